@@ -1,0 +1,161 @@
+// Allocator, large fills and writes, file copy, tones and rectangles.
+#include "browser/core/mem.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+static uint32_t s_failAt;     // allocations left until the one that fails; 0 = hook off
+static bool s_failRepeat;
+static Mem_FWriteFn s_fwrite = fwrite;
+static int32_t s_live;
+
+static bool Mem_HookFails() {
+    if (s_failAt == 0) return false;
+    if (--s_failAt > 0) return false;
+    if (s_failRepeat) s_failAt = 1;
+    return true;
+}
+
+void Mem_FailAfter(uint32_t nth, bool repeat) {
+    s_failAt = nth;
+    s_failRepeat = repeat;
+}
+
+static void* Mem_Take(uint32_t size, UINT flags) {
+    if (Mem_HookFails()) return nullptr;
+    // A zero-sized moveable block would be discarded; keep every block addressable.
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | flags, size ? size : 1);
+    if (!h) return nullptr;
+    void* p = GlobalLock(h);
+    if (!p)
+        GlobalFree(h);
+    else
+        ++s_live;
+    return p;
+}
+
+void* Mem_Alloc(uint32_t size) { return Mem_Take(size, GMEM_ZEROINIT); }
+
+void* Mem_AllocRaw(uint32_t size) { return Mem_Take(size, 0); }
+
+void Mem_Free(void* p) {
+    if (!p) return;
+    HGLOBAL h = GlobalHandle(p);
+    if (!h) return;
+    GlobalUnlock(h);
+    GlobalFree(h);
+    --s_live;
+}
+
+int32_t Mem_LiveCount() { return s_live; }
+
+uint32_t Mem_Size(const void* p) {
+    if (!p) return 0;
+    HGLOBAL h = GlobalHandle(p);
+    return h ? (uint32_t)GlobalSize(h) : 0;
+}
+
+void* Mem_Resize(void* p, uint32_t size) {
+    if (!p) return Mem_AllocRaw(size);
+    // A locked block cannot move in place, so a new one takes the data.
+    void* q = Mem_AllocRaw(size);
+    if (!q) return nullptr;
+    uint32_t old = Mem_Size(p);
+    memcpy(q, p, old < size ? old : size);
+    Mem_Free(p);
+    return q;
+}
+
+void Mem_HugeSet(void* p, uint8_t value, uint32_t count) {
+    if (p && count) memset(p, value, count);
+}
+
+void Mem_SetFWrite(Mem_FWriteFn fn) { s_fwrite = fn ? fn : fwrite; }
+
+uint32_t Mem_HugeFWrite(const void* data, uint32_t size, uint32_t count, FILE* stream) {
+    uint32_t total = size * count;
+    if (total <= 32766) return (uint32_t)s_fwrite(data, size, count, stream);
+    const char* at = static_cast<const char*>(data);
+    uint32_t written = 0;
+    while (total > 0) {
+        uint32_t piece = total > 32766 ? 32767 : total;
+        written += (uint32_t)s_fwrite(at, 1, piece, stream);
+        at += piece;
+        total -= piece;
+    }
+    return written;
+}
+
+int Util_CopyFile(const char* source, const char* destination) {
+    HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return -1;
+    HANDLE out = CreateFileA(destination, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) {
+        CloseHandle(in);
+        return -1;
+    }
+    bool ok = true;
+    char buffer[128];
+    for (;;) {
+        DWORD got = 0, put = 0;
+        if (!ReadFile(in, buffer, sizeof buffer, &got, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (got == 0) break;  // end of file
+        if (!WriteFile(out, buffer, got, &put, nullptr) || put != got) {
+            ok = false;
+            break;
+        }
+    }
+    CloseHandle(in);
+    CloseHandle(out);
+    if (!ok) {
+        DeleteFileA(destination);
+        return -1;
+    }
+    return 0;
+}
+
+void Util_Wait(uint32_t ms) {
+    DWORD start = GetTickCount();
+    while ((DWORD)(GetTickCount() - start) < ms) {
+    }
+}
+
+void Util_Beep(int16_t frequency, int16_t duration_ms) {
+    if (frequency == 0) {
+        if (duration_ms > 0) Util_Wait((uint32_t)duration_ms);
+        return;
+    }
+    int duration = duration_ms < 75 ? 75 : duration_ms;
+    // Beep may return early where no speaker exists; the tone's time is kept all the same.
+    DWORD start = GetTickCount();
+    if (frequency < 37) frequency = 37;  // the lowest tone Beep accepts
+    Beep((DWORD)frequency, (DWORD)duration);
+    DWORD spent = GetTickCount() - start;
+    if (spent < (DWORD)duration) Util_Wait((uint32_t)duration - spent);
+}
+
+int Util_RectFits16(const Rect32* r) {
+    auto fits = [](int32_t v) { return v >= -32767 && v <= 32767; };
+    return fits(r->top) && fits(r->bottom) && fits(r->left) && fits(r->right);
+}
+
+int Util_RectCornerInside(const Rect32* a, const Rect32* b) {
+    auto inside = [a](int32_t x, int32_t y) {
+        return a->left < x && x < a->right && a->top < y && y < a->bottom;
+    };
+    return inside(b->left, b->top) || inside(b->right, b->top) || inside(b->left, b->bottom) ||
+           inside(b->right, b->bottom);
+}
+
+void Util_RectOffset(Rect32* r, int32_t dx, int32_t dy) {
+    r->top += dy;
+    r->bottom += dy;
+    r->left += dx;
+    r->right += dx;
+}

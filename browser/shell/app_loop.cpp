@@ -1,0 +1,55 @@
+// The message loop: thread steps run whenever the queue is empty.
+#include "browser/shell/app.h"
+
+#include "browser/core/mem.h"
+
+AppGlobals App;
+
+static BOOL(WINAPI* s_wait)() = WaitMessage;
+
+void App_SetWaitMessage(BOOL(WINAPI* wait)()) { s_wait = wait ? wait : WaitMessage; }
+
+int App_MessageLoop() {
+    MSG msg;
+    for (;;) {
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!Thread_RunOnce()) s_wait();
+            continue;
+        }
+        if (msg.message == WM_QUIT) return (int)msg.wParam;
+        if (App.active_dialog && IsWindow(App.active_dialog) &&
+            IsDialogMessageA(App.active_dialog, &msg)) {
+            if (App.accelerators) TranslateAcceleratorA(App.active_dialog, App.accelerators, &msg);
+            continue;
+        }
+        if (App.accelerators && msg.hwnd && TranslateAcceleratorA(msg.hwnd, App.accelerators, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void App_IdlePump() {
+    // Thread_RunOnce refuses to start a step inside another one, so a modal loop opened from a
+    // step cannot re-enter the scheduler.
+    MSG msg;
+    while (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && Thread_RunOnce()) {
+    }
+}
+
+int App_AddCleanup(void (*callback)()) {
+    CleanupNode* n = static_cast<CleanupNode*>(Mem_Alloc(sizeof(CleanupNode)));
+    if (!n) return 0;
+    n->callback = callback;
+    n->next = App.cleanup;
+    App.cleanup = n;
+    return 1;
+}
+
+void App_RunCleanupList() {
+    while (CleanupNode* n = App.cleanup) {
+        App.cleanup = n->next;
+        n->callback();
+        Mem_Free(n);
+    }
+}

@@ -1,0 +1,3 @@
+#include "browser/shell/prefs.h"
+
+Preferences Prefs;
