@@ -1,10 +1,7 @@
 #include "support/doubles.h"
 
-#include <cstdio>
-
 #include "browser/core/err.h"
 #include "browser/net/wsock.h"
-#include "browser/shell/helpers.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/toolbar.h"
 
@@ -13,18 +10,23 @@ std::vector<ErrCall> errors;
 int wsock_close_all;
 std::vector<ProgressCall> progress;
 std::vector<std::pair<WindowContext*, int>> globe;
+std::map<WindowContext*, int> globe_on;
 
 void Reset() {
     errors.clear();
     wsock_close_all = 0;
     progress.clear();
     globe.clear();
+    globe_on.clear();
 }
 }  // namespace doubles
 
-void Err_Report(WindowContext* window, int message, const char* first, const char* second) {
-    doubles::errors.push_back({window, message, first ? first : "", second ? second : ""});
+static void RecordError(WindowContext* window, int message, const char* first, const char* second,
+                        const char* text) {
+    doubles::errors.push_back({window, message, first ? first : "", second ? second : "", text});
 }
+void doubles::HookErrors() { Err_SetHook(RecordError); }
+static const bool s_hooked = (doubles::HookErrors(), true);
 
 void WSock_CloseAll() { ++doubles::wsock_close_all; }
 
@@ -39,16 +41,8 @@ int Progress_GetLevel(WindowContext*) { return 0; }
 
 int TBar_AnimateGlobe(WindowContext* w, int on) {
     doubles::globe.push_back({w, on});
-    return 0;
+    int was = doubles::globe_on[w];
+    doubles::globe_on[w] = on;
+    return was;
 }
 
-const char* App_LoadString(int id) {
-    static char buffer[256];
-    snprintf(buffer, sizeof buffer, "string %d", id);
-    if (id == IDS_WAITING_MODAL) snprintf(buffer, sizeof buffer, "Waiting on Modal Dialog Semaphore");
-    return buffer;
-}
-
-void App_ReportError(WindowContext* window, int id, const char* first, const char*) {
-    Err_Report(window, id, first, nullptr);
-}

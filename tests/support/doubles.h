@@ -1,14 +1,17 @@
 // Recording stand-ins for shell and network services that the modules under test call.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
 struct WindowContext;
 
+// Every Err_Report of a test program is recorded here instead of opening an Errors window.
 struct ErrCall {
     WindowContext* window;
     int message;
     std::string first, second;
+    std::string text;  // the formatted message
 };
 
 struct ProgressCall {
@@ -22,6 +25,8 @@ namespace doubles {
 extern std::vector<ErrCall> errors;
 extern int wsock_close_all;
 extern std::vector<ProgressCall> progress;
-extern std::vector<std::pair<WindowContext*, int>> globe;  // (window, on)
+extern std::vector<std::pair<WindowContext*, int>> globe;  // (window, on) per call
+extern std::map<WindowContext*, int> globe_on;              // whether each globe animates
 void Reset();
+void HookErrors();  // (again) record Err_Report calls instead of showing them
 }  // namespace doubles

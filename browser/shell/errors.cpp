@@ -1,0 +1,166 @@
+// The Errors window: each browser window's messages, one per line, in a modeless dialog that
+// keeps the window's frame disabled until the user closes it.
+#include "browser/shell/errors.h"
+
+#include <new>
+#include <string>
+
+#include "browser/core/window.h"
+#include "browser/shell/app.h"
+#include "browser/shell/helpers.h"
+#include "browser/shell/winlist.h"
+
+enum { IDI_NAVORA = 32528 };
+
+struct ErrorsRecord {
+    HWND edit;
+    std::string text;
+    WindowContext* context;
+};
+
+// Messages reported while no browser window existed, each followed by CR LF.
+static std::string* s_pending;
+
+static WindowContext* Errors_ContextOfFrame(HWND frame) {
+    for (WindowContext* w = App.window_list; w; w = w->next)
+        if (w->frame == frame) return w;
+    return nullptr;
+}
+
+void Dlg_AppendError(WindowContext* window, const char* text) {
+    if (!text) text = "";
+    if (!window) {
+        if (App.last_active_frame && IsWindow(App.last_active_frame))
+            window = Errors_ContextOfFrame(App.last_active_frame);
+        if (!window) window = App.window_list;
+        if (window) WinList_Activate(window->frame);
+    }
+    if (!window) {
+        try {
+            if (!s_pending) s_pending = new std::string;
+            s_pending->append(text).append("\r\n");
+        } catch (const std::bad_alloc&) {
+            delete s_pending;
+            s_pending = nullptr;
+        }
+        return;
+    }
+
+    if (window->errors_window) {
+        if (IsWindowEnabled(window->errors_window))
+            SetActiveWindow(window->errors_window);
+        else
+            WinList_ActivateNextEnabled(window->errors_window);
+    } else {
+        CreateDialogParamA(App.instance, MAKEINTRESOURCEA(IDD_ERRORS), window->frame,
+                           Dlg_ErrorsProc, (LPARAM)window);
+        if (!window->errors_window && window->frame) EnableWindow(window->frame, TRUE);
+    }
+    ErrorsRecord* r = window->errors_window
+                          ? reinterpret_cast<ErrorsRecord*>(
+                                GetWindowLongPtrA(window->errors_window, DWLP_USER))
+                          : nullptr;
+    if (!r) {
+        char caption[256];
+        lstrcpynA(caption, App_LoadString(74), sizeof caption);
+        MessageBoxA(window->frame, text, caption, MB_ICONEXCLAMATION);
+        return;
+    }
+    try {
+        if (s_pending) {
+            r->text += *s_pending;
+            delete s_pending;
+            s_pending = nullptr;
+        }
+        r->text.append(text).append("\r\n");
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    SetWindowTextA(r->edit, r->text.c_str());
+}
+
+void Dlg_FlushErrors(WindowContext* window) {
+    if (s_pending) Dlg_AppendError(window, "\r\n");
+}
+
+static void Errors_DrawIcon(HWND dlg) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(dlg, &ps);
+    DefWindowProcA(dlg, WM_ICONERASEBKGND, (WPARAM)dc, 0);
+    DrawIcon(dc, 0, 0, LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_NAVORA)));
+    EndPaint(dlg, &ps);
+}
+
+INT_PTR CALLBACK Dlg_ErrorsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ErrorsRecord* r = reinterpret_cast<ErrorsRecord*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    switch (msg) {
+    case WM_INITDIALOG: {
+        WindowContext* context = reinterpret_cast<WindowContext*>(lParam);
+        App.active_dialog = dlg;
+        context->errors_window = dlg;
+        RECT rc;
+        GetWindowRect(dlg, &rc);
+        SetWindowPos(dlg, nullptr, rc.left + GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXSIZE),
+                     rc.top + GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYSIZE), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+        ShowWindow(dlg, SW_SHOW);
+        if (context->frame) EnableWindow(context->frame, FALSE);
+        ErrorsRecord* rec = new (std::nothrow) ErrorsRecord{GetDlgItem(dlg, IDC_ERRORS_TEXT), {}, context};
+        if (!rec) {
+            PostMessageA(dlg, WM_CLOSE, 0, 0);
+            return TRUE;
+        }
+        SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)rec);
+        SendMessageA(rec->edit, EM_SETLIMITTEXT, 0, 0);
+        SetWindowTextA(rec->edit, "");
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) PostMessageA(dlg, WM_CLOSE, 0, 0);
+        return TRUE;
+    case WM_CLOSE: {
+        EnableWindow(dlg, FALSE);
+        HWND frame = GetWindow(dlg, GW_OWNER);
+        if (frame) EnableWindow(frame, TRUE);
+        DestroyWindow(dlg);
+        return TRUE;
+    }
+    case WM_NCDESTROY:
+        if (App.active_dialog == dlg) App.active_dialog = nullptr;
+        for (WindowContext* w = App.window_list; w; w = w->next)
+            if (w->errors_window == dlg) w->errors_window = nullptr;
+        if (r) {
+            r->context->errors_window = nullptr;
+            delete r;
+            SetWindowLongPtrA(dlg, DWLP_USER, 0);
+        }
+        return FALSE;
+    case WM_ACTIVATE:
+        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
+        return FALSE;
+    case WM_PAINT:
+        if (!IsIconic(dlg)) return FALSE;
+        Errors_DrawIcon(dlg);
+        return TRUE;
+    case WM_ERASEBKGND:
+        if (!IsIconic(dlg)) return FALSE;
+        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 1);
+        return TRUE;
+    case WM_QUERYDRAGICON:
+        return (INT_PTR)LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_NAVORA));
+    case WM_SETCURSOR: {
+        UINT mouse = HIWORD(lParam);
+        if (!IsWindowEnabled(dlg) &&
+            (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)) {
+            WinList_ActivateNextEnabled(dlg);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case WM_ENTERIDLE:
+        App_IdlePump();
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
