@@ -37,3 +37,8 @@ struct LayoutState {
     int16_t pending_clear;  // 1 left, 2 right, 3 both
     int16_t measuring;
 };
+
+struct WindowContext;
+
+// Lays the current Document out again from the top.
+void Layout_ForceReformat(WindowContext* window);
