@@ -1,6 +1,8 @@
 // The text pool: a zero-tailed character block that only ever grows at its end.
 #include "browser/core/pool.h"
 
+#include "browser/core/str.h"
+
 #include <cstring>
 
 #include "browser/html/font.h"
@@ -140,7 +142,7 @@ void Pool_CopySettings(const TextPool* source, TextPool* destination) {
 
 char* Pool_AppendRunTo(char* string, const TextPool* pool, int32_t offset, int32_t length) {
     if (!string) return string;
-    return strncat(string, Pool_At(pool, offset), (size_t)Pool_Readable(pool, offset, length));
+    return Str_AppendN(string, Pool_At(pool, offset), Pool_Readable(pool, offset, length));
 }
 
 char* Pool_Pointer(const TextPool* pool, int32_t offset) {
