@@ -76,7 +76,20 @@ void Doc_CacheAdd(WindowContext* window, const char* url, int is_post, const cha
         }
     }
     std::string key = Doc_Key(url, is_post, post_data);
-    Hash_Add(cache, key.c_str(), nullptr, reinterpret_cast<int32_t>(doc));
+    int32_t old_data = 0;
+    int32_t index = Hash_Find(cache, key.c_str(), nullptr, &old_data);
+    if (index < 0) {
+        Hash_Add(cache, key.c_str(), nullptr, reinterpret_cast<int32_t>(doc));
+        return;
+    }
+    // The same page loaded again: the new Document takes the entry. The old one is destroyed now
+    // when no window shows it, else when it is hidden (it is no longer cached then).
+    Document* old = reinterpret_cast<Document*>(old_data);
+    Hash_SetData(cache, index, reinterpret_cast<int32_t>(doc));
+    if (old && old != doc && old->use_count == 0) {
+        Doc_Destroy(window, old);
+        Mem_Free(old);
+    }
 }
 
 Atom Doc_DefaultCharset() {
@@ -206,17 +219,28 @@ void Doc_Destroy(WindowContext* window, Document* doc) {
     memset(doc, 0, sizeof *doc);
 }
 
+// A print copy owns its own URL, title and text, so it stays valid while a print job runs even
+// when its source is evicted or destroyed meanwhile.
 Document* Doc_Clone(const Document* src) {
     if (!src) return nullptr;
     Document* c = static_cast<Document*>(Mem_Alloc(sizeof(Document)));
     if (!c) return nullptr;
-    c->url = src->url;
-    c->title = src->title;
+    bool ok = true;
+    if (src->url) ok = ok && (c->url = Str_Dup(src->url)) != nullptr;
+    if (src->title) ok = ok && (c->title = Str_Dup(src->title)) != nullptr;
     Pool_CopySettings(&src->pool, &c->pool);
+    c->pool.text = nullptr;
+    if (ok && src->pool.text) {
+        c->pool.text = static_cast<char*>(Mem_Dup(src->pool.text, (uint32_t)src->pool.size));
+        ok = c->pool.text != nullptr;
+    }
     c->element_capacity = src->element_count + src->element_count / 4;
-    c->elements = static_cast<Element*>(Mem_Alloc(c->element_capacity * sizeof(Element)));
-    if (!c->elements) {
-        Mem_Free(c);
+    if (ok) {
+        c->elements = static_cast<Element*>(Mem_Alloc(c->element_capacity * sizeof(Element)));
+        ok = c->elements != nullptr;
+    }
+    if (!ok) {
+        Doc_FreeClone(c);
         return nullptr;
     }
     if (src->element_count > 0 && src->elements)
@@ -244,6 +268,10 @@ Document* Doc_Clone(const Document* src) {
 void Doc_FreeClone(Document* clone) {
     if (!clone) return;
     if (clone->elements) Mem_Free(clone->elements);
+    if (clone->url) Mem_Free(clone->url);
+    if (clone->title) Mem_Free(clone->title);
+    if (clone->pool.text) Mem_Free(clone->pool.text);
+    Table_FreeDocTables(clone);
     Mem_Free(clone);
 }
 

@@ -1,10 +1,12 @@
 // The program-wide image cache, keyed by URL, in insertion order.
 #include <cstring>
 
+#include "browser/core/dest.h"
 #include "browser/core/document.h"
 #include "browser/core/hash.h"
 #include "browser/core/list.h"
 #include "browser/core/mem.h"
+#include "browser/core/request.h"
 #include "browser/html/element.h"
 #include "browser/html/map.h"
 #include "browser/image/image.h"
@@ -130,6 +132,31 @@ int Image_ResetDocumentImages(Document* doc, int release_maps) {
         if (release_maps && (el->flags & ELF_USEMAP) && el->map) Map_ReleaseIfIdle(el->map);
     }
     return changed;
+}
+
+ImageEntry* Image_SetResult(Request* request, void* bits, int32_t width, int32_t height,
+                            HPALETTE palette, int32_t transparent, uint16_t flags) {
+    Destination* dest = request ? request->dest : nullptr;
+    ImageEntry* e = dest ? Image_Find(dest->url) : nullptr;
+    if (!e && dest) e = Image_Find(dest->working_url);
+    if (!e) return nullptr;  // the caller keeps what it passed
+    Image_FreeBits(e);
+    if (width != 0) {
+        e->bits = bits;
+        e->width = width;
+        e->height = height;
+        e->palette = palette;
+        e->transparent = transparent;
+        e->flags = flags;
+        e->rows_ready = e->rows_drawn = e->pass = e->pass_drawn = 0;
+        e->first_pass = 0;
+    } else {
+        // A failure: the height argument carries the flags (failed or not loaded).
+        e->flags = (uint16_t)(height ? height : IMG_FAILED);
+        e->width = e->height = 0;
+        e->transparent = -1;
+    }
+    return e;
 }
 
 void Image_CacheFlush() {

@@ -9,6 +9,7 @@
 #include "browser/core/hash.h"
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
+#include "browser/core/str.h"
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/forms.h"
@@ -221,23 +222,53 @@ TEST_F(DocTest, DestroyReleasesEveryImageUserAndControl) {
     EXPECT_EQ(Image_Find("http://img/shared.gif"), e);  // the entry itself stays cached
 }
 
-TEST_F(DocTest, CloneSharesTextAndCopiesElements) {
-    Document* d = Load("http://page/");
+TEST_F(DocTest, CloneOutlivesItsSource) {
+    Document* d = Load("http://page/", false);
+    d->title = Str_Dup("Title");
     Link(d, "http://a/");
     Link(d, "http://b/");
     d->last_element = 1;
     Document* c = Doc_Clone(d);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->url, d->url);
-    EXPECT_EQ(c->pool.text, d->pool.text);
-    EXPECT_NE(c->elements, d->elements);
     EXPECT_EQ(c->element_count, 2);
     EXPECT_EQ(c->element_capacity, 2);
     EXPECT_EQ(c->last_element, 1);
     EXPECT_EQ(c->use_count, 0);
     EXPECT_EQ(c->sel_start_element, -1);
     EXPECT_EQ(memcmp(c->elements, d->elements, 2 * sizeof(Element)), 0);
+    Load("http://next/");  // the incomplete source is destroyed while the copy prints
+    EXPECT_STREQ(c->url, "http://page/");
+    EXPECT_STREQ(c->title, "Title");
+    char text[16] = {};
+    c->pool.methods->copy_run(&c->pool, text, c->elements[1].link_offset, c->elements[1].link_length);
+    EXPECT_STREQ(text, "http://b/");
+    int32_t live = Mem_LiveCount();
     Doc_FreeClone(c);
+    EXPECT_EQ(Mem_LiveCount(), live - 5);  // record, elements, URL, title and text
+}
+
+TEST_F(DocTest, SamePageAgainTakesTheEntry) {
+    Document* first = Load("http://same/");
+    Load("http://other/");
+    int32_t live = Mem_LiveCount();
+    Document* again = Load("http://same/");  // the old, unused copy goes at once
+    EXPECT_EQ(CachedUrls(), (Urls{"http://same/", "http://other/"}));
+    EXPECT_LT(Mem_LiveCount(), live + 3);
+    EXPECT_NE(again, first);
+    // Loading the current page again: the shown copy is dropped when it is hidden.
+    Document* third = Load("http://same/");
+    EXPECT_EQ(w_->current, third);
+    EXPECT_EQ(CachedUrls(), (Urls{"http://same/", "http://other/"}));
+}
+
+TEST_F(DocTest, DestroyDropsTheBackgroundUser) {
+    Document* d = Load("http://bg/", false);
+    d->background = Image_Get("http://img/bg.gif", 0, 0, nullptr, 0);
+    ASSERT_NE(d->background, nullptr);
+    ImageEntry* bg = d->background;
+    EXPECT_EQ(bg->users, 1);
+    Load("http://next/");
+    EXPECT_EQ(bg->users, 0);
 }
 
 TEST_F(DocTest, OutOfMemoryLeavesNothingBehind) {
@@ -252,6 +283,26 @@ TEST_F(DocTest, OutOfMemoryLeavesNothingBehind) {
         Mem_FailAfter(0);
         EXPECT_EQ(Mem_LiveCount(), live) << nth;
     }
+}
+
+}  // namespace
+
+#include "support/element_dump.h"
+
+namespace {
+
+TEST_F(DocTest, ElementDump) {
+    Document* d = Load("http://dump/");
+    Element* e = &d->elements[0];
+    e->kind = ELE_BREAK;
+    e->next = 1;
+    d->element_count = 1;
+    const Element* link = Link(d, "http://a/");
+    const_cast<Element*>(link)->text_offset = link->link_offset;
+    const_cast<Element*>(link)->text_length = 4;
+    const_cast<Element*>(link)->right = 28;
+    EXPECT_EQ(DumpElements(d), "5\n1 \"http\" f=0x2\n");
+    EXPECT_EQ(DumpElements(d, true), "5 [0,0,0,0]\n1 \"http\" f=0x2 [0,0,28,0]\n");
 }
 
 }  // namespace

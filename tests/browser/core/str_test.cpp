@@ -190,3 +190,64 @@ TEST(Str, CaptionText) {
 }
 
 }  // namespace
+
+#include "browser/core/dest.h"
+#include "browser/core/request.h"
+#include "browser/html/element.h"
+#include "browser/shell/prefs.h"
+#include "support/doc_doubles.h"
+
+namespace {
+
+TEST(Str, SetCaption) {
+    App.instance = GetModuleHandleA(nullptr);
+    App.product_name = "Quellin";
+    WindowContext w = {};
+    Win_SetCaption(&w);
+    EXPECT_EQ(docdoubles::title, "Quellin - [(No Document)]");
+    Document d = {};
+    d.title = const_cast<char*>("x");  // one character: the product name alone
+    w.current = &d;
+    Win_SetCaption(&w);
+    EXPECT_EQ(docdoubles::title, "Quellin");
+}
+
+TEST(Str, ResetDocumentFontsReachesEveryCachedDocument) {
+    docdoubles::Reset();
+    App.window_list = nullptr;
+    WindowContext* w = Win_NewContext(1);
+    ASSERT_NE(w, nullptr);
+    Document* docs[2];
+    for (int i = 0; i < 2; ++i) {
+        Destination dest = {};
+        dest.working_url = const_cast<char*>(i ? "http://b/" : "http://a/");
+        Request r = {};
+        r.dest = &dest;
+        docs[i] = Doc_Create(w, &r, nullptr);
+        ASSERT_NE(docs[i], nullptr);
+        docs[i]->complete = 1;
+        docs[i]->element_count = 3;
+        for (int e = 0; e < 3; ++e) {
+            docs[i]->elements[e].font_index = 7;
+            docs[i]->elements[e].next = e < 2 ? e + 1 : -1;
+        }
+        docs[i]->last_valid_line = 12;
+    }
+    Prefs.display_text_size = 4;
+    Win_ResetDocumentFonts();
+    for (Document* d : docs) {
+        EXPECT_EQ(d->base_font_size, 18);
+        EXPECT_EQ(d->last_valid_line, -1);
+        for (int e = 0; e < 3; ++e) EXPECT_EQ(d->elements[e].font_index, -1);
+    }
+    EXPECT_EQ(docdoubles::reformats, 1);  // the current one is laid out again
+    Prefs.display_text_size = 2;
+    Win_FreeDocuments(w);
+    Request_Free(w->present_request);
+    Request_Free(w->post_request);
+    Request_Free(w->image_request);
+    Mem_Free(w);
+    App.window_list = nullptr;
+}
+
+}  // namespace

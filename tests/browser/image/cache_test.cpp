@@ -107,3 +107,37 @@ TEST_F(ImageCacheTest, NoMemoryForANewEntry) {
 }
 
 }  // namespace
+
+#include "browser/core/dest.h"
+#include "browser/core/request.h"
+
+namespace {
+
+TEST_F(ImageCacheTest, SetResultStoresTheDecodedImageOrTheFailure) {
+    ImageEntry* e = Image_Get("http://x/i.gif", 5, 5, &a_, 1);
+    e->rows_ready = 3;
+    Destination dest = {};
+    dest.url = const_cast<char*>("http://x/i.gif");
+    dest.working_url = dest.url;
+    Request r = {};
+    r.dest = &dest;
+    void* bits = Mem_Alloc(32);
+    EXPECT_EQ(Image_SetResult(&r, bits, 4, 2, nullptr, 7, IMG_ONE_BIT), e);
+    EXPECT_EQ(e->bits, bits);
+    EXPECT_EQ(e->width, 4);
+    EXPECT_EQ(e->flags, IMG_ONE_BIT);
+    EXPECT_EQ(e->transparent, 7);
+    EXPECT_EQ(e->rows_ready, 0);
+
+    EXPECT_EQ(Image_SetResult(&r, nullptr, 0, IMG_NOT_LOADED, nullptr, 0, 0), e);
+    EXPECT_EQ(e->flags, IMG_NOT_LOADED);
+    EXPECT_EQ(e->bits, nullptr);  // the earlier bits were freed
+    EXPECT_EQ(e->transparent, -1);
+    Image_SetResult(&r, nullptr, 0, 0, nullptr, 0, 0);
+    EXPECT_EQ(e->flags, IMG_FAILED);
+
+    dest.url = dest.working_url = const_cast<char*>("http://x/unknown.gif");
+    EXPECT_EQ(Image_SetResult(&r, nullptr, 3, 3, nullptr, -1, 0), nullptr);
+}
+
+}  // namespace

@@ -135,13 +135,14 @@ protected:
 
 TEST_F(ErrorsWindowTest, MessagesAccumulateAndDisableTheFrame) {
     // Reported before any browser window: kept, then shown first with an empty line.
-    Err_Report(nullptr, 20062, "early", nullptr);
+    Err_Report(nullptr, ERR_TEXT, "a", nullptr);
+    Err_Report(nullptr, ERR_TEXT, "b", nullptr);
     App.window_list = &w_;
     Dlg_FlushErrors(&w_);
     ASSERT_NE(w_.errors_window, nullptr);
     Err_Report(&w_, ERR_TEXT, "one", nullptr);
     Err_Report(&w_, ERR_TEXT, "two", nullptr);
-    EXPECT_EQ(Shown(), "The attempt to load 'early' failed.\r\n\r\n\r\none\r\ntwo\r\n");
+    EXPECT_EQ(Shown(), "a\r\nb\r\n\r\n\r\none\r\ntwo\r\n");
     EXPECT_FALSE(IsWindowEnabled(frame_));
     EXPECT_EQ(GetWindow(w_.errors_window, GW_OWNER), frame_);
 
