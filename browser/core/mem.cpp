@@ -22,29 +22,22 @@ void Mem_FailAfter(uint32_t nth, bool repeat) {
     s_failRepeat = repeat;
 }
 
-static void* Mem_Take(uint32_t size, UINT flags) {
+// Blocks come from the process heap: they stay at one address while they live, may be of any
+// size, and can grow in place where the heap allows.
+static void* Mem_Take(uint32_t size, DWORD flags) {
     if (Mem_HookFails()) return nullptr;
-    // A zero-sized moveable block would be discarded; keep every block addressable.
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | flags, size ? size : 1);
-    if (!h) return nullptr;
-    void* p = GlobalLock(h);
-    if (!p)
-        GlobalFree(h);
-    else
-        ++s_live;
+    void* p = HeapAlloc(GetProcessHeap(), flags, size ? size : 1);
+    if (p) ++s_live;
     return p;
 }
 
-void* Mem_Alloc(uint32_t size) { return Mem_Take(size, GMEM_ZEROINIT); }
+void* Mem_Alloc(uint32_t size) { return Mem_Take(size, HEAP_ZERO_MEMORY); }
 
 void* Mem_AllocRaw(uint32_t size) { return Mem_Take(size, 0); }
 
 void Mem_Free(void* p) {
     if (!p) return;
-    HGLOBAL h = GlobalHandle(p);
-    if (!h) return;
-    GlobalUnlock(h);
-    GlobalFree(h);
+    HeapFree(GetProcessHeap(), 0, p);
     --s_live;
 }
 
@@ -52,19 +45,14 @@ int32_t Mem_LiveCount() { return s_live; }
 
 uint32_t Mem_Size(const void* p) {
     if (!p) return 0;
-    HGLOBAL h = GlobalHandle(p);
-    return h ? (uint32_t)GlobalSize(h) : 0;
+    SIZE_T n = HeapSize(GetProcessHeap(), 0, p);
+    return n == (SIZE_T)-1 ? 0 : (uint32_t)n;
 }
 
 void* Mem_Resize(void* p, uint32_t size) {
     if (!p) return Mem_AllocRaw(size);
-    // A locked block cannot move in place, so a new one takes the data.
-    void* q = Mem_AllocRaw(size);
-    if (!q) return nullptr;
-    uint32_t old = Mem_Size(p);
-    memcpy(q, p, old < size ? old : size);
-    Mem_Free(p);
-    return q;
+    if (Mem_HookFails()) return nullptr;
+    return HeapReAlloc(GetProcessHeap(), 0, p, size ? size : 1);
 }
 
 void Mem_HugeSet(void* p, uint8_t value, uint32_t count) {

@@ -4,7 +4,23 @@
 
 #include <cstdint>
 
+#include "browser/core/hash.h"
+
+struct Document;
+struct List;
+struct NetBuffer;
+struct Request;
 struct StatusEntry;
+
+enum CachedKind : int16_t { KEPT_NONE = 0, KEPT_FTP = 1, KEPT_NEWS = 2, KEPT_HTTP = 4 };
+
+// The one connection a window keeps open between requests.
+struct CachedConnection {
+    int16_t kind;
+    uint32_t server_address;  // IPv4, network order
+    int16_t socket;           // -1 when none
+    NetBuffer* received;      // bytes already received on the connection
+};
 
 struct WindowContext {
     int16_t type;  // 1 = browser window
@@ -19,6 +35,33 @@ struct WindowContext {
     HWND status_bar;
     HWND errors_window;
     HWND url_bar;
+    void* url_bar_state;
+    void* focus_cycle;
+    HWND button_bar;
+    HWND* buttons;
+    int16_t status_bar_height;
+    int32_t last_gauge_percent;
+    char status_text[256];
+    RECT status_text_rect, status_gauge_rect;
+    int32_t popup_element;
+    // Loads and documents.
+    Request* present_request;
+    Request* image_request;
+    Request* post_request;
+    List* history;
+    int16_t history_index;
+    HashTable doc_cache;  // key: Doc_CacheKey, data: the Document
+    Document* current;
     WindowContext* next;  // the global window list, newest first
     StatusEntry* progress;
+    HWND stop_button, globe;
+    int16_t image_fetches;
+    CachedConnection kept;
+    char find_text[513];
+    int16_t find_match_case;
+    int16_t mouse_flag;
 };
+
+WindowContext* Win_NewContext(int16_t type);
+void Win_FreeDocuments(WindowContext* window);
+void Win_CloseCachedConnection(CachedConnection* kept);

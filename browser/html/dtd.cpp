@@ -1,5 +1,7 @@
 #include "browser/html/dtd.h"
 
+#include "browser/core/str.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -214,17 +216,6 @@ static_assert(sizeof kEntityTexts / sizeof kEntityTexts[0] == HTML_ENTITIES, "en
 
 const HTMLDtd HTML_Dtd = {kTags, HTML_ELEMENTS, kEntityNames, kEntityTexts, HTML_ENTITIES};
 
-// Folds only A-Z and orders bytes as signed values, as every case-blind compare of the browser
-// does; the binary searches need the order the tables were sorted in.
-static int CaseCompare(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        signed char ca = static_cast<signed char>(*a >= 'A' && *a <= 'Z' ? *a + ('a' - 'A') : *a);
-        signed char cb = static_cast<signed char>(*b >= 'A' && *b <= 'Z' ? *b + ('a' - 'A') : *b);
-        if (ca != cb) return ca < cb ? -1 : 1;
-        if (ca == 0) return 0;
-    }
-}
-
 // Binary search for `key` among `count` sorted names; the index found, or -1.
 template <typename NameAt, typename Compare>
 static int32_t Search(int32_t count, const char* key, NameAt name_at, Compare compare) {
@@ -244,7 +235,7 @@ static int32_t Search(int32_t count, const char* key, NameAt name_at, Compare co
 const TagRecord* Dtd_FindTag(const HTMLDtd* dtd, const char* name) {
     if (!dtd || !dtd->tags || !name) return nullptr;
     int32_t i = Search(
-        dtd->tag_count, name, [dtd](int32_t n) { return dtd->tags[n].name; }, CaseCompare);
+        dtd->tag_count, name, [dtd](int32_t n) { return dtd->tags[n].name; }, Str_CaseCmp);
     return i < 0 ? nullptr : &dtd->tags[i];
 }
 
@@ -252,7 +243,7 @@ int32_t Dtd_FindAttribute(const TagRecord* tag, const char* name) {
     if (!tag || !tag->attribute_names || !name) return -1;
     return Search(
         tag->attribute_count, name, [tag](int32_t n) { return tag->attribute_names[n]; },
-        CaseCompare);
+        Str_CaseCmp);
 }
 
 int32_t Dtd_FindEntity(const HTMLDtd* dtd, const char* name) {

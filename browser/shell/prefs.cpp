@@ -389,7 +389,7 @@ enum { URL_OUT_SIZE = 1025 };
 static void ProgramDirURL(char* out, const char* name) {
     char path[MAX_PATH * 3 + 1];  // room for every character escaped
     Prefs_GetProgramDir(path);
-    URL_FromLocalPath(path);
+    URL_FromLocalPath(path, sizeof path);
     CopyCut(out, "file:///", URL_OUT_SIZE);
     AppendCut(out, path, URL_OUT_SIZE);
     AppendCut(out, name, URL_OUT_SIZE);
@@ -402,7 +402,7 @@ void Prefs_GetHomePageURL(char* out) {
     } else if (strchr(home, '\\')) {
         char path[sizeof Prefs.home_page * 3];
         CopyCut(path, home, sizeof path);
-        URL_FromLocalPath(path);
+        URL_FromLocalPath(path, sizeof path);
         CopyCut(out, "file:///", URL_OUT_SIZE);
         AppendCut(out, path, URL_OUT_SIZE);
     } else {

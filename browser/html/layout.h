@@ -1,0 +1,44 @@
+// Layout: the working state of a pass that positions a Document's Elements.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+// A floating image that currently pushes a margin in.
+struct FloatEntry {
+    int32_t saved_margin;
+    int32_t new_margin;
+    int32_t bottom;
+    int32_t side;  // 4 left, 5 right
+};
+
+struct LayoutState {
+    HDC dc;  // measuring context; the system font is selected into it for the pass
+    int32_t stop_line;
+    int32_t line_first;
+    int32_t line_last;
+    int32_t previous_element;
+    int32_t left_margin;
+    int32_t y;
+    int32_t right_margin;
+    int32_t line_bottom;
+    int32_t baseline;  // -1 until a text run sets it
+    int32_t leading;   // -1 until the first text measured on the line sets it
+    int32_t space_added;
+    int32_t space_accumulated;
+    int16_t indent_level;
+    int16_t centering;
+    int16_t right_alignment;
+    int16_t floats_on_line;
+    int16_t left_float_count;
+    FloatEntry left_floats[16];
+    int16_t right_float_count;
+    FloatEntry right_floats[16];
+    int16_t pending_clear;  // 1 left, 2 right, 3 both
+    int16_t measuring;
+};
+
+struct WindowContext;
+
+// Lays the current Document out again from the top.
+void Layout_ForceReformat(WindowContext* window);

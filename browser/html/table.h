@@ -1,0 +1,24 @@
+// Table building: the growable arrays that a Document keeps for its tables.
+#pragma once
+#include <cstdint>
+
+struct TableRecord;
+
+// A growable array of 32-bit items; an empty array has no block.
+struct DynArray {
+    int32_t capacity;
+    int32_t count;
+    int32_t* items;
+};
+
+// The same growth, for the Document's array of TableRecords.
+struct TableRecordArray {
+    int32_t capacity;
+    int32_t count;
+    TableRecord* items;
+};
+
+struct Document;
+void Table_FreeDocTables(Document* doc);
+// Copies the table data for a print copy of the Document.
+int Table_CopyDocTables(Document* to, const Document* from);

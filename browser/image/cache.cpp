@@ -1,0 +1,144 @@
+// The program-wide image cache, keyed by URL, in insertion order.
+#include <cstring>
+
+#include "browser/core/document.h"
+#include "browser/core/hash.h"
+#include "browser/core/list.h"
+#include "browser/core/mem.h"
+#include "browser/html/element.h"
+#include "browser/html/map.h"
+#include "browser/image/image.h"
+#include "browser/shell/prefs.h"
+
+static HashTable* s_cache;
+
+static HashTable* Image_Cache() {
+    if (!s_cache) s_cache = Hash_New();
+    return s_cache;
+}
+
+ImageEntry* Image_Find(const char* url) {
+    int32_t data = 0;
+    if (!s_cache || !url || Hash_Find(s_cache, url, nullptr, &data) < 0) return nullptr;
+    return reinterpret_cast<ImageEntry*>(data);
+}
+
+int32_t Image_CacheCount() { return s_cache ? Hash_Count(s_cache) : 0; }
+
+void Image_FreeBits(ImageEntry* e) {
+    if (e->palette) DeleteObject(e->palette);
+    if (e->bits) Mem_Free(e->bits);
+    if (e->display_info) Mem_Free(e->display_info);
+    e->palette = nullptr;
+    e->bits = nullptr;
+    e->display_info = nullptr;
+}
+
+void Image_Free(ImageEntry* e) {
+    if (!e) return;
+    if (e->users_list) {
+        while (void* u = List_RemoveNewest(e->users_list)) Mem_Free(u);
+        List_Free(e->users_list);
+    }
+    Image_FreeBits(e);
+    Mem_Free(e);
+}
+
+void Image_CacheInsert(const char* url, ImageEntry* entry) {
+    HashTable* t = Image_Cache();
+    if (!t) return;
+    if (Hash_Count(t) >= Prefs.image_cache_number) {
+        for (int32_t i = 0; i < Hash_Count(t); ++i) {
+            int32_t data = 0;
+            Hash_GetByIndex(t, i, nullptr, nullptr, &data);
+            ImageEntry* old = reinterpret_cast<ImageEntry*>(data);
+            if (old && old->users == 0) {
+                Image_Free(old);
+                Hash_DeleteIndex(t, i);
+                break;
+            }
+        }
+    }
+    Hash_Add(t, url, nullptr, reinterpret_cast<int32_t>(entry));
+}
+
+ImageEntry* Image_Get(const char* url, int32_t width, int32_t height, Document* doc,
+                      int32_t element) {
+    if (!url || !Image_Cache()) return nullptr;
+    ImageEntry* e = Image_Find(url);
+    if (!e) {
+        e = static_cast<ImageEntry*>(Mem_Alloc(sizeof(ImageEntry)));
+        if (!e) return nullptr;
+        e->flags = IMG_NOT_LOADED;
+        e->width = width;
+        e->height = height;
+        e->transparent = -1;
+        strncpy(e->url, url, sizeof e->url - 1);
+        Image_CacheInsert(e->url, e);
+        if (Image_Find(e->url) != e) {  // the table could not take it
+            Mem_Free(e);
+            return nullptr;
+        }
+    } else if (e->width == 0 && e->height == 0 && width && height) {
+        e->width = width;
+        e->height = height;
+    }
+    if (!e->users_list) e->users_list = List_New();
+    ImageUser* u = static_cast<ImageUser*>(Mem_Alloc(sizeof(ImageUser)));
+    if (u) {
+        u->document = doc;
+        u->element = element;
+        List_Add(e->users_list, u);
+        List* head = e->users_list;
+        if (head && head->next && head->next->object == u)
+            ++e->users;  // the count always matches the user records
+        else
+            Mem_Free(u);
+    }
+    return e;
+}
+
+int Image_RemoveUser(ImageEntry* e, Document* doc, int32_t element) {
+    if (!e || !e->users_list) return -1;
+    for (List* n = e->users_list->next; n; n = n->next) {
+        ImageUser* u = static_cast<ImageUser*>(n->object);
+        if (u && u->document == doc && u->element == element) {
+            List_Remove(e->users_list, u);
+            Mem_Free(u);
+            --e->users;
+            return 0;
+        }
+    }
+    return -1;
+}
+
+int Image_ResetDocumentImages(Document* doc, int release_maps) {
+    if (!doc || !doc->elements || doc->element_count == 0) return 0;
+    int changed = 0;
+    // The chain is walked with a bound, so a corrupt link can never loop for ever.
+    int32_t guard = doc->element_count + 1;
+    for (int32_t i = 0; i >= 0 && i < doc->element_count && guard-- > 0; i = doc->elements[i].next) {
+        Element* el = &doc->elements[i];
+        if (el->kind != ELE_IMAGE && el->kind != ELE_IMAGE_INPUT) continue;
+        ImageEntry* e = el->image;
+        if (e && !(e->flags & (IMG_NOT_LOADED | IMG_KEEP))) {
+            Image_FreeBits(e);
+            e->width = e->height = 0;
+            e->flags = IMG_NOT_LOADED;
+            changed = 1;
+        }
+        if (release_maps && (el->flags & ELF_USEMAP) && el->map) Map_ReleaseIfIdle(el->map);
+    }
+    return changed;
+}
+
+void Image_CacheFlush() {
+    if (!s_cache) return;
+    for (int32_t i = 0; i < Hash_Count(s_cache); ++i) {
+        int32_t data = 0;
+        Hash_GetByIndex(s_cache, i, nullptr, nullptr, &data);
+        Image_Free(reinterpret_cast<ImageEntry*>(data));
+    }
+    Hash_Delete(s_cache);
+    s_cache = nullptr;
+}

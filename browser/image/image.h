@@ -1,0 +1,56 @@
+// The image cache: one entry per image URL, shared by every document that shows it.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct Document;
+struct List;
+struct Request;
+
+enum ImageFlag : uint16_t {
+    IMG_FAILED = 0x0001,
+    IMG_NOT_LOADED = 0x0004,
+    IMG_INDEXED_HEADER = 0x0008,
+    IMG_ONE_BIT = 0x0010,
+    IMG_DISPLAY_FORM = 0x0020,
+    IMG_FETCHING = 0x0100,
+    IMG_PARTIAL = 0x0200,
+    IMG_KEEP = 0x0400,
+};
+
+struct ImageEntry {
+    int32_t users;  // reference count
+    int32_t width, height;
+    uint16_t flags;
+    char url[1025];
+    int32_t rows_ready, rows_drawn;
+    int32_t pass, pass_drawn;
+    int16_t first_pass;
+    List* users_list;  // of ImageUser
+    HPALETTE palette;
+    BITMAPINFO* display_info;
+    void* bits;  // bottom-up rows, each padded to 4 bytes
+    int32_t transparent;  // palette index drawn as transparent, -1 none
+};
+
+struct ImageUser {
+    Document* document;
+    int32_t element;
+};
+
+ImageEntry* Image_Get(const char* url, int32_t width, int32_t height, Document* doc,
+                      int32_t element);
+int Image_RemoveUser(ImageEntry* entry, Document* doc, int32_t element);
+int Image_ResetDocumentImages(Document* doc, int release_maps);
+ImageEntry* Image_SetResult(Request* request, void* bits, int32_t width, int32_t height,
+                            HPALETTE palette, int32_t transparent, uint16_t flags);
+void Image_CacheInsert(const char* url, ImageEntry* entry);
+void Image_Free(ImageEntry* entry);
+void Image_CacheFlush();
+// The entry of a URL, or null (no user is added).
+ImageEntry* Image_Find(const char* url);
+int32_t Image_CacheCount();
+
+// Frees an entry's palette, bits and display header.
+void Image_FreeBits(ImageEntry* entry);

@@ -1,0 +1,64 @@
+#include "support/doc_doubles.h"
+
+#include "browser/core/conv.h"
+#include "browser/core/ghist.h"
+#include "browser/core/history.h"
+#include "browser/core/list.h"
+#include "browser/html/forms.h"
+#include "browser/html/map.h"
+#include "browser/html/scroll.h"
+#include "browser/html/style.h"
+#include "browser/html/table.h"
+#include "browser/net/closers.h"
+
+namespace docdoubles {
+std::map<std::string, uint32_t> visits;
+std::vector<std::string> history_pushes;
+std::vector<std::pair<Document*, int>> shown;
+int released_maps;
+int freed_tables;
+std::string title;
+int reformats;
+void Reset() {
+    title.clear();
+    reformats = 0;
+    visits.clear();
+    history_pushes.clear();
+    shown.clear();
+    released_maps = 0;
+    freed_tables = 0;
+}
+}  // namespace docdoubles
+
+int GHist_AddVisit(const char* url, const char*, uint32_t time) {
+    docdoubles::visits[url] = time;
+    return 0;
+}
+int GHist_LastVisit(const char* url, uint32_t* time) {
+    auto it = docdoubles::visits.find(url);
+    if (it == docdoubles::visits.end()) return 0;
+    *time = it->second;
+    return 1;
+}
+int Nav_HistoryPush(WindowContext*, const char* url, int, const char*) {
+    docdoubles::history_pushes.push_back(url);
+    return 0;
+}
+void Nav_HistoryFree(WindowContext*) {}
+void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({doc, show}); }
+void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
+void Scroll_DocChanged(WindowContext*) {}
+StyleSheet* Style_GetSheet() { return nullptr; }
+void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
+int Table_CopyDocTables(Document*, const Document*) { return 1; }
+void Conv_RegisterDefaults(Request*) {}
+void Conv_FreeList(List* conversions) { List_Free(conversions); }
+void FTP_CloseConnection(CachedConnection*) {}
+void News_CloseConnection(CachedConnection*) {}
+void HTTP_CloseConnection(CachedConnection*) {}
+
+#include "browser/html/layout.h"
+#include "browser/shell/frame.h"
+void Frame_SetTitle(WindowContext*, const char* text) { docdoubles::title = text; }
+void Frame_RefreshCursor(WindowContext*) {}
+void Layout_ForceReformat(WindowContext*) { ++docdoubles::reformats; }

@@ -1,0 +1,20 @@
+// Stand-ins for the services that documents and the image cache call in modules not built yet.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct Document;
+struct WindowContext;
+
+namespace docdoubles {
+extern std::map<std::string, uint32_t> visits;  // the global history: URL -> last visit
+extern std::vector<std::string> history_pushes;
+extern std::vector<std::pair<Document*, int>> shown;  // Form_ShowControls calls
+extern int released_maps;
+extern int freed_tables;
+extern std::string title;  // the last frame caption
+extern int reformats;
+void Reset();
+}  // namespace docdoubles
