@@ -6,6 +6,7 @@
 
 #include "browser/core/thread.h"
 
+struct HashTable;
 struct WindowContext;
 
 struct CleanupNode {
@@ -41,6 +42,7 @@ struct AppGlobals {
     char ini_path[260];
     const char* short_name;    // fills every "%s" of the window class names
     const char* product_name;  // captions
+    HashTable* file_types;     // the file-type table (browser/core/filetype.h)
 };
 
 extern AppGlobals App;

@@ -1,0 +1,7 @@
+// The built-in image viewer window.
+#pragma once
+#include "browser/core/stream.h"
+
+// Converter for image/gif and image/jpeg to "www/present"; no stream for other types.
+Stream* Viewer_Present(WindowContext* window, Request* request, void* extra, Atom type,
+                       Atom format, Stream* sink);
