@@ -30,3 +30,37 @@ struct Stream {
 // extra block, content type, wanted format, the stream the chain ends in) -> Stream, or null.
 typedef Stream* (*Converter)(WindowContext* window, Request* request, void* extra, Atom type,
                              Atom format, Stream* sink);
+
+enum { STREAM_USER_STOP = -10000 };
+
+// The class record of a structured stream, what the SGML tokenizer feeds. put_source and
+// block_done are null in every class but the HTML object's.
+struct StructuredStream;
+struct StructuredStreamClass {
+    const char* name;
+    void (*free)(StructuredStream* stream);
+    void (*abort)(StructuredStream* stream, int16_t reason);
+    void (*put_character)(StructuredStream* stream, char c);
+    void (*put_string)(StructuredStream* stream, const char* text);
+    void (*write)(StructuredStream* stream, const char* data, int32_t count);
+    // Element and attribute numbers are those of the HTML definitions.
+    void (*start_element)(StructuredStream* stream, int element, const int16_t* present,
+                          const char* const* values);
+    void (*end_element)(StructuredStream* stream, int element);
+    void (*put_entity)(StructuredStream* stream, int entity);
+    void (*put_source)(StructuredStream* stream, const char* data, int32_t count);
+    void (*block_done)(StructuredStream* stream);
+};
+
+struct StructuredStream {
+    const StructuredStreamClass* isa;
+};
+
+// A way from a content type to a wanted format; a Request accepts only those in its own list.
+struct Conversion {
+    Atom from;  // may be a pattern ("*/*", "image/*")
+    Atom to;
+    Converter converter;
+    void* extra;  // handed to the converter; freed with the Conversion
+    float quality;
+};
