@@ -34,7 +34,9 @@ TEST(Str, Comparisons) {
         EXPECT_EQ(Str_CaseCmp(c.a, c.b), c.casecmp) << c.a << " " << c.b;
         EXPECT_EQ(Str_CaseCmpN(c.a, c.b, c.n), c.casecmpn) << c.a << " " << c.b;
         EXPECT_EQ(Str_CompareNoCase(c.a, c.b), c.compare) << c.a << " " << c.b;
-        if (c.n > 0) EXPECT_EQ(Str_CompareNoCaseN(c.a, c.b, c.n), c.comparen) << c.a << " " << c.b;
+        if (c.n > 0) {
+            EXPECT_EQ(Str_CompareNoCaseN(c.a, c.b, c.n), c.comparen) << c.a << " " << c.b;
+        }
     }
     EXPECT_EQ(Str_CompareNoCaseN("abc", "xyz", 0), 0);
 }
