@@ -2,7 +2,8 @@
 
 #include "browser/core/conv.h"
 #include "browser/core/ghist.h"
-#include "browser/core/history.h"
+#include "browser/core/mem.h"
+#include "browser/core/nav.h"
 #include "browser/core/list.h"
 #include "browser/html/forms.h"
 #include "browser/html/map.h"
@@ -13,7 +14,7 @@
 
 namespace docdoubles {
 std::map<std::string, uint32_t> visits;
-std::vector<std::string> history_pushes;
+std::vector<NavLoad> loads;
 std::vector<std::pair<Document*, int>> shown;
 int released_maps;
 int freed_tables;
@@ -23,7 +24,7 @@ void Reset() {
     title.clear();
     reformats = 0;
     visits.clear();
-    history_pushes.clear();
+    loads.clear();
     shown.clear();
     released_maps = 0;
     freed_tables = 0;
@@ -40,11 +41,12 @@ int GHist_LastVisit(const char* url, uint32_t* time) {
     *time = it->second;
     return 1;
 }
-int Nav_HistoryPush(WindowContext*, const char* url, int, const char*) {
-    docdoubles::history_pushes.push_back(url);
+int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, int, char* post,
+                const char*) {
+    docdoubles::loads.push_back({url, record, is_post, post ? post : ""});
+    if (post) Mem_Free(post);
     return 0;
 }
-void Nav_HistoryFree(WindowContext*) {}
 void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({doc, show}); }
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void Scroll_DocChanged(WindowContext*) {}

@@ -10,7 +10,12 @@ struct WindowContext;
 
 namespace docdoubles {
 extern std::map<std::string, uint32_t> visits;  // the global history: URL -> last visit
-extern std::vector<std::string> history_pushes;
+struct NavLoad {
+    std::string url;
+    int record, is_post;
+    std::string post;
+};
+extern std::vector<NavLoad> loads;  // Nav_LoadURL calls
 extern std::vector<std::pair<Document*, int>> shown;  // Form_ShowControls calls
 extern int released_maps;
 extern int freed_tables;

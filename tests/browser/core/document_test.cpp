@@ -7,6 +7,8 @@
 #include "browser/core/dest.h"
 #include "browser/core/document.h"
 #include "browser/core/hash.h"
+#include "browser/core/history.h"
+#include "browser/core/list.h"
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
 #include "browser/core/str.h"
@@ -34,6 +36,7 @@ protected:
         ASSERT_NE(w_, nullptr);
     }
     void TearDown() override {
+        Nav_HistoryFree(w_);
         Win_FreeDocuments(w_);
         Request_Free(w_->present_request);
         Request_Free(w_->post_request);
@@ -84,7 +87,8 @@ TEST_F(DocTest, CreateMakesCurrentCachesAndRecords) {
     EXPECT_EQ(a->sel_start_element, -1);
     EXPECT_EQ(a->selection_set, 1);
     EXPECT_EQ(a->v_scale, 1);
-    EXPECT_EQ(docdoubles::history_pushes, Urls{"http://a/"});
+    ASSERT_EQ(List_Count(w_->history), 1);
+    EXPECT_STREQ(static_cast<SessionHistoryEntry*>(List_ObjectAt(w_->history, 0))->url, "http://a/");
     EXPECT_EQ(docdoubles::visits.count("http://a/"), 1u);
     Document* b = Load("http://b/");
     EXPECT_EQ(w_->current, b);
@@ -253,7 +257,7 @@ TEST_F(DocTest, SamePageAgainTakesTheEntry) {
     int32_t live = Mem_LiveCount();
     Document* again = Load("http://same/");  // the old, unused copy goes at once
     EXPECT_EQ(CachedUrls(), (Urls{"http://same/", "http://other/"}));
-    EXPECT_LT(Mem_LiveCount(), live + 3);
+    EXPECT_LT(Mem_LiveCount(), live + 4);  // four blocks of the old copy went
     EXPECT_NE(again, first);
     // Loading the current page again: the shown copy is dropped when it is hidden.
     Document* third = Load("http://same/");

@@ -194,6 +194,7 @@ TEST(Str, CaptionText) {
 }  // namespace
 
 #include "browser/core/dest.h"
+#include "browser/core/history.h"
 #include "browser/core/request.h"
 #include "browser/html/element.h"
 #include "browser/shell/prefs.h"
@@ -244,6 +245,7 @@ TEST(Str, ResetDocumentFontsReachesEveryCachedDocument) {
     }
     EXPECT_EQ(docdoubles::reformats, 1);  // the current one is laid out again
     Prefs.display_text_size = 2;
+    Nav_HistoryFree(w);
     Win_FreeDocuments(w);
     Request_Free(w->present_request);
     Request_Free(w->post_request);
