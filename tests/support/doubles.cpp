@@ -38,6 +38,12 @@ void Progress_SetText(WindowContext* w, int level, const char* text) {
     doubles::progress.push_back({w, "text", level, text ? text : ""});
 }
 int Progress_GetLevel(WindowContext*) { return 0; }
+void Progress_SetRange(WindowContext* w, int32_t low, int32_t high, int32_t divisor) {
+    doubles::progress.push_back({w, "range", 0, "", low, high, divisor});
+}
+void Progress_Update(WindowContext* w, int32_t current) {
+    doubles::progress.push_back({w, "update", 0, "", 0, 0, current});
+}
 
 int TBar_AnimateGlobe(WindowContext* w, int on) {
     doubles::globe.push_back({w, on});
