@@ -1,7 +1,7 @@
 #include "support/doc_doubles.h"
 
 #include "browser/core/conv.h"
-#include "browser/core/ghist.h"
+#include "browser/shell/toolwin.h"
 #include "browser/core/mem.h"
 #include "browser/core/nav.h"
 #include "browser/core/list.h"
@@ -13,7 +13,7 @@
 #include "browser/net/closers.h"
 
 namespace docdoubles {
-std::map<std::string, uint32_t> visits;
+int history_refreshes;
 std::vector<NavLoad> loads;
 std::vector<std::pair<Document*, int>> shown;
 int released_maps;
@@ -23,7 +23,7 @@ int reformats;
 void Reset() {
     title.clear();
     reformats = 0;
-    visits.clear();
+    history_refreshes = 0;
     loads.clear();
     shown.clear();
     released_maps = 0;
@@ -31,16 +31,7 @@ void Reset() {
 }
 }  // namespace docdoubles
 
-int GHist_AddVisit(const char* url, const char*, uint32_t time) {
-    docdoubles::visits[url] = time;
-    return 0;
-}
-int GHist_LastVisit(const char* url, uint32_t* time) {
-    auto it = docdoubles::visits.find(url);
-    if (it == docdoubles::visits.end()) return 0;
-    *time = it->second;
-    return 1;
-}
+void HistWin_RefreshIfOpen() { ++docdoubles::history_refreshes; }
 int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, int, char* post,
                 const char*) {
     docdoubles::loads.push_back({url, record, is_post, post ? post : ""});

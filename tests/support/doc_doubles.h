@@ -9,7 +9,7 @@ struct Document;
 struct WindowContext;
 
 namespace docdoubles {
-extern std::map<std::string, uint32_t> visits;  // the global history: URL -> last visit
+extern int history_refreshes;  // HistWin_RefreshIfOpen calls
 struct NavLoad {
     std::string url;
     int record, is_post;
