@@ -14,6 +14,7 @@
 
 namespace docdoubles {
 int history_refreshes;
+int hotlist_refreshes;
 std::vector<NavLoad> loads;
 std::vector<std::pair<Document*, int>> shown;
 int released_maps;
@@ -24,6 +25,7 @@ void Reset() {
     title.clear();
     reformats = 0;
     history_refreshes = 0;
+    hotlist_refreshes = 0;
     loads.clear();
     shown.clear();
     released_maps = 0;
@@ -32,6 +34,8 @@ void Reset() {
 }  // namespace docdoubles
 
 void HistWin_RefreshIfOpen() { ++docdoubles::history_refreshes; }
+int HotWin_IsOpen() { return 1; }
+void HotWin_Refresh() { ++docdoubles::hotlist_refreshes; }
 int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, int, char* post,
                 const char*) {
     docdoubles::loads.push_back({url, record, is_post, post ? post : ""});

@@ -10,6 +10,7 @@ struct WindowContext;
 
 namespace docdoubles {
 extern int history_refreshes;  // HistWin_RefreshIfOpen calls
+extern int hotlist_refreshes;  // HotWin_Refresh calls
 struct NavLoad {
     std::string url;
     int record, is_post;
