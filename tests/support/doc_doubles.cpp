@@ -14,6 +14,7 @@
 
 namespace docdoubles {
 int history_refreshes;
+int32_t scrolled_to;
 int hotlist_refreshes;
 std::vector<NavLoad> loads;
 std::vector<std::pair<Document*, int>> shown;
@@ -25,6 +26,7 @@ void Reset() {
     title.clear();
     reformats = 0;
     history_refreshes = 0;
+    scrolled_to = -2;
     hotlist_refreshes = 0;
     loads.clear();
     shown.clear();
@@ -45,6 +47,7 @@ int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, i
 void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({doc, show}); }
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void Scroll_DocChanged(WindowContext*) {}
+void Scroll_ToElement(WindowContext*, int32_t element) { docdoubles::scrolled_to = element; }
 StyleSheet* Style_GetSheet() { return nullptr; }
 void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
 int Table_CopyDocTables(Document*, const Document*) { return 1; }
