@@ -1,6 +1,5 @@
 // Recording stand-ins for shell and network services that the modules under test call.
 #pragma once
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,7 +19,6 @@ struct ProgressCall {
     std::string op;  // "push", "pop", "text", "range", "update"
     int level;
     std::string text;
-    int32_t low = 0, high = 0, value = 0;  // "range": low, high, divisor; "update": value
 };
 
 namespace doubles {

@@ -345,13 +345,12 @@ TEST_F(SgmlTest, ProgressFollowsTheContentLength) {
     ASSERT_EQ(doubles::progress.size(), 4u);
     EXPECT_EQ(doubles::progress[0].op, "range");
     EXPECT_EQ(doubles::progress[0].window, W);
-    EXPECT_EQ(doubles::progress[0].low, 0);
-    EXPECT_EQ(doubles::progress[0].high, 100);
-    EXPECT_EQ(doubles::progress[0].value, 4);
+    EXPECT_EQ(doubles::progress[0].text, "0..100");
+    EXPECT_EQ(doubles::progress[0].level, 4);  // the divisor
     for (int i = 1; i < 4; ++i) EXPECT_EQ(doubles::progress[i].op, "update");
-    EXPECT_EQ(doubles::progress[1].value, 1);
-    EXPECT_EQ(doubles::progress[2].value, 2);
-    EXPECT_EQ(doubles::progress[3].value, 4);  // the free moves the gauge to the end
+    EXPECT_EQ(doubles::progress[1].level, 1);
+    EXPECT_EQ(doubles::progress[2].level, 2);
+    EXPECT_EQ(doubles::progress[3].level, 4);  // the free moves the gauge to the end
 
     // Without a length, and on abort, the gauge is left alone.
     doubles::Reset();
