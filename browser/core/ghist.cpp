@@ -73,20 +73,6 @@ int GHist_LastVisit(const char* url, uint32_t* time) {
     return 1;
 }
 
-// Titles and URLs are written with the four markup characters as references, so no page title
-// can forge or break an entry; the reader decodes them again.
-static void GHist_PutEscaped(FILE* f, const char* s) {
-    for (; *s; ++s) {
-        switch (*s) {
-        case '&': fputs("&amp;", f); break;
-        case '<': fputs("&lt;", f); break;
-        case '>': fputs("&gt;", f); break;
-        case '"': fputs("&quot;", f); break;
-        default: fputc(*s, f);
-        }
-    }
-}
-
 int GHist_Save(const char* path, int32_t max_age_days) {
     GHist_SortByTime();
     uint32_t now = (uint32_t)::time(nullptr);
@@ -107,9 +93,9 @@ int GHist_Save(const char* path, int32_t max_age_days) {
             if (age > max_age_days) continue;
         }
         fputs("<a href=\"", f);
-        GHist_PutEscaped(f, url ? url : "");
+        Str_PutHtmlEscaped(f, url ? url : "");
         fprintf(f, "\" name=\"%lu\">", (unsigned long)visit);
-        GHist_PutEscaped(f, title ? title : "");
+        Str_PutHtmlEscaped(f, title ? title : "");
         fputs("</a><p>\n", f);
     }
     fclose(f);

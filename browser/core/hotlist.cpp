@@ -138,20 +138,6 @@ int Hotlist_Save() {
     return Hotlist_WriteFile(path);
 }
 
-// The four markup characters go out as references, so no title or URL can forge an entry or a
-// folder; the reader decodes them again.
-static void Hotlist_PutEscaped(FILE* f, const char* s) {
-    for (; s && *s; ++s) {
-        switch (*s) {
-        case '&': fputs("&amp;", f); break;
-        case '<': fputs("&lt;", f); break;
-        case '>': fputs("&gt;", f); break;
-        case '"': fputs("&quot;", f); break;
-        default: fputc(*s, f);
-        }
-    }
-}
-
 static void Hotlist_Indent(FILE* f, int level) {
     for (int i = 1; i < level; ++i) fputs("    ", f);
 }
@@ -190,14 +176,14 @@ int Hotlist_WriteFile(const char* path) {
             if (level > 1) fputs("<dt>", f);
             if (!data) {
                 fputs("<a href=\"", f);
-                Hotlist_PutEscaped(f, key);
+                Str_PutHtmlEscaped(f, key);
                 fputs("\">", f);
-                Hotlist_PutEscaped(f, value);
+                Str_PutHtmlEscaped(f, value);
                 fputs("</a><br>\n", f);
                 continue;
             }
             fputs("<h3>", f);
-            Hotlist_PutEscaped(f, key);
+            Str_PutHtmlEscaped(f, key);
             fputs("</h3>\n", f);
             Hotlist_Indent(f, level);
             fputs("<dl><br>\n", f);

@@ -6,6 +6,7 @@
 // comparisons take a null string as the empty one.
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 
 struct WindowContext;
@@ -64,3 +65,7 @@ int URL_FromLocalPath(char* path, size_t size);
 // Gives every cached Document of every window the Display_Text_Size preference's base font
 // size and lays the current ones out again.
 void Win_ResetDocumentFonts();
+
+// Writes text into an HTML page of the browser's own (history, hotlist) with '&', '<', '>' and
+// '"' as references, so no stored title or URL can forge or break the page's markup.
+void Str_PutHtmlEscaped(FILE* f, const char* text);

@@ -11,19 +11,9 @@
 #include "browser/html/dtd.h"
 #include "browser/shell/app.h"
 #include "support/doc_doubles.h"
+#include "support/files.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "rb");
-    std::string s;
-    if (!f) return s;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    fclose(f);
-    return s;
-}
 
 struct Entry {
     std::string url, title;
@@ -113,19 +103,19 @@ TEST_F(GHistTest, SaveKeepsTheByteLayoutAndTheAgeLimit) {
     std::string newest = "<a href=\"http://new/\" name=\"" + std::to_string(now_ - 10) + "\">New</a><p>\r\n";
     std::string edge = "<a href=\"http://edge/\" name=\"" + std::to_string(now_ - (60 * 86400 + 23 * 3600)) +
                        "\">Edge</a><p>\r\n";
-    EXPECT_EQ(ReadAll(path_), expected + newest + edge);
+    EXPECT_EQ(ReadFileBytes(path_), expected + newest + edge);
 
     ASSERT_EQ(GHist_Save(path_.c_str(), 0), 0);
-    EXPECT_EQ(ReadAll(path_), expected);
+    EXPECT_EQ(ReadFileBytes(path_), expected);
     ASSERT_EQ(GHist_Save(path_.c_str(), -1), 0);
-    EXPECT_NE(ReadAll(path_).find("http://old/"), std::string::npos);
+    EXPECT_NE(ReadFileBytes(path_).find("http://old/"), std::string::npos);
     EXPECT_EQ(GHist_Save("z:\\no\\such\\dir\\x.htm", -1), -1);
 }
 
 TEST_F(GHistTest, MarkupInTitlesAndUrlsIsEscapedAndReadBack) {
     GHist_Add("http://x/?a=1&b=\"2\"", "Fish & <Chips>", 50);
     ASSERT_EQ(GHist_Save(path_.c_str(), -1), 0);
-    std::string page = ReadAll(path_);
+    std::string page = ReadFileBytes(path_);
     EXPECT_NE(page.find("<a href=\"http://x/?a=1&amp;b=&quot;2&quot;\" name=\"50\">Fish &amp; &lt;Chips&gt;</a><p>"),
               std::string::npos);
     GHist_Free();

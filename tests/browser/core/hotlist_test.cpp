@@ -11,19 +11,9 @@
 #include "browser/shell/app.h"
 #include "browser/shell/prefs.h"
 #include "support/doc_doubles.h"
+#include "support/files.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "rb");
-    std::string s;
-    if (!f) return s;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    fclose(f);
-    return s;
-}
 
 // The tree as text: items "title=url", folders "[title: ...]".
 std::string Tree(HotlistFolder* f) {
@@ -97,7 +87,7 @@ TEST_F(HotlistTest, AddWritesTheFileAndRefusesDuplicates) {
     EXPECT_EQ(Hotlist_AddItem("B", "http://b/"), 1);     // one letter is kept
     EXPECT_EQ(Hotlist_AddItem("again", "http://a/"), 0);
     EXPECT_EQ(Tree(Hotlist_Root()), "http://a/=http://a/ B=http://b/ ");
-    EXPECT_EQ(ReadAll(path_), std::string(kHeader) +
+    EXPECT_EQ(ReadFileBytes(path_), std::string(kHeader) +
                                   "<a href=\"http://a/\">http://a/</a><br>\r\n"
                                   "<a href=\"http://b/\">B</a><br>\r\n");
     EXPECT_EQ(docdoubles::hotlist_refreshes, 2);
@@ -109,7 +99,7 @@ TEST_F(HotlistTest, AddWritesTheFileAndRefusesDuplicates) {
 
 TEST_F(HotlistTest, EmptyRootWritesOnlyTheHeaders) {
     ASSERT_EQ(Hotlist_WriteFile(path_.c_str()), 0);
-    EXPECT_EQ(ReadAll(path_), kHeader);
+    EXPECT_EQ(ReadFileBytes(path_), kHeader);
     EXPECT_EQ(Hotlist_WriteFile("z:\\no\\such\\dir\\h.htm"), -1);
 }
 
@@ -121,7 +111,7 @@ TEST_F(HotlistTest, ReaderBuildsFoldersAndWriterNestsThem) {
     EXPECT_EQ(Tree(Hotlist_Root()),
               "Top=http://top/ [Tools: Inner=http://in/ [PARENT: Deep=http://deep/ ] ] ");
     ASSERT_EQ(Hotlist_WriteFile(path_.c_str()), 0);
-    EXPECT_EQ(ReadAll(path_), std::string(kHeader) +
+    EXPECT_EQ(ReadFileBytes(path_), std::string(kHeader) +
                                   "<a href=\"http://top/\">Top</a><br>\r\n"
                                   "<h3>Tools</h3>\r\n"
                                   "<dl><br>\r\n"
@@ -137,7 +127,7 @@ TEST_F(HotlistTest, ReaderBuildsFoldersAndWriterNestsThem) {
 
 TEST_F(HotlistTest, MarkupIsEscapedAndDecodedAgain) {
     EXPECT_EQ(Hotlist_AddItem("A & <B>", "http://x/?a=1&b=2"), 1);
-    std::string page = ReadAll(path_);
+    std::string page = ReadFileBytes(path_);
     EXPECT_NE(page.find("<a href=\"http://x/?a=1&amp;b=2\">A &amp; &lt;B&gt;</a><br>"), std::string::npos);
     Hotlist_Reset();
     HTMLToHotList* r = HTMLToHotList_Create("file:///c|/h.htm");
@@ -179,7 +169,7 @@ TEST_F(HotlistTest, DepthLimitAndStrayEndTags) {
 TEST_F(HotlistTest, NothingIsWrittenWhileLoading) {
     Hotlist_SetLoading(1);
     EXPECT_EQ(Hotlist_AddItem("A", "http://a/"), 1);
-    EXPECT_EQ(ReadAll(path_), "");
+    EXPECT_EQ(ReadFileBytes(path_), "");
 }
 
 }  // namespace
