@@ -38,6 +38,14 @@ void Progress_SetText(WindowContext* w, int level, const char* text) {
     doubles::progress.push_back({w, "text", level, text ? text : ""});
 }
 int Progress_GetLevel(WindowContext*) { return 0; }
+// Recorded as "range" (level: the divisor, text: "low..high") and "update" (level: the value).
+void Progress_SetRange(WindowContext* w, int32_t low, int32_t high, int32_t divisor) {
+    doubles::progress.push_back(
+        {w, "range", (int)divisor, std::to_string(low) + ".." + std::to_string(high)});
+}
+void Progress_Update(WindowContext* w, int32_t current) {
+    doubles::progress.push_back({w, "update", (int)current, ""});
+}
 
 int TBar_AnimateGlobe(WindowContext* w, int on) {
     doubles::globe.push_back({w, on});
