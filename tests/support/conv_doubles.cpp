@@ -1,19 +1,11 @@
-#include "support/conv_doubles.h"
-
+// Stand-in for the building of stream chains, for a Request that takes the data as it comes
+// (its sink) or as the type it already is; no conversion otherwise.
+#include "browser/core/atom.h"
 #include "browser/core/conv.h"
+#include "browser/core/request.h"
 
-namespace convdoubles {
-Stream* next_stream;
-std::vector<StackCall> stack_calls;
-void Reset() {
-    next_stream = nullptr;
-    stack_calls.clear();
-}
-}  // namespace convdoubles
-
-Stream* Stream_Stack(WindowContext* window, Atom type, Request* request) {
-    convdoubles::stack_calls.push_back({window, type, request});
-    Stream* s = convdoubles::next_stream;
-    convdoubles::next_stream = nullptr;
-    return s;
+Stream* Stream_Stack(WindowContext*, Atom type, Request* request) {
+    if (!request) return nullptr;
+    Atom wanted = request->output_format;
+    return wanted == Atom_Get("*/*") || wanted == type ? request->sink : nullptr;
 }

@@ -1,8 +1,9 @@
 #include "support/doc_doubles.h"
 
 #include "browser/core/conv.h"
-#include "browser/core/ghist.h"
-#include "browser/core/history.h"
+#include "browser/shell/toolwin.h"
+#include "browser/core/mem.h"
+#include "browser/core/nav.h"
 #include "browser/core/list.h"
 #include "browser/html/forms.h"
 #include "browser/html/map.h"
@@ -12,8 +13,10 @@
 #include "browser/net/closers.h"
 
 namespace docdoubles {
-std::map<std::string, uint32_t> visits;
-std::vector<std::string> history_pushes;
+int history_refreshes;
+int32_t scrolled_to;
+int hotlist_refreshes;
+std::vector<NavLoad> loads;
 std::vector<std::pair<Document*, int>> shown;
 int released_maps;
 int freed_tables;
@@ -22,32 +25,29 @@ int reformats;
 void Reset() {
     title.clear();
     reformats = 0;
-    visits.clear();
-    history_pushes.clear();
+    history_refreshes = 0;
+    scrolled_to = -2;
+    hotlist_refreshes = 0;
+    loads.clear();
     shown.clear();
     released_maps = 0;
     freed_tables = 0;
 }
 }  // namespace docdoubles
 
-int GHist_AddVisit(const char* url, const char*, uint32_t time) {
-    docdoubles::visits[url] = time;
+void HistWin_RefreshIfOpen() { ++docdoubles::history_refreshes; }
+int HotWin_IsOpen() { return 1; }
+void HotWin_Refresh() { ++docdoubles::hotlist_refreshes; }
+int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, int, char* post,
+                const char*) {
+    docdoubles::loads.push_back({url, record, is_post, post ? post : ""});
+    if (post) Mem_Free(post);
     return 0;
 }
-int GHist_LastVisit(const char* url, uint32_t* time) {
-    auto it = docdoubles::visits.find(url);
-    if (it == docdoubles::visits.end()) return 0;
-    *time = it->second;
-    return 1;
-}
-int Nav_HistoryPush(WindowContext*, const char* url, int, const char*) {
-    docdoubles::history_pushes.push_back(url);
-    return 0;
-}
-void Nav_HistoryFree(WindowContext*) {}
 void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({doc, show}); }
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void Scroll_DocChanged(WindowContext*) {}
+void Scroll_ToElement(WindowContext*, int32_t element) { docdoubles::scrolled_to = element; }
 StyleSheet* Style_GetSheet() { return nullptr; }
 void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
 int Table_CopyDocTables(Document*, const Document*) { return 1; }

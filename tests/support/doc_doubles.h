@@ -9,8 +9,15 @@ struct Document;
 struct WindowContext;
 
 namespace docdoubles {
-extern std::map<std::string, uint32_t> visits;  // the global history: URL -> last visit
-extern std::vector<std::string> history_pushes;
+extern int history_refreshes;  // HistWin_RefreshIfOpen calls
+extern int32_t scrolled_to;     // the element of the last Scroll_ToElement
+extern int hotlist_refreshes;  // HotWin_Refresh calls
+struct NavLoad {
+    std::string url;
+    int record, is_post;
+    std::string post;
+};
+extern std::vector<NavLoad> loads;  // Nav_LoadURL calls
 extern std::vector<std::pair<Document*, int>> shown;  // Form_ShowControls calls
 extern int released_maps;
 extern int freed_tables;

@@ -1,20 +1,17 @@
 #include "support/doubles.h"
 
 #include "browser/core/err.h"
-#include "browser/net/wsock.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/toolbar.h"
 
 namespace doubles {
 std::vector<ErrCall> errors;
-int wsock_close_all;
 std::vector<ProgressCall> progress;
 std::vector<std::pair<WindowContext*, int>> globe;
 std::map<WindowContext*, int> globe_on;
 
 void Reset() {
     errors.clear();
-    wsock_close_all = 0;
     progress.clear();
     globe.clear();
     globe_on.clear();
@@ -27,8 +24,6 @@ static void RecordError(WindowContext* window, int message, const char* first, c
 }
 void doubles::HookErrors() { Err_SetHook(RecordError); }
 static const bool s_hooked = (doubles::HookErrors(), true);
-
-void WSock_CloseAll() { ++doubles::wsock_close_all; }
 
 void Progress_Push(WindowContext* w, int level, const char* text) {
     doubles::progress.push_back({w, "push", level, text ? text : ""});

@@ -23,7 +23,6 @@ struct ProgressCall {
 
 namespace doubles {
 extern std::vector<ErrCall> errors;
-extern int wsock_close_all;
 extern std::vector<ProgressCall> progress;
 extern std::vector<std::pair<WindowContext*, int>> globe;  // (window, on) per call
 extern std::map<WindowContext*, int> globe_on;              // whether each globe animates

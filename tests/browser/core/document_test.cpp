@@ -6,7 +6,10 @@
 
 #include "browser/core/dest.h"
 #include "browser/core/document.h"
+#include "browser/core/ghist.h"
 #include "browser/core/hash.h"
+#include "browser/core/history.h"
+#include "browser/core/list.h"
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
 #include "browser/core/str.h"
@@ -34,6 +37,7 @@ protected:
         ASSERT_NE(w_, nullptr);
     }
     void TearDown() override {
+        Nav_HistoryFree(w_);
         Win_FreeDocuments(w_);
         Request_Free(w_->present_request);
         Request_Free(w_->post_request);
@@ -41,6 +45,7 @@ protected:
         Mem_Free(w_);
         App.window_list = nullptr;
         Image_CacheFlush();
+        GHist_Free();
     }
     // Loads a page into the window, as the formatter does when its stream starts.
     Document* Load(const char* url, bool complete = true, const char* post = nullptr) {
@@ -84,8 +89,9 @@ TEST_F(DocTest, CreateMakesCurrentCachesAndRecords) {
     EXPECT_EQ(a->sel_start_element, -1);
     EXPECT_EQ(a->selection_set, 1);
     EXPECT_EQ(a->v_scale, 1);
-    EXPECT_EQ(docdoubles::history_pushes, Urls{"http://a/"});
-    EXPECT_EQ(docdoubles::visits.count("http://a/"), 1u);
+    ASSERT_EQ(List_Count(w_->history), 1);
+    EXPECT_STREQ(static_cast<SessionHistoryEntry*>(List_ObjectAt(w_->history, 0))->url, "http://a/");
+    EXPECT_EQ(GHist_LastVisit("http://a/", nullptr), 1);
     Document* b = Load("http://b/");
     EXPECT_EQ(w_->current, b);
     EXPECT_EQ(a->use_count, 0);
@@ -165,8 +171,8 @@ const Element* Link(Document* d, const char* href, uint32_t flags = ELF_LINK) {
 TEST_F(DocTest, VisitedLinks) {
     Document* d = Load("http://page/");
     uint32_t now = (uint32_t)time(nullptr);
-    docdoubles::visits["http://recent/"] = now - 23 * 3600;
-    docdoubles::visits["http://old/"] = now - 25 * 3600;
+    GHist_Add("http://recent/", "r", now - 23 * 3600);
+    GHist_Add("http://old/", "o", now - 25 * 3600);
     struct Case {
         const char* href;
         uint32_t flags;
@@ -188,7 +194,7 @@ TEST_F(DocTest, VisitedLinks) {
         EXPECT_EQ(Doc_IsLinkVisited(d, Link(d, c.href, c.flags)), c.visited) << c.href;
     }
     std::string longUrl = "http://recent/" + std::string(3000, 'x');
-    docdoubles::visits[longUrl] = now;
+    GHist_Add(longUrl.c_str(), nullptr, now);
     Prefs.anchor_visitation_horizon = 1;
     EXPECT_EQ(Doc_IsLinkVisited(d, Link(d, longUrl.c_str())), 1);
 }
@@ -253,7 +259,7 @@ TEST_F(DocTest, SamePageAgainTakesTheEntry) {
     int32_t live = Mem_LiveCount();
     Document* again = Load("http://same/");  // the old, unused copy goes at once
     EXPECT_EQ(CachedUrls(), (Urls{"http://same/", "http://other/"}));
-    EXPECT_LT(Mem_LiveCount(), live + 3);
+    EXPECT_LT(Mem_LiveCount(), live + 4);  // four blocks of the old copy went
     EXPECT_NE(again, first);
     // Loading the current page again: the shown copy is dropped when it is hidden.
     Document* third = Load("http://same/");

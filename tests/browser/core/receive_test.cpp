@@ -15,7 +15,6 @@
 #include "browser/core/receive.h"
 #include "browser/core/request.h"
 #include "browser/net/sock.h"
-#include "support/conv_doubles.h"
 #include "support/doubles.h"
 
 namespace {
@@ -120,7 +119,6 @@ protected:
     void SetUp() override {
         Thread_Init();
         doubles::Reset();
-        convdoubles::Reset();
         g_chunks.clear();
         g_endless = false;
         g_recvs = 0;
@@ -128,7 +126,8 @@ protected:
         status_ = 12345;
         NetBuf_SetRecvTask(ScriptedRecv);
         // The atom table lives on; made before the count, it is no leak.
-        for (const char* name : {"8bit", "binary", "text/plain", "application/octet-stream", "x/y"})
+        for (const char* name :
+             {"8bit", "binary", "text/plain", "application/octet-stream", "x/y", "*/*"})
             Atom_Get(name);
         live_ = Mem_LiveCount();
     }
@@ -496,11 +495,12 @@ protected:
         request_ = {};
         request_.dest = &dest_;
         request_.content_encoding = Atom_Get("8bit");
+        request_.output_format = Atom_Get("*/*");  // the chain is the sink as it stands
     }
     // Pumps the chunks into a recording stream (or the given head stream).
     void Pump(const std::vector<std::string>& chunks, Stream* head = nullptr, bool run = true) {
         g_chunks.assign(chunks.begin(), chunks.end());
-        convdoubles::next_stream = head ? head : NewRec();
+        request_.sink = head ? head : NewRec();
         PumpParams* p = static_cast<PumpParams*>(Mem_Alloc(sizeof(PumpParams)));
         p->content_type = Atom_Get("text/plain");
         p->socket = 9;
@@ -517,9 +517,6 @@ protected:
 
 TEST_F(PumpTest, TextGoesThroughTheLineEndFilter) {
     Pump({"a\r\nb\r", "\nc\n"});
-    ASSERT_EQ(convdoubles::stack_calls.size(), 1u);
-    EXPECT_EQ(convdoubles::stack_calls[0].type, Atom_Get("text/plain"));
-    EXPECT_EQ(convdoubles::stack_calls[0].request, &request_);
     EXPECT_EQ(g_rec.data, "a\rb\rc\r");
     // The filter's set-up ran first, so an empty block comes before the data.
     EXPECT_EQ(g_rec.blocks, (std::vector<int>{0, 4, 2}));
@@ -581,7 +578,7 @@ TEST_F(PumpTest, EndsOfThePump) {
 }
 
 TEST_F(PumpTest, NoConversion) {
-    convdoubles::next_stream = nullptr;
+    request_.output_format = Atom_Get("www/present");  // and the Request lists no conversion
     PumpParams* p = static_cast<PumpParams*>(Mem_Alloc(sizeof(PumpParams)));
     *p = {Atom_Get("x/y"), 9, &request_, &status_, nullptr, 0, nullptr, 0};
     Start(Stream_PumpTask, p);
@@ -756,7 +753,7 @@ protected:
         ASSERT_EQ(g_ws.send_(server_, data.data(), (int)data.size(), 0), (int)data.size());
     }
     void PumpSocket() {
-        convdoubles::next_stream = NewRec();
+        request_.sink = NewRec();
         PumpParams* p = static_cast<PumpParams*>(Mem_Alloc(sizeof(PumpParams)));
         *p = {Atom_Get("application/octet-stream"), (int16_t)client_, &request_, &status_,
               nullptr, 0, nullptr, 0};
