@@ -16,3 +16,13 @@ struct FormControl {
 };
 
 void Form_ShowControls(Document* doc, int show);
+
+// Builders, called with the formatter state and the attribute values (null when absent).
+struct FormatterState;
+void Form_Begin(FormatterState* state, const char* action, const char* method);
+void Form_AddInput(FormatterState* state, int checked, int disabled, const char* max,
+                   const char* min, const char* name, const char* size, const char* type,
+                   const char* value, const char* maxlength, const char* align, const char* src);
+// Ends a TEXTAREA's capture; also run before any new element while one is open.
+void Form_EndTextArea(FormatterState* state);
+void Form_End(FormatterState* state);

@@ -9,6 +9,7 @@ namespace doubles {
 std::vector<ErrCall> errors;
 int wsock_close_all;
 std::vector<ProgressCall> progress;
+int progress_level;
 std::vector<std::pair<WindowContext*, int>> globe;
 std::map<WindowContext*, int> globe_on;
 
@@ -16,6 +17,7 @@ void Reset() {
     errors.clear();
     wsock_close_all = 0;
     progress.clear();
+    progress_level = 0;
     globe.clear();
     globe_on.clear();
 }
@@ -37,7 +39,11 @@ void Progress_Pop(WindowContext* w) { doubles::progress.push_back({w, "pop", 0, 
 void Progress_SetText(WindowContext* w, int level, const char* text) {
     doubles::progress.push_back({w, "text", level, text ? text : ""});
 }
-int Progress_GetLevel(WindowContext*) { return 0; }
+int Progress_GetLevel(WindowContext*) { return doubles::progress_level; }
+void Progress_SetLevel(WindowContext* w, int level, int count) {
+    doubles::progress.push_back({w, "level", level, std::to_string(count)});
+    doubles::progress_level = level;
+}
 
 int TBar_AnimateGlobe(WindowContext* w, int on) {
     doubles::globe.push_back({w, on});

@@ -16,7 +16,7 @@ struct ErrCall {
 
 struct ProgressCall {
     WindowContext* window;
-    std::string op;  // "push", "pop", "text"
+    std::string op;  // "push", "pop", "text", "level" (the text then holds the count)
     int level;
     std::string text;
 };
@@ -25,6 +25,7 @@ namespace doubles {
 extern std::vector<ErrCall> errors;
 extern int wsock_close_all;
 extern std::vector<ProgressCall> progress;
+extern int progress_level;  // what Progress_GetLevel answers; Progress_SetLevel sets it
 extern std::vector<std::pair<WindowContext*, int>> globe;  // (window, on) per call
 extern std::map<WindowContext*, int> globe_on;              // whether each globe animates
 void Reset();
