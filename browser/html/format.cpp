@@ -228,7 +228,8 @@ static void Fmt_AddPreformatted(FormatterState* s, char c) {
 }
 
 void Fmt_AddChar(FormatterState* s, char c) {
-    if (!s || !s->document) return;
+    // A zero byte would end the text for every reader of the pool or of a captured value.
+    if (!s || !s->document || c == 0) return;
     if (s->option_capture) {
         Fmt_CaptureOption(s, c);
         return;
@@ -237,8 +238,6 @@ void Fmt_AddChar(FormatterState* s, char c) {
         Fmt_CaptureTextArea(s, c);
         return;
     }
-    // A zero byte would end the run for every reader of the pool.
-    if (c == 0) return;
     if (Fmt_Style(s->document, s->style_index)->collapse)
         Fmt_AddCollapsed(s, (unsigned char)c);
     else

@@ -14,6 +14,7 @@
 
 namespace docdoubles {
 std::map<std::string, uint32_t> visits;
+std::vector<std::string> visit_titles;
 std::vector<NavLoad> loads;
 std::vector<std::pair<Document*, int>> shown;
 int released_maps;
@@ -24,6 +25,7 @@ void Reset() {
     title.clear();
     reformats = 0;
     visits.clear();
+    visit_titles.clear();
     loads.clear();
     shown.clear();
     released_maps = 0;
@@ -31,8 +33,9 @@ void Reset() {
 }
 }  // namespace docdoubles
 
-int GHist_AddVisit(const char* url, const char*, uint32_t time) {
+int GHist_AddVisit(const char* url, const char* title, uint32_t time) {
     docdoubles::visits[url] = time;
+    docdoubles::visit_titles.push_back(title ? title : "");
     return 0;
 }
 int GHist_LastVisit(const char* url, uint32_t* time) {

@@ -10,6 +10,7 @@ struct WindowContext;
 
 namespace docdoubles {
 extern std::map<std::string, uint32_t> visits;  // the global history: URL -> last visit
+extern std::vector<std::string> visit_titles;   // the title of each GHist_AddVisit ("" none)
 struct NavLoad {
     std::string url;
     int record, is_post;
