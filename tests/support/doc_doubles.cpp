@@ -1,7 +1,7 @@
 #include "support/doc_doubles.h"
 
 #include "browser/core/conv.h"
-#include "browser/core/ghist.h"
+#include "browser/shell/toolwin.h"
 #include "browser/core/mem.h"
 #include "browser/core/nav.h"
 #include "browser/core/list.h"
@@ -11,10 +11,12 @@
 #include "browser/html/style.h"
 #include "browser/html/table.h"
 #include "browser/net/closers.h"
+#include "support/fmt_doubles.h"
 
 namespace docdoubles {
-std::map<std::string, uint32_t> visits;
-std::vector<std::string> visit_titles;
+int history_refreshes;
+int32_t scrolled_to;
+int hotlist_refreshes;
 std::vector<NavLoad> loads;
 std::vector<std::pair<Document*, int>> shown;
 int released_maps;
@@ -24,8 +26,9 @@ int reformats;
 void Reset() {
     title.clear();
     reformats = 0;
-    visits.clear();
-    visit_titles.clear();
+    history_refreshes = 0;
+    scrolled_to = -2;
+    hotlist_refreshes = 0;
     loads.clear();
     shown.clear();
     released_maps = 0;
@@ -33,17 +36,9 @@ void Reset() {
 }
 }  // namespace docdoubles
 
-int GHist_AddVisit(const char* url, const char* title, uint32_t time) {
-    docdoubles::visits[url] = time;
-    docdoubles::visit_titles.push_back(title ? title : "");
-    return 0;
-}
-int GHist_LastVisit(const char* url, uint32_t* time) {
-    auto it = docdoubles::visits.find(url);
-    if (it == docdoubles::visits.end()) return 0;
-    *time = it->second;
-    return 1;
-}
+void HistWin_RefreshIfOpen() { ++docdoubles::history_refreshes; }
+int HotWin_IsOpen() { return 1; }
+void HotWin_Refresh() { ++docdoubles::hotlist_refreshes; }
 int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, int, char* post,
                 const char*) {
     docdoubles::loads.push_back({url, record, is_post, post ? post : ""});
@@ -53,6 +48,11 @@ int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, i
 void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({doc, show}); }
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void Scroll_DocChanged(WindowContext*) {}
+int Scroll_ToElement(WindowContext*, int32_t element) {
+    docdoubles::scrolled_to = element;
+    fmtdoubles::calls.push_back("Scroll_ToElement " + std::to_string(element));
+    return fmtdoubles::scroll_result;
+}
 StyleSheet* Style_GetSheet() { return nullptr; }
 void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
 int Table_CopyDocTables(Document*, const Document*) { return 1; }

@@ -1,13 +1,11 @@
 #include "support/doubles.h"
 
 #include "browser/core/err.h"
-#include "browser/net/wsock.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/toolbar.h"
 
 namespace doubles {
 std::vector<ErrCall> errors;
-int wsock_close_all;
 std::vector<ProgressCall> progress;
 int progress_level;
 std::vector<std::pair<WindowContext*, int>> globe;
@@ -15,7 +13,6 @@ std::map<WindowContext*, int> globe_on;
 
 void Reset() {
     errors.clear();
-    wsock_close_all = 0;
     progress.clear();
     progress_level = 0;
     globe.clear();
@@ -30,8 +27,6 @@ static void RecordError(WindowContext* window, int message, const char* first, c
 void doubles::HookErrors() { Err_SetHook(RecordError); }
 static const bool s_hooked = (doubles::HookErrors(), true);
 
-void WSock_CloseAll() { ++doubles::wsock_close_all; }
-
 void Progress_Push(WindowContext* w, int level, const char* text) {
     doubles::progress.push_back({w, "push", level, text ? text : ""});
 }
@@ -43,6 +38,14 @@ int Progress_GetLevel(WindowContext*) { return doubles::progress_level; }
 void Progress_SetLevel(WindowContext* w, int level, int count) {
     doubles::progress.push_back({w, "level", level, std::to_string(count)});
     doubles::progress_level = level;
+}
+// Recorded as "range" (level: the divisor, text: "low..high") and "update" (level: the value).
+void Progress_SetRange(WindowContext* w, int32_t low, int32_t high, int32_t divisor) {
+    doubles::progress.push_back(
+        {w, "range", (int)divisor, std::to_string(low) + ".." + std::to_string(high)});
+}
+void Progress_Update(WindowContext* w, int32_t current) {
+    doubles::progress.push_back({w, "update", (int)current, ""});
 }
 
 int TBar_AnimateGlobe(WindowContext* w, int on) {

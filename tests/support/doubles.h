@@ -16,14 +16,13 @@ struct ErrCall {
 
 struct ProgressCall {
     WindowContext* window;
-    std::string op;  // "push", "pop", "text", "level" (the text then holds the count)
+    std::string op;  // "push", "pop", "text", "range", "update", "level" (text: the count)
     int level;
     std::string text;
 };
 
 namespace doubles {
 extern std::vector<ErrCall> errors;
-extern int wsock_close_all;
 extern std::vector<ProgressCall> progress;
 extern int progress_level;  // what Progress_GetLevel answers; Progress_SetLevel sets it
 extern std::vector<std::pair<WindowContext*, int>> globe;  // (window, on) per call

@@ -1,10 +1,4 @@
 #include "browser/html/scroll.h"
-#include "support/fmt_doubles.h"
-
-int Scroll_ToElement(WindowContext*, int32_t element) {
-    fmtdoubles::calls.push_back("Scroll_ToElement " + std::to_string(element));
-    return fmtdoubles::scroll_result;
-}
 
 uint32_t Color_PaletteRGB(int red, int green, int blue) {
     return 0x02000000u + (uint32_t)(blue & 0xFF) * 65536u + (uint32_t)(green & 0xFF) * 256u +

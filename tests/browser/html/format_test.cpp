@@ -10,6 +10,8 @@
 
 #include "browser/core/dest.h"
 #include "browser/core/err.h"
+#include "browser/core/ghist.h"
+#include "browser/core/hash.h"
 #include "browser/core/document.h"
 #include "browser/core/history.h"
 #include "browser/core/mem.h"
@@ -73,6 +75,7 @@ protected:
         }
         App.window_list = nullptr;
         Image_CacheFlush();
+        GHist_Free();
     }
     WindowContext* NewWindow() {
         WindowContext* w = Win_NewContext(1);
@@ -112,6 +115,11 @@ protected:
         int n = 0;
         for (int32_t i = 0; i < Doc()->element_count; ++i) n += El(i).kind == kind;
         return n;
+    }
+    static std::string HistoryTitle(const char* url) {
+        const char* title = nullptr;
+        if (Hash_Find(GHist_Table(), url, &title, nullptr) < 0) return "(none)";
+        return title ? title : "";
     }
     std::string PoolText(int32_t offset, int32_t length) {
         return std::string(Pool_Pointer(&Doc()->pool, offset), (size_t)length);
@@ -542,7 +550,7 @@ TEST_F(FmtTest, ImageMapsAndLinks) {
 }
 
 TEST_F(FmtTest, VisitedLinksAreMarked) {
-    docdoubles::visits["http://host/seen"] = (uint32_t)time(nullptr);
+    GHist_AddVisit("http://host/seen", "Seen", (uint32_t)time(nullptr));
     Fmt_Anchor(s_, "http://host/seen", nullptr);
     Text("s");
     Fmt_AnchorEnd(s_);
@@ -759,13 +767,12 @@ TEST_F(FmtTest, TitleSetsTheCaptionAndIsRecordedOnce) {
     Fmt_SetTitle(s_, "Again");
     EXPECT_STREQ(Doc()->title, "Again");
     EXPECT_NE(docdoubles::title.find("Again"), std::string::npos);
-    // Doc_Create's visit without a title, then the first title.
-    EXPECT_EQ(docdoubles::visit_titles, (std::vector<std::string>{"", "Hello"}));
-    docdoubles::visit_titles.clear();
+    EXPECT_EQ(HistoryTitle(Doc()->url), "Hello");
+    GHist_Free();
     Restart(nullptr, 0);
     Fmt_SetTitle(s_, "Quiet");
     EXPECT_STREQ(Doc()->title, "Quiet");
-    EXPECT_TRUE(docdoubles::visit_titles.empty());
+    EXPECT_EQ(HistoryTitle(Doc()->url), "(none)");
 }
 
 TEST_F(FmtTest, IsIndexBuildsAFormBetweenTwoRules) {
