@@ -57,7 +57,6 @@ StyleSheet* Style_GetSheet() { return nullptr; }
 void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
 int Table_CopyDocTables(Document*, const Document*) { return 1; }
 void Conv_RegisterDefaults(Request*) {}
-void Conv_FreeList(List* conversions) { List_Free(conversions); }
 void FTP_CloseConnection(CachedConnection*) {}
 void News_CloseConnection(CachedConnection*) {}
 void HTTP_CloseConnection(CachedConnection*) {}
