@@ -11,6 +11,7 @@
 #include "browser/html/style.h"
 #include "browser/html/table.h"
 #include "browser/net/closers.h"
+#include "support/fmt_doubles.h"
 
 namespace docdoubles {
 int history_refreshes;
@@ -47,7 +48,11 @@ int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, i
 void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({doc, show}); }
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void Scroll_DocChanged(WindowContext*) {}
-void Scroll_ToElement(WindowContext*, int32_t element) { docdoubles::scrolled_to = element; }
+int Scroll_ToElement(WindowContext*, int32_t element) {
+    docdoubles::scrolled_to = element;
+    fmtdoubles::calls.push_back("Scroll_ToElement " + std::to_string(element));
+    return fmtdoubles::scroll_result;
+}
 StyleSheet* Style_GetSheet() { return nullptr; }
 void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
 int Table_CopyDocTables(Document*, const Document*) { return 1; }
