@@ -209,6 +209,7 @@ void Doc_Destroy(WindowContext* window, Document* doc) {
         }
     });
     if (doc->elements) Mem_Free(doc->elements);
+    Mem_Free(doc->control_map);
     while (FloatNode* f = doc->floats) {
         doc->floats = f->next;
         Mem_Free(f);

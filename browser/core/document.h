@@ -57,6 +57,7 @@ struct Document {
     int32_t layout_left, layout_top, layout_right, layout_bottom;
     int32_t element_under_mouse;
     int32_t next_control_id;
+    int32_t* control_map;  // forms: element per control identifier; null before the first control
     int32_t saved_h_pos, saved_v_pos;
     StyleSheet* style;
     int16_t complete;

@@ -12,6 +12,8 @@ struct FloatEntry {
     int32_t side;  // 4 left, 5 right
 };
 
+enum { LAYOUT_FLOAT_STACK = 16 };
+
 struct LayoutState {
     HDC dc;  // measuring context; the system font is selected into it for the pass
     int32_t stop_line;
@@ -31,16 +33,24 @@ struct LayoutState {
     int16_t right_alignment;
     int16_t floats_on_line;
     int16_t left_float_count;
-    FloatEntry left_floats[16];
+    FloatEntry left_floats[LAYOUT_FLOAT_STACK];
     int16_t right_float_count;
-    FloatEntry right_floats[16];
+    FloatEntry right_floats[LAYOUT_FLOAT_STACK];
     int16_t pending_clear;  // 1 left, 2 right, 3 both
     int16_t measuring;
 };
 
+struct Document;
 struct WindowContext;
+
+// Space accumulated at the top of a document or cell, so that no paragraph space goes first.
+enum { LAYOUT_TOP_SPACE = 100000 };
 
 // Lays the window's current Document out, going on after its last valid line.
 void Layout_Reformat(WindowContext* window);
 // Lays the current Document out again from the top.
 void Layout_ForceReformat(WindowContext* window);
+// Places the floating images of the line just formatted and pushes them on the float stacks.
+void Layout_PlaceFloats(Document* doc, LayoutState* state);
+// Ends at most one float per side whose bottom lies above the current y.
+void Layout_ExpireFloats(Document* doc, LayoutState* state);

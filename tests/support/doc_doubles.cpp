@@ -5,11 +5,9 @@
 #include "browser/core/mem.h"
 #include "browser/core/nav.h"
 #include "browser/core/list.h"
-#include "browser/html/forms.h"
 #include "browser/html/map.h"
 #include "browser/html/scroll.h"
 #include "browser/html/style.h"
-#include "browser/html/table.h"
 #include "browser/net/closers.h"
 #include "support/fmt_doubles.h"
 
@@ -18,9 +16,7 @@ int history_refreshes;
 int32_t scrolled_to;
 int hotlist_refreshes;
 std::vector<NavLoad> loads;
-std::vector<std::pair<Document*, int>> shown;
 int released_maps;
-int freed_tables;
 std::string title;
 int reformats;
 void Reset() {
@@ -30,22 +26,20 @@ void Reset() {
     scrolled_to = -2;
     hotlist_refreshes = 0;
     loads.clear();
-    shown.clear();
     released_maps = 0;
-    freed_tables = 0;
 }
 }  // namespace docdoubles
 
 void HistWin_RefreshIfOpen() { ++docdoubles::history_refreshes; }
 int HotWin_IsOpen() { return 1; }
 void HotWin_Refresh() { ++docdoubles::hotlist_refreshes; }
-int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, int, char* post,
-                const char*) {
-    docdoubles::loads.push_back({url, record, is_post, post ? post : ""});
+int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int reload, int,
+                char* post, const char* referrer) {
+    docdoubles::loads.push_back(
+        {url, record, is_post, post ? post : "", reload, referrer ? referrer : ""});
     if (post) Mem_Free(post);
     return 0;
 }
-void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({doc, show}); }
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void Scroll_DocChanged(WindowContext*) {}
 int Scroll_ToElement(WindowContext*, int32_t element) {
@@ -54,8 +48,6 @@ int Scroll_ToElement(WindowContext*, int32_t element) {
     return fmtdoubles::scroll_result;
 }
 StyleSheet* Style_GetSheet() { return nullptr; }
-void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
-int Table_CopyDocTables(Document*, const Document*) { return 1; }
 void Conv_RegisterDefaults(Request*) {}
 void FTP_CloseConnection(CachedConnection*) {}
 void News_CloseConnection(CachedConnection*) {}

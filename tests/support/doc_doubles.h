@@ -16,11 +16,11 @@ struct NavLoad {
     std::string url;
     int record, is_post;
     std::string post;
+    int reload;
+    std::string referrer;
 };
 extern std::vector<NavLoad> loads;  // Nav_LoadURL calls
-extern std::vector<std::pair<Document*, int>> shown;  // Form_ShowControls calls
 extern int released_maps;
-extern int freed_tables;
 extern std::string title;  // the last frame caption
 extern int reformats;
 void Reset();

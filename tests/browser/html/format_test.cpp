@@ -20,6 +20,7 @@
 #include "browser/html/dtd.h"
 #include "browser/html/element.h"
 #include "browser/html/format.h"
+#include "browser/html/forms.h"
 #include "browser/html/style.h"
 #include "browser/image/image.h"
 #include "browser/shell/app.h"
@@ -757,8 +758,8 @@ TEST_F(FmtTest, OptionAndTextAreaTextIsCaptured) {
     EXPECT_EQ(Doc()->element_count, 1);  // nothing reached the Document
     // Any new element ends the capture first.
     Fmt_LineBreak(s_);
-    EXPECT_EQ(fmtdoubles::calls, std::vector<std::string>{"Form_EndTextArea"});
     EXPECT_EQ(s_->textarea_capture, 0);
+    EXPECT_EQ(s_->textarea_text.data, nullptr);
     EXPECT_EQ(Last().kind, ELE_BREAK);
 }
 
@@ -778,14 +779,19 @@ TEST_F(FmtTest, TitleSetsTheCaptionAndIsRecordedOnce) {
 TEST_F(FmtTest, IsIndexBuildsAFormBetweenTwoRules) {
     Fmt_IsIndex(s_, "http://host/search", nullptr);
     // The prompt is text like any other: its two blanks collapse.
-    EXPECT_EQ(Dump(), "5\n4\n1 \"This is a searchable index. Enter keyword(s): \"\n4\n");
-    EXPECT_EQ(fmtdoubles::calls,
-              (std::vector<std::string>{"Form_Begin http://host/search GET",
-                                        "Form_AddInput 0 0 - - isindex - text - - - -",
-                                        "Form_End"}));
+    EXPECT_EQ(Dump(),
+              "5\n4\n1 \"This is a searchable index. Enter keyword(s): \"\n20\n9\n21\n4\n");
+    const Element& form = El(3);
+    ASSERT_EQ(form.kind, ELE_FORM_BEGIN);
+    EXPECT_EQ(PoolText(form.link_offset, form.link_length), "http://host/search");
+    EXPECT_EQ(form.form_method, 1);
+    const Element& field = El(4);
+    EXPECT_EQ(PoolText(field.name_offset, field.name_length), "isindex");
+    ASSERT_NE(field.control, nullptr);
+    EXPECT_EQ(field.control->form, 3);
     Restart();
     Fmt_IsIndex(s_, "http://host/q", "Find:");
-    EXPECT_EQ(Dump(), "5\n4\n1 \"Find:\"\n4\n");
+    EXPECT_EQ(Dump(), "5\n4\n1 \"Find:\"\n20\n9\n21\n4\n");
 }
 
 // ---- Progressive layout
