@@ -1,13 +1,42 @@
 #include "support/docwin_doubles.h"
 
+#include <map>
+
 #include "browser/shell/docwin.h"
 
 namespace docwindoubles {
 std::vector<std::pair<std::string, HWND>> subclassed;
+static std::map<HWND, WNDPROC> s_procedures;
+static std::map<HWND, std::vector<SIZE>> s_sizes;
+
+static LRESULT CALLBACK Record(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    WNDPROC original = s_procedures[h];
+    if (msg == WM_WINDOWPOSCHANGING) {
+        const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+        if (!(pos->flags & SWP_NOSIZE)) s_sizes[h].push_back(SIZE{pos->cx, pos->cy});
+    }
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrA(h, GWLP_WNDPROC, (LONG_PTR)original);
+        s_procedures.erase(h);
+        s_sizes.erase(h);
+    }
+    return CallWindowProcA(original, h, msg, wp, lp);
+}
+
+static void Subclass(const char* kind, HWND control) {
+    subclassed.push_back({kind, control});
+    s_procedures[control] = (WNDPROC)SetWindowLongPtrA(control, GWLP_WNDPROC, (LONG_PTR)Record);
+}
+
+std::vector<SIZE> RequestedSizes(HWND control) {
+    auto it = s_sizes.find(control);
+    return it == s_sizes.end() ? std::vector<SIZE>{} : it->second;
+}
+
 void Reset() { subclassed.clear(); }
 }  // namespace docwindoubles
 
-void GDOC_SubclassTextField(HWND control) { docwindoubles::subclassed.push_back({"text", control}); }
-void GDOC_SubclassButton(HWND control) { docwindoubles::subclassed.push_back({"button", control}); }
-void GDOC_SubclassList(HWND control) { docwindoubles::subclassed.push_back({"list", control}); }
-void GDOC_SubclassCombo(HWND control) { docwindoubles::subclassed.push_back({"combo", control}); }
+void GDOC_SubclassTextField(HWND control) { docwindoubles::Subclass("text", control); }
+void GDOC_SubclassButton(HWND control) { docwindoubles::Subclass("button", control); }
+void GDOC_SubclassList(HWND control) { docwindoubles::Subclass("list", control); }
+void GDOC_SubclassCombo(HWND control) { docwindoubles::Subclass("combo", control); }

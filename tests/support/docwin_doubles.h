@@ -9,5 +9,8 @@
 namespace docwindoubles {
 // (procedure kind, control): "text", "button", "list" or "combo", in call order.
 extern std::vector<std::pair<std::string, HWND>> subclassed;
+// Every size asked of a subclassed control, in order, also the ones the control asks of itself
+// (list boxes keep to whole items, combo boxes to their field).
+std::vector<SIZE> RequestedSizes(HWND control);
 void Reset();
 }  // namespace docwindoubles

@@ -393,7 +393,9 @@ TEST_F(TableTest, BlanksAtTheEdgesOfCellsLeaveTheChain) {
                                    "1 \"after\"\n");
     // Every previous link agrees with the chain.
     for (int32_t i = 0, steps = 0; i >= 0 && steps < 100; i = El(i).next, ++steps) {
-        if (El(i).next >= 0) EXPECT_EQ(El(El(i).next).previous, i);
+        if (El(i).next >= 0) {
+            EXPECT_EQ(El(El(i).next).previous, i);
+        }
     }
     // The cell holding only blanks counts as empty and has no border.
     EXPECT_EQ(El(All(ELE_CELL)[1]).next, All(ELE_CELL_END)[1]);
