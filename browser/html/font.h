@@ -7,3 +7,12 @@ struct FontCacheEntry {
     HFONT font;            // 0 when the font could not be made
     TEXTMETRICA metrics;   // taken on the screen
 };
+
+struct Document;
+struct StyleSheet;
+
+// The fixed-pitch default font of a Document, or of the program's settings for null; null when
+// none can be made.
+FontCacheEntry* Font_DocumentDefaultFixed(Document* doc);
+// Sets the sheet's tab unit from the fixed-pitch default font (20 without one).
+void Style_MeasureTabUnit(StyleSheet* sheet);

@@ -8,7 +8,6 @@
 #include "browser/html/forms.h"
 #include "browser/html/map.h"
 #include "browser/html/scroll.h"
-#include "browser/html/style.h"
 #include "browser/html/table.h"
 #include "browser/net/closers.h"
 
@@ -50,7 +49,6 @@ int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, i
 void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({doc, show}); }
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void Scroll_DocChanged(WindowContext*) {}
-StyleSheet* Style_GetSheet() { return nullptr; }
 void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
 int Table_CopyDocTables(Document*, const Document*) { return 1; }
 void Conv_RegisterDefaults(Request*) {}
