@@ -48,7 +48,8 @@ struct StructuredStreamClass {
                           const char* const* values);
     void (*end_element)(StructuredStream* stream, int element);
     void (*put_entity)(StructuredStream* stream, int entity);
-    void (*put_source)(StructuredStream* stream, const char* data, int32_t count);
+    // 0, or negative when the source copy cannot take the bytes.
+    int (*put_source)(StructuredStream* stream, const char* data, int32_t count);
     void (*block_done)(StructuredStream* stream);
 };
 

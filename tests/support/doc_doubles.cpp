@@ -1,5 +1,6 @@
 #include "support/doc_doubles.h"
 
+#include "browser/core/atom.h"
 #include "browser/core/conv.h"
 #include "browser/core/ghist.h"
 #include "browser/core/mem.h"
@@ -51,8 +52,26 @@ void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void Scroll_DocChanged(WindowContext*) {}
 void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
 int Table_CopyDocTables(Document*, const Document*) { return 1; }
-void Conv_RegisterDefaults(Request*) {}
-void Conv_FreeList(List* conversions) { List_Free(conversions); }
+int Conv_Register(List* list, const char* from, const char* to, Converter converter,
+                  float quality) {
+    if (!list) return -1;
+    Conversion* c = static_cast<Conversion*>(Mem_Alloc(sizeof(Conversion)));
+    if (!c) return -1;
+    c->from = Atom_Get(from);
+    c->to = Atom_Get(to);
+    c->converter = converter;
+    c->quality = quality;
+    List_Add(list, c);
+    return 0;
+}
+void Conv_FreeList(List* conversions) {
+    if (!conversions) return;
+    while (Conversion* c = static_cast<Conversion*>(List_RemoveNewest(conversions))) {
+        Mem_Free(c->extra);
+        Mem_Free(c);
+    }
+    List_Free(conversions);
+}
 void FTP_CloseConnection(CachedConnection*) {}
 void News_CloseConnection(CachedConnection*) {}
 void HTTP_CloseConnection(CachedConnection*) {}

@@ -38,6 +38,14 @@ void Progress_SetText(WindowContext* w, int level, const char* text) {
     doubles::progress.push_back({w, "text", level, text ? text : ""});
 }
 int Progress_GetLevel(WindowContext*) { return 0; }
+// The range is recorded as "range" with the divisor as its level and "low-high" as its text.
+void Progress_SetRange(WindowContext* w, int32_t low, int32_t high, int32_t divisor) {
+    doubles::progress.push_back(
+        {w, "range", (int)divisor, std::to_string(low) + "-" + std::to_string(high)});
+}
+void Progress_Update(WindowContext* w, int32_t value) {
+    doubles::progress.push_back({w, "update", (int)value, ""});
+}
 
 int TBar_AnimateGlobe(WindowContext* w, int on) {
     doubles::globe.push_back({w, on});

@@ -16,7 +16,7 @@ struct ErrCall {
 
 struct ProgressCall {
     WindowContext* window;
-    std::string op;  // "push", "pop", "text"
+    std::string op;  // "push", "pop", "text", "range" (level: divisor), "update" (level: value)
     int level;
     std::string text;
 };
