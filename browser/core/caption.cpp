@@ -68,6 +68,7 @@ const char* Win_CaptionText(WindowContext* window) {
 }
 
 void Win_SetCaption(WindowContext* window) {
+    if (!window) return;  // no frame to give a caption
     const char* product = App.product_name ? App.product_name : "";
     const char* text = Win_CaptionText(window);
     if (strlen(text) <= 1)

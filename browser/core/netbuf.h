@@ -11,3 +11,6 @@ struct NetBuffer {
     int16_t socket;
     NetBuffer* next;
 };
+
+// Frees the block and every block chained after it; null is ignored.
+void NetBuf_FreeChain(NetBuffer* buffer);

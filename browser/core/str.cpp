@@ -164,3 +164,15 @@ int URL_FromLocalPath(char* path, size_t size) {
     Mem_Free(escaped);
     return result;
 }
+
+void Str_PutHtmlEscaped(FILE* f, const char* text) {
+    for (const char* p = text; p && *p; ++p) {
+        switch (*p) {
+        case '&': fputs("&amp;", f); break;
+        case '<': fputs("&lt;", f); break;
+        case '>': fputs("&gt;", f); break;
+        case '"': fputs("&quot;", f); break;
+        default: fputc(*p, f);
+        }
+    }
+}

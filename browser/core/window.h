@@ -18,7 +18,7 @@ enum CachedKind : int16_t { KEPT_NONE = 0, KEPT_FTP = 1, KEPT_NEWS = 2, KEPT_HTT
 struct CachedConnection {
     int16_t kind;
     uint32_t server_address;  // IPv4, network order
-    int16_t socket;           // -1 when none
+    int32_t socket;           // -1 when none; 32-bit, as Win32 sockets are handles
     NetBuffer* received;      // bytes already received on the connection
 };
 

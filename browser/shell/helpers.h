@@ -1,6 +1,7 @@
 // Small shell helpers: string-table texts and internal-failure reports.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 struct WindowContext;
 
@@ -23,3 +24,22 @@ const char* App_LoadString(int id);
 void App_LoadStringList(int id, char* buffer, size_t size);
 // Reports an internal failure: "ERROR 0x00000000 - " and the message, through Err_Report.
 void App_ReportError(WindowContext* window, int id, const char* first, const char* second);
+
+// Starts a program (WinExec, SW_SHOWNORMAL); 1 when it did not start, else 0.
+int App_RunProgram(const char* command_line);
+// Appends '\' unless the text already ends with one; `size` is the buffer's size.
+void App_AddBackslash(char* path, size_t size);
+// Cuts a path at its last backslash; a bare file name becomes empty.
+void App_StripFileName(char* path);
+
+// A listing of the plain files of a directory.
+struct DirEntry {
+    char name[261];
+    int32_t size;
+    int16_t kind;  // 1 directory, 2 file
+    int16_t reserved;
+};
+struct DirSearch;
+DirSearch* Dir_Open(const char* directory);
+int Dir_Next(DirSearch* search, DirEntry* out);
+void Dir_Close(DirSearch* search);

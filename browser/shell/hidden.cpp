@@ -2,6 +2,7 @@
 // where modal calls for threads run.
 #include <cstdio>
 
+#include "browser/net/sock.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 
@@ -59,6 +60,10 @@ LRESULT CALLBACK Hidden_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_APP_MODALCALL:
         App_RunModalCall(reinterpret_cast<ModalCallRequest*>(lParam));
         return 0;
+    case WM_SOCKET_EVENT:
+        return Sock_OnSocketEvent((int32_t)wParam, (uint32_t)lParam);
+    case WM_SOCKET_LOOKUP:
+        return Sock_OnTaskDone(reinterpret_cast<HANDLE>(wParam), (uint32_t)lParam);
     default:
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }

@@ -8,6 +8,7 @@ void Progress_Push(WindowContext* window, int level, const char* text);
 void Progress_Pop(WindowContext* window);
 void Progress_SetText(WindowContext* window, int level, const char* text);
 int Progress_GetLevel(WindowContext* window);
-// The top entry's gauge range: it shows the value / divisor as a percentage from low to high.
+// The gauge of the top entry: it shows current / divisor as a percentage from low to high.
 void Progress_SetRange(WindowContext* window, int32_t low, int32_t high, int32_t divisor);
-void Progress_Update(WindowContext* window, int32_t value);
+// Moves the top entry's gauge; it is redrawn only when its percentage grows.
+void Progress_Update(WindowContext* window, int32_t current);

@@ -2,7 +2,7 @@
 
 #include "browser/core/atom.h"
 #include "browser/core/conv.h"
-#include "browser/core/ghist.h"
+#include "browser/shell/toolwin.h"
 #include "browser/core/mem.h"
 #include "browser/core/nav.h"
 #include "browser/core/list.h"
@@ -13,7 +13,9 @@
 #include "browser/net/closers.h"
 
 namespace docdoubles {
-std::map<std::string, uint32_t> visits;
+int history_refreshes;
+int32_t scrolled_to;
+int hotlist_refreshes;
 std::vector<NavLoad> loads;
 std::vector<std::pair<Document*, int>> shown;
 int released_maps;
@@ -23,7 +25,9 @@ int reformats;
 void Reset() {
     title.clear();
     reformats = 0;
-    visits.clear();
+    history_refreshes = 0;
+    scrolled_to = -2;
+    hotlist_refreshes = 0;
     loads.clear();
     shown.clear();
     released_maps = 0;
@@ -31,16 +35,9 @@ void Reset() {
 }
 }  // namespace docdoubles
 
-int GHist_AddVisit(const char* url, const char*, uint32_t time) {
-    docdoubles::visits[url] = time;
-    return 0;
-}
-int GHist_LastVisit(const char* url, uint32_t* time) {
-    auto it = docdoubles::visits.find(url);
-    if (it == docdoubles::visits.end()) return 0;
-    *time = it->second;
-    return 1;
-}
+void HistWin_RefreshIfOpen() { ++docdoubles::history_refreshes; }
+int HotWin_IsOpen() { return 1; }
+void HotWin_Refresh() { ++docdoubles::hotlist_refreshes; }
 int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, int, char* post,
                 const char*) {
     docdoubles::loads.push_back({url, record, is_post, post ? post : ""});
@@ -50,6 +47,7 @@ int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, i
 void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({doc, show}); }
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void Scroll_DocChanged(WindowContext*) {}
+void Scroll_ToElement(WindowContext*, int32_t element) { docdoubles::scrolled_to = element; }
 void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
 int Table_CopyDocTables(Document*, const Document*) { return 1; }
 int Conv_Register(List* list, const char* from, const char* to, Converter converter,

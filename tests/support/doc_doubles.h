@@ -9,7 +9,9 @@ struct Document;
 struct WindowContext;
 
 namespace docdoubles {
-extern std::map<std::string, uint32_t> visits;  // the global history: URL -> last visit
+extern int history_refreshes;  // HistWin_RefreshIfOpen calls
+extern int32_t scrolled_to;     // the element of the last Scroll_ToElement
+extern int hotlist_refreshes;  // HotWin_Refresh calls
 struct NavLoad {
     std::string url;
     int record, is_post;

@@ -1,20 +1,17 @@
 #include "support/doubles.h"
 
 #include "browser/core/err.h"
-#include "browser/net/wsock.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/toolbar.h"
 
 namespace doubles {
 std::vector<ErrCall> errors;
-int wsock_close_all;
 std::vector<ProgressCall> progress;
 std::vector<std::pair<WindowContext*, int>> globe;
 std::map<WindowContext*, int> globe_on;
 
 void Reset() {
     errors.clear();
-    wsock_close_all = 0;
     progress.clear();
     globe.clear();
     globe_on.clear();
@@ -28,8 +25,6 @@ static void RecordError(WindowContext* window, int message, const char* first, c
 void doubles::HookErrors() { Err_SetHook(RecordError); }
 static const bool s_hooked = (doubles::HookErrors(), true);
 
-void WSock_CloseAll() { ++doubles::wsock_close_all; }
-
 void Progress_Push(WindowContext* w, int level, const char* text) {
     doubles::progress.push_back({w, "push", level, text ? text : ""});
 }
@@ -38,13 +33,13 @@ void Progress_SetText(WindowContext* w, int level, const char* text) {
     doubles::progress.push_back({w, "text", level, text ? text : ""});
 }
 int Progress_GetLevel(WindowContext*) { return 0; }
-// The range is recorded as "range" with the divisor as its level and "low-high" as its text.
+// Recorded as "range" (level: the divisor, text: "low..high") and "update" (level: the value).
 void Progress_SetRange(WindowContext* w, int32_t low, int32_t high, int32_t divisor) {
     doubles::progress.push_back(
-        {w, "range", (int)divisor, std::to_string(low) + "-" + std::to_string(high)});
+        {w, "range", (int)divisor, std::to_string(low) + ".." + std::to_string(high)});
 }
-void Progress_Update(WindowContext* w, int32_t value) {
-    doubles::progress.push_back({w, "update", (int)value, ""});
+void Progress_Update(WindowContext* w, int32_t current) {
+    doubles::progress.push_back({w, "update", (int)current, ""});
 }
 
 int TBar_AnimateGlobe(WindowContext* w, int on) {

@@ -16,14 +16,13 @@ struct ErrCall {
 
 struct ProgressCall {
     WindowContext* window;
-    std::string op;  // "push", "pop", "text", "range" (level: divisor), "update" (level: value)
+    std::string op;  // "push", "pop", "text", "range", "update"
     int level;
     std::string text;
 };
 
 namespace doubles {
 extern std::vector<ErrCall> errors;
-extern int wsock_close_all;
 extern std::vector<ProgressCall> progress;
 extern std::vector<std::pair<WindowContext*, int>> globe;  // (window, on) per call
 extern std::map<WindowContext*, int> globe_on;              // whether each globe animates

@@ -6,6 +6,7 @@
 
 #include "browser/core/dest.h"
 #include "browser/core/document.h"
+#include "browser/core/ghist.h"
 #include "browser/core/hash.h"
 #include "browser/core/history.h"
 #include "browser/core/list.h"
@@ -44,6 +45,7 @@ protected:
         Mem_Free(w_);
         App.window_list = nullptr;
         Image_CacheFlush();
+        GHist_Free();
     }
     // Loads a page into the window, as the formatter does when its stream starts.
     Document* Load(const char* url, bool complete = true, const char* post = nullptr) {
@@ -89,7 +91,7 @@ TEST_F(DocTest, CreateMakesCurrentCachesAndRecords) {
     EXPECT_EQ(a->v_scale, 1);
     ASSERT_EQ(List_Count(w_->history), 1);
     EXPECT_STREQ(static_cast<SessionHistoryEntry*>(List_ObjectAt(w_->history, 0))->url, "http://a/");
-    EXPECT_EQ(docdoubles::visits.count("http://a/"), 1u);
+    EXPECT_EQ(GHist_LastVisit("http://a/", nullptr), 1);
     Document* b = Load("http://b/");
     EXPECT_EQ(w_->current, b);
     EXPECT_EQ(a->use_count, 0);
@@ -169,8 +171,8 @@ const Element* Link(Document* d, const char* href, uint32_t flags = ELF_LINK) {
 TEST_F(DocTest, VisitedLinks) {
     Document* d = Load("http://page/");
     uint32_t now = (uint32_t)time(nullptr);
-    docdoubles::visits["http://recent/"] = now - 23 * 3600;
-    docdoubles::visits["http://old/"] = now - 25 * 3600;
+    GHist_Add("http://recent/", "r", now - 23 * 3600);
+    GHist_Add("http://old/", "o", now - 25 * 3600);
     struct Case {
         const char* href;
         uint32_t flags;
@@ -192,7 +194,7 @@ TEST_F(DocTest, VisitedLinks) {
         EXPECT_EQ(Doc_IsLinkVisited(d, Link(d, c.href, c.flags)), c.visited) << c.href;
     }
     std::string longUrl = "http://recent/" + std::string(3000, 'x');
-    docdoubles::visits[longUrl] = now;
+    GHist_Add(longUrl.c_str(), nullptr, now);
     Prefs.anchor_visitation_horizon = 1;
     EXPECT_EQ(Doc_IsLinkVisited(d, Link(d, longUrl.c_str())), 1);
 }

@@ -8,6 +8,9 @@
 
 #include "browser/core/mem.h"
 #include "browser/core/thread.h"
+#include "browser/core/window.h"
+#include "browser/net/wsock.h"
+#include "browser/shell/app.h"
 #include "support/doubles.h"
 
 namespace {
@@ -211,12 +214,32 @@ TEST_F(ThreadTest, MinusOneAsNextStateIsTheAbortCall) {
 }
 
 TEST_F(ThreadTest, KillWindowWithNoThreadsClosesSockets) {
-    Thread_KillWindow(W1);
-    EXPECT_EQ(doubles::wsock_close_all, 1);
+    ASSERT_EQ(WSock_Load(1), 0);
+    ASSERT_EQ(WSock_IsLoaded(), 1);
+    auto isOpen = [](SOCKET s) {
+        u_long nonBlocking = 1;
+        return WSock_IoctlSocket(s, FIONBIO, &nonBlocking) == 0;
+    };
+    SOCKET a = WSock_Socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ASSERT_NE(a, INVALID_SOCKET);
+    // A window keeps a connection on the socket: it must not name the number once closed.
+    WindowContext window = {};
+    window.kept = {KEPT_HTTP, 0x0100007f, (int32_t)a, nullptr};
+    App.window_list = &window;
+
+    // While a thread exists, the sockets may belong to a load and stay open.
     Start("a", W2);
     Thread_KillWindow(W1);
-    EXPECT_EQ(doubles::wsock_close_all, 1);
+    EXPECT_TRUE(isOpen(a));
     EXPECT_EQ(Thread_AnyRunning(), 1);
+    Thread_KillWindow(W2);
+
+    Thread_KillWindow(W1);  // no thread at all: every open socket is closed
+    EXPECT_FALSE(isOpen(a));
+    EXPECT_EQ(window.kept.kind, 0);
+    EXPECT_EQ(window.kept.socket, -1);
+    App.window_list = nullptr;
+    WSock_Unload();
 }
 
 TEST_F(ThreadTest, KillWindowSurvivesAbortsThatEndOtherThreads) {

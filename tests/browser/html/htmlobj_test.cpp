@@ -17,6 +17,7 @@
 #include "browser/html/dtd.h"
 #include "browser/html/html.h"
 #include "browser/html/map.h"
+#include "browser/html/sgml.h"
 #include "browser/image/image.h"
 #include "browser/net/filewriter.h"
 #include "support/call_log.h"
@@ -24,7 +25,6 @@
 #include "support/format_doubles.h"
 #include "support/map_doubles.h"
 #include "support/present_doubles.h"
-#include "support/sgml_doubles.h"
 
 namespace {
 
@@ -40,7 +40,6 @@ protected:
         calllog::Reset();
         fmtdoubles::Reset();
         mapdoubles::Reset();
-        sgmldoubles::Reset();
         presentdoubles::Reset();
         doubles::Reset();
         Atom_Get("text/html");  // atoms live in their own table
@@ -495,17 +494,24 @@ TEST_F(HTMLObjectTest, EndsApplyThePendingStyleAndPassOn) {
 TEST_F(HTMLObjectTest, PresentFeedsATokenizer) {
     int extra = 0;
     Stream sink = {&kDownClass};
-    Stream* s = HTML_Present(kWindow, &request_, &extra, Atom_Get("text/html"),
-                               Atom_Get("www/present"), &sink);
-    EXPECT_EQ(s, presentdoubles::StreamOf("SGMLParser"));
-    EXPECT_EQ(sgmldoubles::window, kWindow);
-    EXPECT_EQ(sgmldoubles::dtd, &HTML_Dtd);
-    EXPECT_EQ(sgmldoubles::request, &request_);
-    o_ = reinterpret_cast<HTMLObject*>(sgmldoubles::target);
-    ASSERT_NE(o_, nullptr);
-    EXPECT_EQ(o_->downstream, &sink);
-    EXPECT_TRUE(doubles::errors.empty());
     g_downstream.clear();
+    Stream* s = HTML_Present(kWindow, &request_, &extra, Atom_Get("text/html"),
+                             Atom_Get("www/present"), &sink);
+    ASSERT_NE(s, nullptr);
+    EXPECT_STREQ(s->isa->name, "SGMLParser");
+    const SGMLParser* parser = reinterpret_cast<const SGMLParser*>(s);
+    EXPECT_EQ(parser->dtd, &HTML_Dtd);
+    const HTMLObject* o = reinterpret_cast<const HTMLObject*>(parser->target);
+    ASSERT_NE(o, nullptr);
+    EXPECT_STREQ(o->isa->name, "text/html");
+    EXPECT_EQ(o->downstream, &sink);
+    EXPECT_TRUE(doubles::errors.empty());
+    calllog::Reset();
+
+    // The tokenizer's end passes on to the object, and the object's to the sink.
+    s->isa->free(s);
+    EXPECT_EQ(Log(), "Fmt_EndDocument()");
+    EXPECT_EQ(g_downstream, std::vector<std::string>{"free"});
 }
 
 TEST_F(HTMLObjectTest, PresentFailures) {
@@ -517,13 +523,50 @@ TEST_F(HTMLObjectTest, PresentFailures) {
     EXPECT_EQ(doubles::errors[0].text,
               "Insufficient memory for requested operation.  Close unused applications and try "
               "again.");
-    // Without a tokenizer the object is dropped with its formatter.
+    // Without a tokenizer (which reports for itself) the object goes with its formatter: the
+    // object, the source record and block and the formatter state come before the parser.
     fmtdoubles::fail_create = false;
-    sgmldoubles::fail = true;
+    doubles::errors.clear();
     calllog::Reset();
+    Mem_FailAfter(5);
     EXPECT_EQ(HTML_Present(kWindow, &request_, nullptr, 0, 0, nullptr), nullptr);
+    Mem_FailAfter(0);
     EXPECT_EQ(Log(), "Fmt_Create(source); Fmt_SetStyle(0); Fmt_Free()");
-    EXPECT_EQ(doubles::errors.size(), 1u);
+    ASSERT_EQ(doubles::errors.size(), 1u);
+    EXPECT_EQ(doubles::errors[0].message, 20070);
+}
+
+// Pages through the tokenizer: the calls the formatter gets.
+TEST_F(HTMLObjectTest, PagesThroughTheTokenizer) {
+    struct Case {
+        const char* page;
+        const char* calls;
+    } cases[] = {
+        {"<H1>  \r\nTitle</H1>B", "Fmt_SetStyle(1); \"Title\"; Fmt_SetStyle(0); \"B\""},
+        {"<TITLE>A &amp; B</TITLE>x", "Fmt_SetTitle(A & B); \"x\""},
+        {"<XMP><B>x</XMP>", "Fmt_SetStyle(9); \"<B>x\""},
+        {"<BASE HREF=\"http://b/d/\"><A HREF=x.html NAME=n>l</A><A HREF=#top>t</A>"
+         "<IMG SRC=i.gif USEMAP=#m>",
+         "Fmt_Anchor(http://b/d/x.html,n); \"l\"; Fmt_AnchorEnd(); Fmt_Anchor(#top,-); \"t\"; "
+         "Fmt_AnchorEnd(); Fmt_AddImage(http://b/d/i.gif,-,-,-,0,http://host/dir/page.html#m,"
+         "-,-,-,-,-)"},
+        {"<UL><LI>a<LI>b</UL>",
+         "Fmt_ListBegin(72); Fmt_ListItem(); \"a\"; Fmt_ListItem(); \"b\"; Fmt_ListEnd()"},
+        {"<IMG ALT=x>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        Make();
+        Stream* parser = SGML_New(kWindow, &HTML_Dtd, Obj(), nullptr);
+        ASSERT_NE(parser, nullptr);
+        o_ = nullptr;  // the parser owns it now
+        parser->isa->put_block(parser, c.page, (int32_t)strlen(c.page));
+        // Every block ends with the progressive step.
+        std::string expected = c.calls;
+        expected += expected.empty() ? "Fmt_ScrollToFragment()" : "; Fmt_ScrollToFragment()";
+        EXPECT_EQ(Log(), expected);
+        parser->isa->free(parser);
+    }
 }
 
 TEST(HTMLMakeAbsolute, TrimsAndResolves) {
@@ -581,7 +624,7 @@ TEST_F(PlainTextTest, OnePreformattedBlockWithProgress) {
     ASSERT_EQ(doubles::progress.size(), 4u);
     EXPECT_EQ(doubles::progress[0].op, "range");
     EXPECT_EQ(doubles::progress[0].level, 200);
-    EXPECT_EQ(doubles::progress[0].text, "0-100");
+    EXPECT_EQ(doubles::progress[0].text, "0..100");
     const int consumed[] = {1, 3, 6};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(doubles::progress[i + 1].op, "update");
