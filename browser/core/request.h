@@ -68,6 +68,14 @@ struct Protocol {
     int (*task)(WindowContext* window, int32_t state, void** data);
 };
 
+// A zero-filled Request with an empty conversion list and output format "www/present".
 Request* Request_New();
+// Request_New with the default conversions and the given output format.
 Request* Request_NewForFormat(Atom format);
+// Frees the save-to name, the conversion list and the record (not the Destination, referrer or
+// post data, which belong to whoever set them). Null is ignored.
 void Request_Free(Request* request);
+// "GET" 1, "POST" 2, "HEAD" 3 (exact); anything else 0.
+int16_t Request_MethodCode(const char* name);
+// The method's name; "INVALID-METHOD" for a code outside 1 to 3.
+const char* Request_MethodName(int16_t code);

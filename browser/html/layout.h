@@ -40,5 +40,7 @@ struct LayoutState {
 
 struct WindowContext;
 
+// Lays the window's current Document out, going on after its last valid line.
+void Layout_Reformat(WindowContext* window);
 // Lays the current Document out again from the top.
 void Layout_ForceReformat(WindowContext* window);

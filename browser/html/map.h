@@ -17,6 +17,9 @@ struct ImageMap {
 };
 
 void Map_ReleaseIfIdle(ImageMap* map);
+// The cached map of a URL, made pending when new; null only without memory. The caller counts
+// itself as a user.
+ImageMap* Map_Get(const char* url);
 
 // Reading a MAP of a page: its areas go into the ImageMap of "document URL#name".
 struct MapParse;

@@ -5,5 +5,7 @@
 struct WindowContext;
 
 void Scroll_DocChanged(WindowContext* window);
-// Scrolls the window so that the element is at the top (bounded by the vertical limit).
-void Scroll_ToElement(WindowContext* window, int32_t element);
+// Scrolls so that the element's top is at the top of the view: 1, or 0 when it cannot.
+int Scroll_ToElement(WindowContext* window, int32_t element);
+// The palette-relative colour value of the components (each taken as 8 bits).
+uint32_t Color_PaletteRGB(int red, int green, int blue);

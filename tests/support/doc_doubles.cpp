@@ -1,6 +1,5 @@
 #include "support/doc_doubles.h"
 
-#include "browser/core/atom.h"
 #include "browser/core/conv.h"
 #include "browser/shell/toolwin.h"
 #include "browser/core/mem.h"
@@ -11,6 +10,7 @@
 #include "browser/html/scroll.h"
 #include "browser/html/table.h"
 #include "browser/net/closers.h"
+#include "support/fmt_doubles.h"
 
 namespace docdoubles {
 int history_refreshes;
@@ -47,29 +47,13 @@ int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, i
 void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({doc, show}); }
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void Scroll_DocChanged(WindowContext*) {}
-void Scroll_ToElement(WindowContext*, int32_t element) { docdoubles::scrolled_to = element; }
+int Scroll_ToElement(WindowContext*, int32_t element) {
+    docdoubles::scrolled_to = element;
+    fmtdoubles::calls.push_back("Scroll_ToElement " + std::to_string(element));
+    return fmtdoubles::scroll_result;
+}
 void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
 int Table_CopyDocTables(Document*, const Document*) { return 1; }
-int Conv_Register(List* list, const char* from, const char* to, Converter converter,
-                  float quality) {
-    if (!list) return -1;
-    Conversion* c = static_cast<Conversion*>(Mem_Alloc(sizeof(Conversion)));
-    if (!c) return -1;
-    c->from = Atom_Get(from);
-    c->to = Atom_Get(to);
-    c->converter = converter;
-    c->quality = quality;
-    List_Add(list, c);
-    return 0;
-}
-void Conv_FreeList(List* conversions) {
-    if (!conversions) return;
-    while (Conversion* c = static_cast<Conversion*>(List_RemoveNewest(conversions))) {
-        Mem_Free(c->extra);
-        Mem_Free(c);
-    }
-    List_Free(conversions);
-}
 void FTP_CloseConnection(CachedConnection*) {}
 void News_CloseConnection(CachedConnection*) {}
 void HTTP_CloseConnection(CachedConnection*) {}

@@ -1,34 +1,39 @@
-#include "support/map_doubles.h"
-
-#include <string>
-
 #include "browser/core/mem.h"
 #include "browser/html/map.h"
-#include "support/call_log.h"
+#include "support/fmt_doubles.h"
 #include "support/present_doubles.h"
 
-namespace mapdoubles {
-bool fail_begin;
-void Reset() { fail_begin = false; }
-}  // namespace mapdoubles
+static std::string Arg(const char* s) { return s ? s : "-"; }
 
-using calllog::Add;
+ImageMap* Map_Get(const char* url) {
+    fmtdoubles::calls.push_back(std::string("Map_Get ") + url);
+    if (fmtdoubles::map_fails) return nullptr;
+    auto it = fmtdoubles::maps.find(url);
+    if (it == fmtdoubles::maps.end()) {
+        ImageMap m = {};
+        m.state = 4;
+        it = fmtdoubles::maps.emplace(url, m).first;
+    }
+    return &it->second;
+}
 
 // A block of its own, so a MapParse that is never finished shows as a leak.
 MapParse* Map_BeginMap(const char* name, const char* document_url, const char* base_url) {
-    Add("Map_BeginMap", {name, document_url, base_url});
-    if (mapdoubles::fail_begin) return nullptr;
+    fmtdoubles::calls.push_back("Map_BeginMap " + Arg(name) + " " + Arg(document_url) + " " +
+                                Arg(base_url));
+    if (fmtdoubles::map_begin_fails) return nullptr;
     return static_cast<MapParse*>(Mem_Alloc(16));
 }
 void Map_AddArea(MapParse*, const char* coords, const char* href, int nohref, const char* shape) {
-    Add("Map_AddArea", {coords, href, calllog::Number(nohref).c_str(), shape});
+    fmtdoubles::calls.push_back("Map_AddArea " + Arg(coords) + " " + Arg(href) + " " +
+                                std::to_string(nohref) + " " + Arg(shape));
 }
 void Map_EndParse(MapParse* parse) {
-    Add("Map_EndParse");
+    fmtdoubles::calls.push_back("Map_EndParse");
     Mem_Free(parse);
 }
 void Map_Free(MapParse* parse) {
-    Add("Map_Free");
+    fmtdoubles::calls.push_back("Map_Free");
     Mem_Free(parse);
 }
 
