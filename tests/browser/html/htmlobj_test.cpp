@@ -277,6 +277,17 @@ TEST_F(HTMLObjectTest, TitleTextGoesOnlyToTheTitle) {
     EXPECT_EQ(Dump(), "");
 }
 
+TEST_F(HTMLObjectTest, TitleThatCannotGrowLosesItsLastCharacter) {
+    Make();
+    Start(HTML_TITLE);
+    std::string full(128, 'a');  // fills the first block exactly
+    Text(full.c_str());
+    Mem_FailAfter(1);  // the terminator cannot get a bigger block
+    End(HTML_TITLE);
+    Mem_FailAfter(0);
+    EXPECT_EQ(std::string(Doc()->title), full.substr(0, 127));
+}
+
 TEST_F(HTMLObjectTest, LiteralElementsPassTextUnchanged) {
     Make();
     Start(HTML_XMP);
