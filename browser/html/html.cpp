@@ -2,8 +2,6 @@
 // image-map operation runs, keeps the source text and the title, and tracks paragraph styles.
 #include "browser/html/html.h"
 
-#include <cstring>
-
 #include "browser/core/dest.h"
 #include "browser/core/err.h"
 #include "browser/core/mem.h"
