@@ -54,7 +54,3 @@ void HTMLToGlobalHistory_StartElement(StructuredStream* reader, int element, con
                                       const char* const* values);
 void HTMLToGlobalHistory_EndElement(StructuredStream* reader, int element);
 void HTMLToGlobalHistory_PutEntity(StructuredStream* reader, int entity);
-
-// The converter from "text/html" to "www/global_history": reads the history page.
-Stream* HTMLToGlobalHistory_New(WindowContext* window, Request* request, void* extra, Atom type,
-                                Atom format, Stream* sink);

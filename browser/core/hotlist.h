@@ -59,7 +59,3 @@ void HTMLToHotList_StartElement(StructuredStream* reader, int element, const int
                                 const char* const* values);
 void HTMLToHotList_EndElement(StructuredStream* reader, int element);
 void HTMLToHotList_PutEntity(StructuredStream* reader, int entity);
-
-// The converter from "text/html" to "www/hotlist": reads the hotlist page.
-Stream* HTMLToHotList_New(WindowContext* window, Request* request, void* extra, Atom type,
-                          Atom format, Stream* sink);
