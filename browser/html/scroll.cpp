@@ -62,7 +62,8 @@ void Scroll_UpdateBars(WindowContext* window) {
     Scroll_SetRange(window->doc_window, SB_VERT, 0, d->v_limit / d->v_scale,
                     view_height / d->v_scale, 0);
     if (window->v_pos > d->v_limit) window->v_pos = d->v_limit;
-    if (window->doc_window) SetScrollPos(window->doc_window, SB_VERT, window->v_pos / d->v_scale, TRUE);
+    if (window->doc_window)
+        SetScrollPos(window->doc_window, SB_VERT, window->v_pos / d->v_scale, TRUE);
 
     const int32_t view_width = d->layout_right - d->layout_left;
     d->h_limit = d->width - view_width;
@@ -93,8 +94,8 @@ int Scroll_ToElement(WindowContext* window, int32_t element) {
             window->v_pos = target;
             window->h_pos = 0;
             if (window->doc_window) {
-                SetScrollPos(window->doc_window, SB_VERT, target / (d->v_scale > 0 ? d->v_scale : 1),
-                             TRUE);
+                const int32_t scale = d->v_scale > 0 ? d->v_scale : 1;
+                SetScrollPos(window->doc_window, SB_VERT, target / scale, TRUE);
                 SetScrollPos(window->doc_window, SB_HORZ, 0, TRUE);
             }
             GDOC_PositionFormControls(window);
