@@ -20,6 +20,7 @@
 #include "browser/core/window.h"
 #include "browser/html/dtd.h"
 #include "browser/html/element.h"
+#include "browser/html/font.h"
 #include "browser/html/format.h"
 #include "browser/html/html.h"
 #include "browser/html/map.h"
@@ -33,7 +34,6 @@
 #include "support/doubles.h"
 #include "support/element_dump.h"
 #include "support/fmt_doubles.h"
-#include "support/font_doubles.h"
 #include "support/present_doubles.h"
 
 namespace {
@@ -57,7 +57,6 @@ protected:
         doubles::Reset();
         docdoubles::Reset();
         fmtdoubles::Reset();
-        fontdoubles::Reset();
         presentdoubles::Reset();
         g_downstream.clear();
         Prefs.kiosk = 0;
@@ -66,6 +65,8 @@ protected:
         App.window_list = nullptr;
         Atom_Get("text/html");  // atoms live in their own table
         Atom_Get("www/present");
+        Font_DocumentDefaultFixed(nullptr);  // and the names the font cache takes
+        Font_FreeAll();
         live_ = Mem_LiveCount();
         Style_CreateSheet();
         ASSERT_NE(Style_GetSheet(), nullptr);
@@ -87,6 +88,7 @@ protected:
         Image_CacheFlush();
         GHist_Free();
         Style_FreeSheet();
+        Font_FreeAll();
         EXPECT_EQ(Mem_LiveCount(), live_);
     }
     // Frees the window's documents and leaves it an empty cache.

@@ -2,31 +2,31 @@
 
 #include "browser/core/mem.h"
 #include "browser/html/element.h"
+#include "browser/html/font.h"
 #include "browser/html/style.h"
 #include "browser/shell/app.h"
-#include "support/font_doubles.h"
 
 namespace {
 
 class StyleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fontdoubles::Reset();
         App.version_flag = 0;
+        Font_DocumentDefaultFixed(nullptr);  // the names the font cache takes stay
+        Font_FreeAll();
         live_ = Mem_LiveCount();
     }
     void TearDown() override {
         Style_FreeSheet();
         Mem_FailAfter(0);
         App.version_flag = 0;
-        fontdoubles::Reset();
+        Font_FreeAll();
         EXPECT_EQ(Mem_LiveCount(), live_);
     }
     int32_t live_ = 0;
 };
 
-TEST_F(StyleTest, SheetNumbersAndTabUnit) {
-    fontdoubles::tab_width = 56;
+TEST_F(StyleTest, SheetNumbersTabUnitAndLimit) {
     Style_CreateSheet();
     const StyleSheet* s = Style_GetSheet();
     ASSERT_NE(s, nullptr);
@@ -39,8 +39,9 @@ TEST_F(StyleTest, SheetNumbersAndTabUnit) {
     EXPECT_EQ(s->seventh, 30);
     EXPECT_EQ(s->eighth, 2);
     EXPECT_EQ(s->resolution, 72);
-    EXPECT_EQ(s->tab_unit, 56);
-    EXPECT_EQ(s->limit, 0x1FFF8 / 56);
+    // "12345678" in the fixed-pitch font is far wider than one digit.
+    ASSERT_GT(s->tab_unit, 20);
+    EXPECT_EQ(s->limit, 0x1FFF8 / s->tab_unit);
 }
 
 TEST_F(StyleTest, FourteenStyles) {
@@ -75,30 +76,24 @@ TEST_F(StyleTest, FourteenStyles) {
     EXPECT_EQ(s->styles[STYLE_BLOCKQUOTE]->font_flags, SF_ITALIC);
 }
 
-TEST_F(StyleTest, LimitFollowsVersionFlagAndFont) {
-    struct Case {
-        int16_t version_flag;
-        bool font;
-        int32_t width;
-        int32_t tab_unit, limit;
-    } cases[] = {
-        {0, true, 64, 64, 0x1FFF8 / 64},
-        {1, true, 64, 64, 0x7FFF},
-        {0, false, 64, 20, 0x7FFF},
-        {0, true, 0, 0, 0x7FFF},  // a font that measures nothing leaves the limit open
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.version_flag << " " << c.font << " " << c.width);
-        App.version_flag = c.version_flag;
-        fontdoubles::fixed_font = c.font;
-        fontdoubles::tab_width = c.width;
-        Style_CreateSheet();
-        ASSERT_NE(Style_GetSheet(), nullptr);
-        EXPECT_EQ(Style_GetSheet()->tab_unit, c.tab_unit);
-        EXPECT_EQ(Style_GetSheet()->limit, c.limit);
-        Style_FreeSheet();
-        EXPECT_EQ(Style_GetSheet(), nullptr);
-    }
+TEST_F(StyleTest, LimitIsOpenWithTheVersionFlagOrWithoutAFont) {
+    App.version_flag = 1;
+    Style_CreateSheet();
+    ASSERT_NE(Style_GetSheet(), nullptr);
+    EXPECT_GT(Style_GetSheet()->tab_unit, 20);
+    EXPECT_EQ(Style_GetSheet()->limit, 0x7FFF);
+    Style_FreeSheet();
+    EXPECT_EQ(Style_GetSheet(), nullptr);
+
+    // The sheet and its fourteen styles are made; the font that would measure is not.
+    App.version_flag = 0;
+    Font_FreeAll();
+    Mem_FailAfter(16, true);
+    Style_CreateSheet();
+    Mem_FailAfter(0);
+    ASSERT_NE(Style_GetSheet(), nullptr);
+    EXPECT_EQ(Style_GetSheet()->tab_unit, 20);
+    EXPECT_EQ(Style_GetSheet()->limit, 0x7FFF);
 }
 
 TEST_F(StyleTest, NoMemoryLeavesNoSheet) {
@@ -111,9 +106,6 @@ TEST_F(StyleTest, NoMemoryLeavesNoSheet) {
         EXPECT_EQ(Style_GetSheet(), nullptr);
         EXPECT_EQ(Mem_LiveCount(), live_);
     }
-    Style_CreateSheet();  // fifteen blocks in all
-    EXPECT_NE(Style_GetSheet(), nullptr);
-    EXPECT_EQ(Mem_LiveCount(), live_ + 15);
 }
 
 }  // namespace
