@@ -873,3 +873,70 @@ TEST(DefaultConversions, StreamStackChoosesByQuality) {
 }
 
 }  // namespace
+
+#include <random>
+
+namespace {
+
+// Random bytes and mutated pages through the tokenizer, the HTML object and the formatter: no
+// crash, no hang, and every block given back once the documents are dropped.
+TEST_F(PageTest, RandomAndMutatedPagesAreSafe) {
+    const std::string seeds[] = {
+        "<html><head><title>T &amp; t</title><base href=\"http://b/\"></head><body bgcolor=#ff0000 "
+        "text=blue link=#00f><h1 align=center>Head</h1><p>Text <b>bold <i>it</i></b> <a "
+        "href=\"x.html#f\" name=n>link</a><img src=i.gif width=10 height=20 align=left alt=A>"
+        "<ul><li>one<li>two<ol><li>three</ol></ul><dl><dt>t<dd>d</dl><pre>\tpre\r\nformatted</pre>"
+        "<hr size=3 width=50% noshade><font size=+2 color=green>f</font><br clear=all>"
+        "<isindex prompt=\"Find\"><blockquote>q</blockquote><xmp><b>x</b></xmp>&#65;&#256;&lt;</body>",
+        "<table border=1><caption>c</caption><tr><th colspan=2>h<td rowspan=3>d</table>"
+        "<form action=/f method=post><input name=a value=1><select name=s><option selected>o"
+        "</select><textarea name=t>text</textarea><input type=image src=b.gif></form>",
+        "<map name=m><area shape=rect coords=\"1,2,3,4\" href=a></map><img src=m.gif usemap=#m>"
+        "<!-- comment -- > --><!DOCTYPE html><listing>l</listing><plaintext>p <b>",
+    };
+    std::mt19937 rng(4242);
+    Atom html = Atom_Get("text/html"), present = Atom_Get("www/present");
+    int formatted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string page;
+        if (round % 3 == 0) {
+            size_t n = rng() % 1500;
+            for (size_t i = 0; i < n; ++i) {
+                // Mostly markup characters, so the tokenizer's states are all reached.
+                static const char kBias[] = "<>&#;=\"'/! \t\r\nabAB0123";
+                page += (rng() % 3) ? kBias[rng() % (sizeof kBias - 1)] : (char)(rng() % 256);
+            }
+        } else {
+            page = seeds[rng() % 3];
+            for (int m = (int)(rng() % 12); m > 0 && !page.empty(); --m) {
+                size_t at = rng() % page.size();
+                switch (rng() % 4) {
+                case 0: page[at] = (char)(rng() % 256); break;
+                case 1: page.erase(at, 1 + rng() % 8); break;
+                case 2: page.insert(at, page.substr(rng() % page.size(), 1 + rng() % 40)); break;
+                default: page.insert(at, 1, "<>&\"="[rng() % 5]);
+                }
+            }
+        }
+        Stream* s = HTML_Present(w_, &request_, nullptr, html, present, nullptr);
+        ASSERT_NE(s, nullptr) << round;
+        // In blocks of random sizes, as the network delivers them.
+        for (size_t at = 0; at < page.size();) {
+            size_t n = 1 + rng() % 700;
+            if (n > page.size() - at) n = page.size() - at;
+            if (!s->isa->put_block(s, page.data() + at, (int32_t)n)) break;
+            at += n;
+        }
+        if (round % 7 == 0)
+            s->isa->abort(s, STREAM_USER_STOP);
+        else
+            s->isa->free(s);
+        if (Doc() && Doc()->element_count > 3) ++formatted;
+        if (Doc()) Doc_Hide(Doc(), w_);
+        DropDocuments();
+        Image_CacheFlush();
+    }
+    EXPECT_GT(formatted, 1500);  // the inputs really reached the formatter
+}
+
+}  // namespace
