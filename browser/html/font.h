@@ -7,3 +7,11 @@ struct FontCacheEntry {
     HFONT font;            // 0 when the font could not be made
     TEXTMETRICA metrics;   // taken on the screen
 };
+
+struct Document;
+struct Element;
+
+// The element's font from the cache (choosing it on first use); null when none can be had.
+FontCacheEntry* Font_ForElement(Document* doc, Element* element);
+// The Document's default text font, or the settings' for null; null when none can be had.
+FontCacheEntry* Font_DocumentDefault(Document* doc);

@@ -22,3 +22,9 @@ struct Document;
 void Table_FreeDocTables(Document* doc);
 // Copies the table data for a print copy of the Document.
 int Table_CopyDocTables(Document* to, const Document* from);
+
+struct Rect32;
+// The frame of a TABLE without its caption, in document coordinates.
+void Table_CellBounds(Document* doc, int32_t table, Rect32* out);
+// A cell's rectangle from its table's column and row positions.
+void Table_CellInnerBounds(Document* doc, int32_t cell, Rect32* out);
