@@ -7,15 +7,12 @@
 #include "browser/core/list.h"
 #include "browser/html/forms.h"
 #include "browser/html/map.h"
-#include "browser/html/scroll.h"
-#include "browser/html/style.h"
 #include "browser/html/table.h"
 #include "browser/net/closers.h"
-#include "support/fmt_doubles.h"
 
 namespace docdoubles {
 int history_refreshes;
-int32_t scrolled_to;
+int cursor_refreshes;
 int hotlist_refreshes;
 std::vector<NavLoad> loads;
 std::vector<std::pair<Document*, int>> shown;
@@ -27,7 +24,7 @@ void Reset() {
     title.clear();
     reformats = 0;
     history_refreshes = 0;
-    scrolled_to = -2;
+    cursor_refreshes = 0;
     hotlist_refreshes = 0;
     loads.clear();
     shown.clear();
@@ -47,13 +44,6 @@ int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, i
 }
 void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({doc, show}); }
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
-void Scroll_DocChanged(WindowContext*) {}
-int Scroll_ToElement(WindowContext*, int32_t element) {
-    docdoubles::scrolled_to = element;
-    fmtdoubles::calls.push_back("Scroll_ToElement " + std::to_string(element));
-    return fmtdoubles::scroll_result;
-}
-StyleSheet* Style_GetSheet() { return nullptr; }
 void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
 int Table_CopyDocTables(Document*, const Document*) { return 1; }
 void Conv_RegisterDefaults(Request*) {}
@@ -64,5 +54,5 @@ void HTTP_CloseConnection(CachedConnection*) {}
 #include "browser/html/layout.h"
 #include "browser/shell/frame.h"
 void Frame_SetTitle(WindowContext*, const char* text) { docdoubles::title = text; }
-void Frame_RefreshCursor(WindowContext*) {}
+void Frame_RefreshCursor(WindowContext*) { ++docdoubles::cursor_refreshes; }
 void Layout_ForceReformat(WindowContext*) { ++docdoubles::reformats; }

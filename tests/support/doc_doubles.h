@@ -10,7 +10,7 @@ struct WindowContext;
 
 namespace docdoubles {
 extern int history_refreshes;  // HistWin_RefreshIfOpen calls
-extern int32_t scrolled_to;     // the element of the last Scroll_ToElement
+extern int cursor_refreshes;   // Frame_RefreshCursor calls
 extern int hotlist_refreshes;  // HotWin_Refresh calls
 struct NavLoad {
     std::string url;

@@ -1,4 +1,4 @@
-// Recording stand-ins for the layout, scrolling, forms, image-map and navigation services that
+// Recording stand-ins for the layout, forms, image-map and navigation services that
 // the formatter calls, in modules not built yet. Every call is logged in order.
 #pragma once
 #include <map>
@@ -8,9 +8,8 @@
 #include "browser/html/map.h"
 
 namespace fmtdoubles {
-// One line per call, e.g. "Layout_Reformat", "Scroll_ToElement 7", "Form_Begin act GET".
+// One line per call, e.g. "Layout_Reformat", "Form_Begin act GET".
 extern std::vector<std::string> calls;
-extern int scroll_result;                     // what Scroll_ToElement answers (1 by default)
 extern bool map_fails;                        // Map_Get answers null
 extern std::map<std::string, ImageMap> maps;  // Map_Get's cache
 void Reset();

@@ -1,5 +1,5 @@
-// Stand-ins for what painting calls in modules not built yet: the font cache, the display
-// palette, rule and table rectangles, and image drawing.
+// Stand-ins for what painting calls in modules not built yet: rule and table rectangles, and
+// image drawing.
 #pragma once
 #include <windows.h>
 
@@ -31,15 +31,9 @@ struct DrawCall {
 extern std::vector<DrawCall> draws;
 // Both drawing stand-ins fill the area they would draw with this colour (CLR_INVALID: nothing).
 extern COLORREF image_fill;
-// "Palette_Select", "Rule_Bounds 4", "Table_CellBounds 2", "Table_CellInnerBounds 3", ...
+// "Rule_Bounds", "Table_CellBounds 2", "Table_CellInnerBounds 3", ...
 extern std::vector<std::string> calls;
-// Font_ForElement and Font_DocumentDefault answer null while set.
-extern bool no_font;
 // What Table_CellBounds and Table_CellInnerBounds give by element index (else its box).
 extern std::map<int32_t, Rect32> table_bounds;
 void Reset();
-// The fonts the stand-ins hand out: a 16-pixel sans face without smoothing, so that text pixels
-// have exactly the text colour; underlined for links while Anchor Underline is on.
-HFONT PlainFont();
-HFONT LinkFont();
 }  // namespace paintdoubles

@@ -9,6 +9,7 @@
 #include "browser/core/pool.h"
 #include "browser/core/window.h"
 #include "browser/html/element.h"
+#include "browser/html/font.h"
 #include "browser/html/forms.h"
 #include "browser/html/layout.h"
 #include "browser/html/paint.h"
@@ -63,6 +64,8 @@ protected:
         doc_.last_valid_line = -1;
         doc_.sel_start_element = doc_.sel_end_element = -1;
         doc_.last_element = -1;
+        doc_.base_font_size = 9;  // size 3 is 12 points: 16 pixels at 96 dpi
+        doc_.resolution = 96;
 
         dc_ = CreateCompatibleDC(nullptr);
         BITMAPINFO info = {};
@@ -112,6 +115,7 @@ protected:
         e.bottom = box.bottom;
         e.flags = flags;
         e.font_index = -1;
+        e.font_size = 3;
         e.next = -1;
         e.previous = (int32_t)elements_.size() - 1;
         if (text) {
@@ -200,6 +204,12 @@ protected:
         SelectObject(screen, old);
         ReleaseDC(nullptr, screen);
         return size.cx;
+    }
+    // The element's font was asked for, which happens when it is drawn.
+    bool FontChosen(int32_t i) const { return elements_[i].font_index >= 0; }
+    HFONT FontOf(int32_t i) {
+        FontCacheEntry* font = Font_ForElement(&doc_, &elements_[i]);
+        return font ? font->font : nullptr;
     }
     bool Called(const std::string& call) const {
         for (const std::string& c : paintdoubles::calls)
@@ -303,10 +313,9 @@ TEST_F(PaintTest, TextRunsAreDrawnInTheirColoursWithLinksUnderlined) {
         EXPECT_EQ(Ink(b), Count(b, x.color)) << "element " << x.element;
     }
     // The links' fonts are underlined: one row spans the whole run.
-    int link_width = TextWidth(paintdoubles::LinkFont(), "Link");
-    EXPECT_GE(LongestRow({5, 35, 70, 55}, kPrefLink), link_width - 1);
-    EXPECT_GE(LongestRow({5, 65, 70, 85}, kDocVisited), TextWidth(paintdoubles::LinkFont(), "Seen") - 1);
-    EXPECT_LT(LongestRow({5, 5, 70, 25}, kDocText), TextWidth(paintdoubles::PlainFont(), "Plain") / 2);
+    EXPECT_GE(LongestRow({5, 35, 70, 55}, kPrefLink), TextWidth(FontOf(link), "Link") - 1);
+    EXPECT_GE(LongestRow({5, 65, 70, 85}, kDocVisited), TextWidth(FontOf(seen), "Seen") - 1);
+    EXPECT_LT(LongestRow({5, 5, 70, 25}, kDocText), TextWidth(FontOf(plain), "Plain") / 2);
 
     // The context's own state comes back.
     EXPECT_EQ(GetBkMode(dc_), OPAQUE);
@@ -384,7 +393,6 @@ TEST_F(PaintTest, NotLoadedImageShowsItsAltTextInAFrame) {
     EXPECT_GT(Count({26, 26, 60, 50}, kPrefText), 10);
     EXPECT_EQ(Ink({23, 23, 26, 77}), 0);
     EXPECT_EQ(CountAll(RGB(255, 0, 0)), 0);
-    EXPECT_TRUE(Called("Font_DocumentDefault"));
     EXPECT_TRUE(paintdoubles::draws.empty());
 }
 
@@ -554,7 +562,6 @@ TEST_F(PaintTest, EightBitDisplayDrawsWithPaletteIndices) {
     Paint();
     ASSERT_EQ(paintdoubles::draws.size(), 1u);
     EXPECT_EQ(paintdoubles::draws[0].color_use, (UINT)DIB_PAL_COLORS);
-    EXPECT_EQ(paintdoubles::calls.front(), "Palette_Select");
 }
 
 TEST_F(PaintTest, ProgressiveBandsDrawOnlyTheNewRows) {
@@ -667,16 +674,16 @@ TEST_F(PaintTest, OnlyValidLinesArePainted) {
     EXPECT_GT(Ink({10, 5, 60, 25}), 0);
     EXPECT_GT(Ink({10, 30, 60, 50}), 0);
     EXPECT_EQ(Ink({0, 52, kWidth, kHeight}), 0);
-    EXPECT_FALSE(Called("Font_ForElement 2"));
+    EXPECT_FALSE(FontChosen(2));
 
     // A layout that is not valid yet paints nothing at all.
     Clear();
-    paintdoubles::Reset();
+    for (Element& e : elements_) e.font_index = -1;
     doc_.last_valid_line = -1;
     Sync();
     Paint_DrawElements(&window_, 0, 0, kWidth, kHeight, 0, 0);
     EXPECT_EQ(Ink({0, 0, kWidth, kHeight}), 0);
-    EXPECT_TRUE(paintdoubles::calls.empty());
+    EXPECT_FALSE(FontChosen(0));
 }
 
 TEST_F(PaintTest, PaintsOnlyTheLinesThatMeetTheRectangle) {
@@ -686,10 +693,10 @@ TEST_F(PaintTest, PaintsOnlyTheLinesThatMeetTheRectangle) {
     }
     Sync();
     Paint_DrawElements(&window_, 0, 40, kWidth, 60, 0, 0);
-    std::vector<std::string> fonts;
-    for (const std::string& c : paintdoubles::calls)
-        if (c.rfind("Font_ForElement", 0) == 0) fonts.push_back(c);
-    EXPECT_EQ(fonts, (std::vector<std::string>{"Font_ForElement 3", "Font_ForElement 4"}));
+    std::vector<int32_t> drawn;
+    for (int32_t i = 0; i < 10; ++i)
+        if (FontChosen(i)) drawn.push_back(i);
+    EXPECT_EQ(drawn, (std::vector<int32_t>{3, 4}));
 }
 
 TEST_F(PaintTest, RectangleBetweenLinesDrawsNothing) {
@@ -716,8 +723,8 @@ TEST_F(PaintTest, ElementsPastThe16BitRangeAreTestedSafely) {
     EXPECT_GT(Count({10, 10, 60, 30}, kPrefText), 10);
     EXPECT_EQ(Count({100, 0, 150, kHeight}, kPrefText), 50 * kHeight);
     EXPECT_EQ(Ink({0, 0, 100, kHeight}), Ink({10, 10, 60, 30}));
-    EXPECT_FALSE(Called("Font_ForElement 1"));
-    EXPECT_FALSE(Called("Font_ForElement 3"));
+    EXPECT_FALSE(FontChosen(1));
+    EXPECT_FALSE(FontChosen(3));
     EXPECT_EQ(doc_.first_visible, inside);
 }
 
@@ -963,9 +970,10 @@ protected:
     }
     // An outline and a DrawText in the element's font and the text colour, drawn directly, to
     // compare the printed control with.
-    std::vector<uint32_t> Reference(RECT outline, const char* text, RECT r, UINT format) {
+    std::vector<uint32_t> Reference(int32_t element, RECT outline, const char* text, RECT r,
+                                    UINT format) {
         Clear();
-        HGDIOBJ old = SelectObject(dc_, paintdoubles::PlainFont());
+        HGDIOBJ old = SelectObject(dc_, FontOf(element));
         COLORREF old_color = SetTextColor(dc_, doc_.text_color);
         int old_mode = SetBkMode(dc_, TRANSPARENT);
         Rectangle(dc_, outline.left, outline.top, outline.right, outline.bottom);
@@ -987,12 +995,13 @@ protected:
 TEST_F(PaintFormsTest, PasswordFieldPrintsOneStarPerCharacter) {
     HWND edit = Control("EDIT", ES_PASSWORD, "abc");
     ASSERT_NE(edit, nullptr);
-    AddControl(ELE_PASSWORD, {10, 10, 110, 34}, edit);
+    int32_t i = AddControl(ELE_PASSWORD, {10, 10, 110, 34}, edit);
     OneLine();
     // The left edge moves in by h / 8 = 3 before the outline is drawn.
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-    std::vector<uint32_t> stars = Reference({13, 10, 110, 34}, "***", {13, 10, 110, 34}, format);
-    std::vector<uint32_t> letters = Reference({13, 10, 110, 34}, "abc", {13, 10, 110, 34}, format);
+    RECT r = {13, 10, 110, 34};
+    std::vector<uint32_t> stars = Reference(i, r, "***", r, format);
+    std::vector<uint32_t> letters = Reference(i, r, "abc", r, format);
     Paint(1, 1);
     EXPECT_TRUE(Equal(stars));
     EXPECT_FALSE(Equal(letters));
@@ -1003,11 +1012,11 @@ TEST_F(PaintFormsTest, PasswordFieldPrintsOneStarPerCharacter) {
 
 TEST_F(PaintFormsTest, TextFieldPrintsItsText) {
     HWND edit = Control("EDIT", 0, "typed");
-    AddControl(ELE_TEXT_INPUT, {10, 10, 110, 34}, edit);
+    int32_t i = AddControl(ELE_TEXT_INPUT, {10, 10, 110, 34}, edit);
     OneLine();
     // The outline covers the whole box; the text starts h / 8 in.
     std::vector<uint32_t> expected =
-        Reference({10, 10, 110, 34}, "typed", {13, 10, 110, 34},
+        Reference(i, {10, 10, 110, 34}, "typed", {13, 10, 110, 34},
                   DT_SINGLELINE | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX);
     Paint(1, 1);
     EXPECT_TRUE(Equal(expected));
