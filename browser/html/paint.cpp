@@ -533,7 +533,8 @@ void Paint_InvalidateSelection(WindowContext* w, TextPosition from, TextPosition
     // The end position's character is not selected: an end at offset 0 takes nothing of its
     // element.
     if (from.element == to.element) {
-        if (to.offset > from.offset) Paint_DrawSelectedRun(w, from.element, from.offset, to.offset - 1);
+        if (to.offset > from.offset)
+            Paint_DrawSelectedRun(w, from.element, from.offset, to.offset - 1);
         return;
     }
     int32_t steps = d->element_count;
