@@ -46,7 +46,6 @@ void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({d
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
 int Table_CopyDocTables(Document*, const Document*) { return 1; }
-void Conv_RegisterDefaults(Request*) {}
 void FTP_CloseConnection(CachedConnection*) {}
 void News_CloseConnection(CachedConnection*) {}
 void HTTP_CloseConnection(CachedConnection*) {}

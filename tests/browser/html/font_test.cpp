@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -13,7 +14,6 @@
 #include "browser/html/style.h"
 #include "browser/shell/prefs.h"
 #include "support/doubles.h"
-#include "support/style_doubles.h"
 #include "support/test_font.h"
 
 namespace {
@@ -35,8 +35,8 @@ protected:
     }
     void TearDown() override {
         Mem_FailAfter(0);
+        Style_FreeSheet();
         Font_FreeAll();
-        styledoubles::sheet = nullptr;
     }
     Document NewDoc(int32_t resolution = 96) {
         Document d = {};
@@ -292,19 +292,22 @@ class SheetTest : public FontTest {
 protected:
     void SetUp() override {
         FontTest::SetUp();
-        sheet_ = {10, 20, 4, 4, 12, 20, 30, 2, 72, 56, 1234, {}};
-        for (int i = 0; i < STYLE_COUNT; ++i) {
-            styles_[i] = {(int16_t)(i & 1), 1, i, i + 1, i % 3, (uint8_t)(i + 1), (uint8_t)i};
-            sheet_.styles[i] = &styles_[i];
-        }
-        styledoubles::sheet = &sheet_;
+        // The program's sheet, given known numbers and distinct styles so a copy shows what it
+        // took.
+        Style_CreateSheet();
+        sheet_ = Style_GetSheet();
+        ASSERT_NE(sheet_, nullptr);
+        const StyleSheet numbers = {10, 20, 4, 4, 12, 20, 30, 2, 72, 56, 1234, {}};
+        memcpy(sheet_, &numbers, offsetof(StyleSheet, styles));
+        for (int i = 0; i < STYLE_COUNT; ++i)
+            *sheet_->styles[i] = {(int16_t)(i & 1), 1, i, i + 1, i % 3, (uint8_t)(i + 1),
+                                  (uint8_t)i};
     }
     static void Free(StyleSheet* sheet) {
         Style_FreeAll(sheet);
         Mem_Free(sheet);
     }
-    StyleSheet sheet_;
-    ElementStyle styles_[STYLE_COUNT];
+    StyleSheet* sheet_ = nullptr;
 };
 
 TEST_F(SheetTest, PrinterCopyScalesLengthsInSinglePrecision) {
@@ -330,8 +333,8 @@ TEST_F(SheetTest, PrinterCopyScalesLengthsInSinglePrecision) {
         EXPECT_EQ(copy->limit, 0);  // not copied
         Free(copy);
     }
-    EXPECT_EQ(sheet_.left_margin, 10);  // the current sheet is left alone
-    EXPECT_EQ(sheet_.resolution, 72);
+    EXPECT_EQ(sheet_->left_margin, 10);  // the current sheet is left alone
+    EXPECT_EQ(sheet_->resolution, 72);
 }
 
 TEST_F(SheetTest, CopyHasItsOwnUnscaledStyles) {
@@ -340,12 +343,12 @@ TEST_F(SheetTest, CopyHasItsOwnUnscaledStyles) {
     for (int i = 0; i < STYLE_COUNT; ++i) {
         SCOPED_TRACE(i);
         ASSERT_NE(copy->styles[i], nullptr);
-        EXPECT_NE(copy->styles[i], sheet_.styles[i]);
-        EXPECT_EQ(memcmp(copy->styles[i], sheet_.styles[i], sizeof(ElementStyle)), 0);
+        EXPECT_NE(copy->styles[i], sheet_->styles[i]);
+        EXPECT_EQ(memcmp(copy->styles[i], sheet_->styles[i], sizeof(ElementStyle)), 0);
     }
     Free(copy);
 
-    StyleSheet* plain = Style_CopySheet(&sheet_);
+    StyleSheet* plain = Style_CopySheet(sheet_);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->line_unit, 12);
     EXPECT_EQ(plain->tab_unit, 56);
@@ -362,7 +365,7 @@ TEST_F(SheetTest, NoSheetOrNoMemoryGivesNoCopy) {
         Mem_FailAfter(0);
         EXPECT_EQ(Mem_LiveCount(), live);
     }
-    styledoubles::sheet = nullptr;
+    Style_FreeSheet();
     EXPECT_EQ(Style_ScaleSheetForPrinter(300), nullptr);
 }
 
