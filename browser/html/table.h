@@ -38,3 +38,9 @@ void Table_DataCell(FormatterState* state, const char* align, const char* colspa
                     const char* nowrap, const char* rowspan, const char* valign);
 void Table_Section(FormatterState* state);
 void Table_End(FormatterState* state);
+
+struct Rect32;
+// The frame of a TABLE without its caption, in document coordinates.
+void Table_CellBounds(Document* doc, int32_t table, Rect32* out);
+// A cell's rectangle from its table's column and row positions.
+void Table_CellInnerBounds(Document* doc, int32_t cell, Rect32* out);

@@ -1,4 +1,13 @@
+#include "browser/core/mem.h"
+#include "browser/html/element.h"
 #include "browser/html/layout.h"
 #include "support/fmt_doubles.h"
+#include "support/paint_doubles.h"
 
 void Layout_Reformat(WindowContext*) { fmtdoubles::calls.push_back("Layout_Reformat"); }
+
+// The rule fills its box.
+void Rule_Bounds(Rect32* out, const Element* element) {
+    paintdoubles::calls.push_back("Rule_Bounds");
+    *out = {element->left, element->top, element->right, element->bottom};
+}
