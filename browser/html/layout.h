@@ -47,6 +47,7 @@ struct LayoutState {
 };
 
 struct Element;
+struct Document;
 struct Rect32;
 struct WindowContext;
 
@@ -54,5 +55,9 @@ struct WindowContext;
 void Layout_Reformat(WindowContext* window);
 // Lays the current Document out again from the top.
 void Layout_ForceReformat(WindowContext* window);
+// Finds the first image whose box no longer fits and lowers the last valid line before it.
+int Layout_AnyImageSizeChanged(Document* doc);
+// Marks the links that the global history now knows as visited.
+void Layout_MarkVisitedLinks(Document* doc);
 // The rectangle in which a horizontal rule (kind 4) is drawn, in document coordinates.
 void Rule_Bounds(Rect32* out, const Element* element);

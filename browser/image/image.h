@@ -57,6 +57,15 @@ int32_t Image_CacheCount();
 // Frees an entry's palette, bits and display header.
 void Image_FreeBits(ImageEntry* entry);
 
+// Data block of the images task: the window whose current Document's images are loaded, and
+// the Display Inline Images mode.
+struct ImageLoadParams {
+    WindowContext* window;
+    int16_t mode;
+};
+// Loads the background and the not-loaded inline images of the window's current Document.
+int Image_LoadDocumentImagesTask(WindowContext* window, int32_t state, void** data);
+
 // Converters to "www/inline_image": streams that decode into the Request's image-cache entry.
 Stream* GIF_NewStream(WindowContext* window, Request* request, void* extra, Atom type,
                       Atom format, Stream* sink);

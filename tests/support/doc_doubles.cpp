@@ -3,7 +3,6 @@
 #include "browser/core/conv.h"
 #include "browser/shell/toolwin.h"
 #include "browser/core/mem.h"
-#include "browser/core/nav.h"
 #include "browser/core/list.h"
 #include "browser/html/forms.h"
 #include "browser/html/map.h"
@@ -14,7 +13,6 @@ namespace docdoubles {
 int history_refreshes;
 int cursor_refreshes;
 int hotlist_refreshes;
-std::vector<NavLoad> loads;
 std::vector<std::pair<Document*, int>> shown;
 int released_maps;
 int freed_tables;
@@ -26,7 +24,6 @@ void Reset() {
     history_refreshes = 0;
     cursor_refreshes = 0;
     hotlist_refreshes = 0;
-    loads.clear();
     shown.clear();
     released_maps = 0;
     freed_tables = 0;
@@ -36,12 +33,6 @@ void Reset() {
 void HistWin_RefreshIfOpen() { ++docdoubles::history_refreshes; }
 int HotWin_IsOpen() { return 1; }
 void HotWin_Refresh() { ++docdoubles::hotlist_refreshes; }
-int Nav_LoadURL(WindowContext*, const char* url, int record, int is_post, int, int, char* post,
-                const char*) {
-    docdoubles::loads.push_back({url, record, is_post, post ? post : ""});
-    if (post) Mem_Free(post);
-    return 0;
-}
 void Form_ShowControls(Document* doc, int show) { docdoubles::shown.push_back({doc, show}); }
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }

@@ -11,3 +11,8 @@ void Rule_Bounds(Rect32* out, const Element* element) {
     paintdoubles::calls.push_back("Rule_Bounds");
     *out = {element->left, element->top, element->right, element->bottom};
 }
+int Layout_AnyImageSizeChanged(Document*) {
+    fmtdoubles::calls.push_back("Layout_AnyImageSizeChanged");
+    return 0;
+}
+void Layout_MarkVisitedLinks(Document*) { fmtdoubles::calls.push_back("Layout_MarkVisitedLinks"); }

@@ -2,3 +2,4 @@
 #include "support/view_doubles.h"
 
 void TBar_NotifyDocChanged(WindowContext*) { ++viewdoubles::doc_changed; }
+void URLBar_AddToHistory(WindowContext*, const char* url) { viewdoubles::url_bar.push_back(url); }
