@@ -20,6 +20,7 @@ Stream* XBM_NewStream(WindowContext* w, Request* r, void* extra, Atom type, Atom
 
 // The images task ends at once, recording the mode it was given.
 int Image_LoadDocumentImagesTask(WindowContext*, int32_t state, void** data) {
-    if (state == 0 && *data) viewdoubles::image_loads.push_back(static_cast<ImageLoadParams*>(*data)->mode);
+    if (state == 0 && *data)
+        viewdoubles::image_loads.push_back(static_cast<ImageLoadParams*>(*data)->mode);
     return THREAD_DONE;
 }
