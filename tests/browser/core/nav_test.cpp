@@ -453,3 +453,38 @@ TEST_F(NavTest, NamedAnchorSearch) {
 }
 
 }  // namespace
+
+#include "browser/core/filetype.h"
+#include "browser/html/element.h"
+
+namespace {
+
+TEST_F(NavTest, ViewSourceShowsThePageTextInANewWindow) {
+    FileType_InitDefaults();
+    ASSERT_EQ(Go("fake://host/b"), 0);
+    Document* page = w_->current;
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->source, nullptr);
+    Nav_ViewSource(w_);
+    Drain();
+    WindowContext* view = App.window_list;
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view, w_);
+    Document* src = view->current;
+    ASSERT_NE(src, nullptr);
+    EXPECT_TRUE(src->flags & DOCF_SOURCE);
+    std::string text;
+    for (int32_t i = 0; i >= 0 && i < src->element_count; i = src->elements[i].next) {
+        const Element& e = src->elements[i];
+        if (e.kind != ELE_TEXT) continue;
+        std::string run(e.text_length, '\0');
+        src->pool.methods->copy_run(&src->pool, &run[0], e.text_offset, e.text_length);
+        text += run.c_str();
+    }
+    EXPECT_NE(text.find("<title>Page B</title>b"), std::string::npos) << text;
+    App.window_list = w_;
+    FreeWindow(view);
+    FileType_FreeAll();
+}
+
+}  // namespace
