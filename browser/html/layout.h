@@ -4,6 +4,14 @@
 
 #include <cstdint>
 
+// One laid-out line of a Document's line table: the chain from first to last element.
+struct LineRecord {
+    int32_t first_element;
+    int32_t last_element;
+    int32_t top;
+    int32_t bottom;  // before the leading that follows the line
+};
+
 // A floating image that currently pushes a margin in.
 struct FloatEntry {
     int32_t saved_margin;
@@ -40,7 +48,9 @@ struct LayoutState {
     int16_t measuring;
 };
 
+struct Element;
 struct Document;
+struct Rect32;
 struct WindowContext;
 
 // Space accumulated at the top of a document or cell, so that no paragraph space goes first.
@@ -50,6 +60,12 @@ enum { LAYOUT_TOP_SPACE = 100000 };
 void Layout_Reformat(WindowContext* window);
 // Lays the current Document out again from the top.
 void Layout_ForceReformat(WindowContext* window);
+// Finds the first image whose box no longer fits and lowers the last valid line before it.
+int Layout_AnyImageSizeChanged(Document* doc);
+// Marks the links that the global history now knows as visited.
+void Layout_MarkVisitedLinks(Document* doc);
+// The rectangle in which a horizontal rule (kind 4) is drawn, in document coordinates.
+void Rule_Bounds(Rect32* out, const Element* element);
 // Places the floating images of the line just formatted and pushes them on the float stacks.
 void Layout_PlaceFloats(Document* doc, LayoutState* state);
 // Ends at most one float per side whose bottom lies above the current y.

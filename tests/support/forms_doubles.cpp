@@ -1,14 +1,16 @@
+#include "browser/html/format.h"
+#include "browser/html/forms.h"
 #include "support/fmt_doubles.h"
 
 namespace fmtdoubles {
 std::vector<std::string> calls;
-int scroll_result = 1;
 bool map_fails;
 std::map<std::string, ImageMap> maps;
+bool map_begin_fails;
 void Reset() {
     calls.clear();
-    scroll_result = 1;
     map_fails = false;
     maps.clear();
+    map_begin_fails = false;
 }
 }  // namespace fmtdoubles

@@ -5,6 +5,8 @@
 
 #include "browser/core/err.h"
 #include "browser/core/hash.h"
+#include "browser/core/nav.h"
+#include "browser/core/thread.h"
 #include "browser/html/forms.h"
 #include "page_fixture.h"
 #include "support/docwin_doubles.h"
@@ -14,11 +16,11 @@ namespace {
 
 // Controls are real windows under the hidden document window; sizes come through the test
 // font: 7 pixels a character, 12 high.
-class FormsTest : public PageTest {
+class FormsTest : public PageFixture {
 public:
     bool WantsDocWindow() const override { return true; }
     void SetUp() override {
-        PageTest::SetUp();
+        PageFixture::SetUp();
         docwindoubles::Reset();
     }
 
@@ -84,13 +86,25 @@ public:
         SendMessageA(Win(e), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     }
     bool Checked(int32_t e) { return SendMessageA(Win(e), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    // The one load a submission made.
-    docdoubles::NavLoad Load() {
-        EXPECT_EQ(docdoubles::loads.size(), 1u);
-        docdoubles::NavLoad l = docdoubles::loads.empty() ? docdoubles::NavLoad{} : docdoubles::loads[0];
-        docdoubles::loads.clear();
+    // The page load a submission started: the window's one thread, which is then ended.
+    struct Load {
+        std::string url;
+        int record, is_post, reload;
+        std::string post, referrer;
+    };
+    Load Loaded() {
+        Load l = {"(none)", -1, -1, -1, "", ""};
+        Thread* t = Thread_First();
+        EXPECT_NE(t, nullptr);
+        if (!t) return l;
+        EXPECT_EQ(t->next, nullptr);
+        const NavLoadParams* p = static_cast<const NavLoadParams*>(t->top->data);
+        l = {p->dest->working_url, p->record, p->is_post, p->reload,
+             p->post_data ? p->post_data : "", p->referrer ? p->referrer : ""};
+        Thread_Kill(t);
         return l;
     }
+    bool NothingLoaded() { return Thread_First() == nullptr; }
     std::string Name(int32_t e) { return PoolText(El(e).name_offset, El(e).name_length); }
     std::string Value(int32_t e) { return PoolText(El(e).text_offset, El(e).text_length); }
 
@@ -293,7 +307,7 @@ TEST_F(FormsTest, GetSendsTheExactUrlEncodedQuery) {
     int32_t go = Input("submit", "go");
     Input("submit", "other", "Other");
     Form_Submit(window_, go, nullptr);
-    docdoubles::NavLoad l = Load();
+    Load l = Loaded();
     // A second '?' after the ACTION's own query.
     EXPECT_EQ(l.url,
               "http://host/cgi?x=1?q=two+words%26more&pw=s3&c1=on&r=b&s=2&l=x&m=p&m=r"
@@ -307,7 +321,7 @@ TEST_F(FormsTest, GetSendsTheExactUrlEncodedQuery) {
     // What the user changed is what goes; Enter in a field sends no button's pair.
     Type(q, "");
     Form_Submit(window_, q, nullptr);
-    EXPECT_EQ(Load().url.substr(0, 27), "http://host/cgi?x=1?q=&pw=s");
+    EXPECT_EQ(Loaded().url.substr(0, 27), "http://host/cgi?x=1?q=&pw=s");
 }
 
 TEST_F(FormsTest, PostSendsThePairsAsData) {
@@ -315,7 +329,7 @@ TEST_F(FormsTest, PostSendsThePairsAsData) {
     Input("text", "a", "1");
     int32_t b = Input("text", "b", "x y");
     Form_Submit(window_, b, nullptr);
-    docdoubles::NavLoad l = Load();
+    Load l = Loaded();
     EXPECT_EQ(l.url, "http://host/post");
     EXPECT_EQ(l.is_post, 1);
     EXPECT_EQ(l.post, "a=1&b=x+y");
@@ -327,7 +341,7 @@ TEST_F(FormsTest, PostSendsThePairsAsData) {
     FORM(nullptr, "put");
     int32_t c = Input("text", "c", "3");
     Form_Submit(window_, c, nullptr);
-    EXPECT_EQ(Load().url, "http://host/self.html?c=3");
+    EXPECT_EQ(Loaded().url, "http://host/self.html?c=3");
 }
 
 TEST_F(FormsTest, ImageInputsSendTheClickInsideTheirBorder) {
@@ -351,11 +365,11 @@ TEST_F(FormsTest, ImageInputsSendTheClickInsideTheirBorder) {
         El(image).top = 50;
         POINT click = {112, 57};  // 10 right of and 5 below the inside corner of a 2-pixel border
         Form_Submit(window_, image, &click);
-        EXPECT_EQ(Load().url, std::string("http://host/cgi?") + c.query);
+        EXPECT_EQ(Loaded().url, std::string("http://host/cgi?") + c.query);
     }
     // Without a point (Enter on it) there is no x and y.
     Form_Submit(window_, Last(), nullptr);
-    EXPECT_EQ(Load().url, "http://host/cgi?k=v");
+    EXPECT_EQ(Loaded().url, "http://host/cgi?k=v");
 }
 
 TEST_F(FormsTest, IsIndexSendsTheWordsAfterTheAddressUpToItsQuery) {
@@ -365,7 +379,7 @@ TEST_F(FormsTest, IsIndexSendsTheWordsAfterTheAddressUpToItsQuery) {
     int32_t field = All(ELE_TEXT_INPUT)[0];
     Type(field, "two words");
     Form_SubmitIsIndex(window_, field);
-    docdoubles::NavLoad l = Load();
+    Load l = Loaded();
     EXPECT_EQ(l.url, "http://host/find?two+words");
     EXPECT_EQ(l.is_post, 0);
     EXPECT_EQ(l.reload, 1);
@@ -378,7 +392,7 @@ TEST_F(FormsTest, IsIndexSendsTheWordsAfterTheAddressUpToItsQuery) {
     field = Input("text", "isindex");
     Type(field, "a&b");
     Form_SubmitIsIndex(window_, field);
-    EXPECT_EQ(Load().url, "http://host/search?a%26b");
+    EXPECT_EQ(Loaded().url, "http://host/search?a%26b");
 }
 
 TEST_F(FormsTest, ResetRestoresTheDefaultsUpToTheFormEnd) {
@@ -414,7 +428,7 @@ TEST_F(FormsTest, ResetRestoresTheDefaultsUpToTheFormEnd) {
     EXPECT_EQ(SendMessageA(Win(multi), LB_GETSEL, 1, 0), 0);
     EXPECT_EQ(SendMessageA(Win(multi), LB_GETSEL, 2, 0), 1);
     EXPECT_EQ(WindowText(after), "typed");  // after the FORM end: not reset
-    EXPECT_TRUE(docdoubles::loads.empty());
+    EXPECT_TRUE(NothingLoaded());
 }
 
 TEST_F(FormsTest, ControlsAfterAFormEndGoWithThatFormUntilTheNextOne) {
@@ -426,9 +440,9 @@ TEST_F(FormsTest, ControlsAfterAFormEndGoWithThatFormUntilTheNextOne) {
     int32_t c = Input("text", "c", "3");
     ENDFORM();
     Form_Submit(window_, stray, nullptr);
-    EXPECT_EQ(Load().url, "http://host/a?a=1&b=2");
+    EXPECT_EQ(Loaded().url, "http://host/a?a=1&b=2");
     Form_Submit(window_, c, nullptr);
-    EXPECT_EQ(Load().url, "http://host/c?c=3");
+    EXPECT_EQ(Loaded().url, "http://host/c?c=3");
 }
 
 TEST_F(FormsTest, AControlOutsideAnyFormBelongsToNone) {
@@ -442,7 +456,7 @@ TEST_F(FormsTest, AControlOutsideAnyFormBelongsToNone) {
     Form_Submit(window_, text, nullptr);
     Form_SubmitIsIndex(window_, text);
     Form_Reset(window_, reset);
-    EXPECT_TRUE(docdoubles::loads.empty());
+    EXPECT_TRUE(NothingLoaded());
     EXPECT_EQ(WindowText(text), "typed");
     // Nor does anything happen for an element that is not a control, or no element at all.
     FORM("http://host/cgi");
@@ -450,7 +464,7 @@ TEST_F(FormsTest, AControlOutsideAnyFormBelongsToNone) {
     Form_Submit(window_, -1, nullptr);
     Form_Reset(window_, 99999);
     Form_Submit(nullptr, text, nullptr);
-    EXPECT_TRUE(docdoubles::loads.empty());
+    EXPECT_TRUE(NothingLoaded());
 }
 
 TEST_F(FormsTest, OptionsSharingAKeyKeepTheirOwnPlaceAndMark) {
@@ -461,11 +475,11 @@ TEST_F(FormsTest, OptionsSharingAKeyKeepTheirOwnPlaceAndMark) {
     EXPECT_EQ(SendMessageA(Win(s), CB_GETCURSEL, 0, 0), 1);
     SendMessageA(Win(s), CB_SETCURSEL, 2, 0);
     Form_Submit(window_, s, nullptr);
-    EXPECT_EQ(Load().url, "http://host/cgi?s=b");  // the third item's own key
+    EXPECT_EQ(Loaded().url, "http://host/cgi?s=b");  // the third item's own key
     Form_Reset(window_, s);
     EXPECT_EQ(SendMessageA(Win(s), CB_GETCURSEL, 0, 0), 1);  // its SELECTED option
     Form_Submit(window_, s, nullptr);
-    EXPECT_EQ(Load().url, "http://host/cgi?s=a");
+    EXPECT_EQ(Loaded().url, "http://host/cgi?s=a");
 }
 
 TEST_F(FormsTest, ShowControlsShowsAndHidesEveryControlWindow) {
@@ -500,7 +514,7 @@ TEST_F(FormsTest, WithoutMemoryOrAWindowAControlIsLeftOut) {
     EXPECT_NE(El(blind).control, nullptr);
     EXPECT_EQ(Win(blind), nullptr);
     Form_Submit(window_, hidden, nullptr);
-    EXPECT_EQ(Load().url, "http://host/cgi?kept=1&h=4");
+    EXPECT_EQ(Loaded().url, "http://host/cgi?kept=1&h=4");
 }
 
 TEST_F(FormsTest, TheControlMapHoldsAThousandControls) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "browser/core/dest.h"
 #include "browser/core/document.h"
 #include "browser/core/history.h"
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
+#include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/format.h"
@@ -21,9 +23,10 @@
 #include "support/doubles.h"
 #include "support/fmt_doubles.h"
 
-class PageTest : public ::testing::Test {
+class PageFixture : public ::testing::Test {
 public:
     void SetUp() override {
+        Thread_Init();
         doubles::Reset();
         docdoubles::Reset();
         fmtdoubles::Reset();
@@ -51,6 +54,7 @@ public:
     }
     void TearDown() override {
         Mem_FailAfter(0);
+        while (Thread_First()) Thread_Kill(Thread_First());
         if (s_) Fmt_Free(s_);
         Nav_HistoryFree(window_);
         Win_FreeDocuments(window_);

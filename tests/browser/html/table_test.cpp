@@ -90,7 +90,7 @@ TEST(DynArrayTest, WholeArrayArithmetic) {
 
 // ---- Building
 
-class TableTest : public PageTest {
+class TableTest : public PageFixture {
 public:
     void TABLE(const char* border = nullptr, const char* style = nullptr) {
         Table_Begin(s_, nullptr, border, style, nullptr, nullptr, nullptr, nullptr);

@@ -81,7 +81,7 @@ TEST(TablePositionsTest, RowsFollowEachOtherWithABorderBetween) {
 
 // ---- Tables laid out with the test font: 7 pixels a character, 12 high, leading 2
 
-class TableLayoutTest : public PageTest {
+class TableLayoutTest : public PageFixture {
 public:
     void TABLE() { Table_Begin(s_, nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr); }
     void TR() { Table_Row(s_, nullptr, nullptr, nullptr); }
