@@ -250,7 +250,8 @@ void Form_AddInput(FormatterState* s, int checked, int, const char*, const char*
         c->default_checked = checked ? 1 : 0;
         Form_AddButton(s, i, c, "", box ? BS_AUTOCHECKBOX : BS_RADIOBUTTON, box ? 13 : 20,
                        box ? 13 : 14);
-        if (c->window) SendMessageA(c->window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (c->window)
+            SendMessageA(c->window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
         break;
     }
     case ELE_SUBMIT:
@@ -373,7 +374,8 @@ void Form_FlushOption(FormatterState* s) {
         if (entry < 0) entry = Hash_Insert(c->options, key, nullptr, selected ? 1 : 0);
     }
     if (c && c->window) {
-        int32_t data = (entry >= 0 ? entry : FORM_ITEM_NO_ENTRY) | (selected ? FORM_ITEM_SELECTED : 0);
+        int32_t data =
+            (entry >= 0 ? entry : FORM_ITEM_NO_ENTRY) | (selected ? FORM_ITEM_SELECTED : 0);
         LRESULT pos = Form_AddItem(c->window, kind, s->option_text, data);
         if (pos >= 0 && selected) {
             if (kind == ELE_SELECT_MULTIPLE)
@@ -383,7 +385,8 @@ void Form_FlushOption(FormatterState* s) {
                              (WPARAM)pos, 0);
         }
     }
-    if (selected && kind != ELE_SELECT_MULTIPLE) Form_SetText(s->document, s->current_select, s->option_text);
+    if (selected && kind != ELE_SELECT_MULTIPLE)
+        Form_SetText(s->document, s->current_select, s->option_text);
     s->option_capture = 0;
     s->option_text_length = 0;
     s->option_text[0] = 0;
@@ -428,7 +431,8 @@ void Form_EndSelect(FormatterState* s) {
         // An option that shares a key keeps its own mark on its item.
         if (c->window)
             for (int32_t i = 0, items = Form_ItemCount(c->window, select->kind); i < items; ++i)
-                if (Form_ItemData(c->window, select->kind, i) & FORM_ITEM_SELECTED) any_selected = true;
+                if (Form_ItemData(c->window, select->kind, i) & FORM_ITEM_SELECTED)
+                    any_selected = true;
         if (!any_selected) {
             Hash_SetData(c->options, 0, 1);
             if (c->window && Form_ItemCount(c->window, select->kind) > 0) {
@@ -516,7 +520,8 @@ void Form_EndTextArea(FormatterState* s) {
 void Form_ShowControls(Document* doc, int show) {
     if (!doc || !doc->elements) return;
     int32_t steps = doc->element_count;
-    for (int32_t i = 0; i >= 0 && i < doc->element_count && steps-- > 0; i = doc->elements[i].next) {
+    for (int32_t i = 0; i >= 0 && i < doc->element_count && steps-- > 0;
+         i = doc->elements[i].next) {
         FormControl* c = doc->elements[i].control;
         if (c && c->window) ShowWindow(c->window, show);
     }

@@ -87,8 +87,8 @@ static void Form_ItemPair(FormData* f, Document* d, const Element* e, int32_t po
     const FormControl* c = e->control;
     int32_t entry = Form_ItemData(c->window, e->kind, pos) & FORM_ITEM_ENTRY;
     const char* key = nullptr;
-    if (entry != FORM_ITEM_NO_ENTRY && Hash_GetByIndex(c->options, entry, &key, nullptr, nullptr) == 0 &&
-        key)
+    if (entry != FORM_ITEM_NO_ENTRY &&
+        Hash_GetByIndex(c->options, entry, &key, nullptr, nullptr) == 0 && key)
         Form_Pair(f, Form_Name(d, e), key, (int32_t)strlen(key));
 }
 
@@ -300,7 +300,8 @@ void Form_Reset(WindowContext* window, int32_t element) {
         }
         case ELE_CHECKBOX:
         case ELE_RADIO:
-            SendMessageA(c->window, BM_SETCHECK, c->default_checked ? BST_CHECKED : BST_UNCHECKED, 0);
+            SendMessageA(c->window, BM_SETCHECK, c->default_checked ? BST_CHECKED : BST_UNCHECKED,
+                         0);
             break;
         case ELE_SELECT_DROPDOWN:
         case ELE_SELECT_LIST:

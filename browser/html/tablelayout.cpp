@@ -19,11 +19,15 @@ enum { TABLE_MAX_NESTING = 32 };
 
 static int s_cell_depth;  // Table_LayoutCell calls under way
 static int s_sizing;      // of those, the ones whose placement is thrown away (only measured)
+static int s_open_walks;  // outside any cell: tables whose walk has begun and not yet ended
+static HDC s_dc;          // the hidden window's, while cell layouts are under way
 
 // Nested tables measured during the layout of the outermost table: every cell is laid out five
 // times and each time lays its own tables out again, which multiplies with the depth. Within
 // a measurement the size of a nested table at a width already seen is taken from here, so the
-// cost grows with the depth instead of exponentially. The final placement never uses it.
+// cost grows with the depth instead of exponentially. A table standing between the cells of
+// another is met again on each of that table's walks; its earlier layout at the same width is
+// moved into place instead of being made again.
 struct TableSize {
     const Document* doc;  // null: a free slot
     int32_t table;
@@ -71,7 +75,8 @@ static void Table_StoreSize(const Document* doc, int32_t table, int32_t availabl
     if ((int64_t)(s_size_count + 1) * 2 > s_size_capacity) {
         int32_t capacity = s_size_capacity ? s_size_capacity * 2 : 64;
         if (capacity > 0x100000) return;
-        TableSize* slots = static_cast<TableSize*>(Mem_Alloc((uint32_t)capacity * sizeof(TableSize)));
+        TableSize* slots =
+            static_cast<TableSize*>(Mem_Alloc((uint32_t)capacity * sizeof(TableSize)));
         if (!slots) return;
         for (int32_t i = 0; i < s_size_capacity; ++i)
             if (s_sizes[i].doc)
@@ -199,6 +204,9 @@ static void Table_ApplyClear(LayoutState* st) {
 void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuring, int32_t* width,
                       int32_t* height) {
     int32_t w = -1, h = -1;
+    // A placement from outside any measurement starts, and leaves, with nothing remembered.
+    const bool outermost = s_cell_depth == 0 && s_sizing == 0;
+    if (outermost) Table_FreeSizes();
     Element* c = Table_El(d, cell);
     int32_t end = c && c->kind == ELE_CELL ? Table_CellEnd(d, cell) : -1;
     if (rect && end >= 0 && s_cell_depth < TABLE_MAX_NESTING) {
@@ -211,8 +219,11 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
         st.y = Table_Sat((int64_t)rect->top + p);
         st.space_accumulated = LAYOUT_TOP_SPACE;
         st.line_last = -1;
-        HDC dc = GetDC(App.hidden_window);
+        // One context for a cell and all the cells inside it.
+        const bool own_dc = s_cell_depth == 0 || !s_dc;
+        HDC dc = own_dc ? GetDC(App.hidden_window) : s_dc;
         HGDIOBJ old_font = dc ? SelectObject(dc, GetStockObject(SYSTEM_FONT)) : nullptr;
+        if (own_dc) s_dc = dc;
         st.dc = dc;
         ++s_cell_depth;
         const int32_t stop = d->elements[end].next;
@@ -238,9 +249,10 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
             i = d->elements[st.line_last].next;
         }
         --s_cell_depth;
-        if (dc) {
-            SelectObject(dc, old_font);
-            ReleaseDC(App.hidden_window, dc);
+        if (dc) SelectObject(dc, old_font);
+        if (own_dc) {
+            if (dc) ReleaseDC(App.hidden_window, dc);
+            s_dc = nullptr;
         }
         // The content's extent. A nested table counts by its frame, which holds its cells; its
         // inside may not have been placed again when its size came from the measurements.
@@ -256,6 +268,7 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
         w = Table_Sat((int64_t)p + right);
         h = Table_Sat((int64_t)p + bottom);
     }
+    if (outermost) Table_FreeSizes();
     if (width) *width = w;
     if (height) *height = h;
 }
@@ -270,6 +283,62 @@ static void Table_MeasureCell(Document* d, Rect32 rect, int32_t cell, int measur
 
 // ---- The three walks
 
+// Moves a laid-out table with everything in it, and the positions of every table it holds.
+static void Table_MoveContent(Document* d, int32_t table, int32_t dx, int32_t dy) {
+    const int32_t end = d->elements[table].t.table.end;
+    int32_t i = table;
+    for (int32_t steps = d->element_count; i >= 0 && i < d->element_count && steps-- > 0;
+         i = d->elements[i].next) {
+        Element& e = d->elements[i];
+        e.left = Table_Sat((int64_t)e.left + dx);
+        e.right = Table_Sat((int64_t)e.right + dx);
+        e.top = Table_Sat((int64_t)e.top + dy);
+        e.bottom = Table_Sat((int64_t)e.bottom + dy);
+        e.baseline = Table_Sat((int64_t)e.baseline + dy);
+        if (e.kind == ELE_TABLE)
+            if (TableRecord* r = Table_RecordOf(d, i)) {
+                DynArray_AddToAll(&r->column_positions, dx);
+                DynArray_AddToAll(&r->row_positions, dy);
+                r->table_x = Table_Sat((int64_t)r->table_x + dx);
+                r->table_y = Table_Sat((int64_t)r->table_y + dy);
+            }
+        if (i == end) break;
+    }
+}
+
+// A table laid out at this width before in this layout: its frame (in a measurement) or all of
+// it (between cells) is put at (x, y), and the walk goes on at its end as for a table in place.
+// False when it has to be laid out.
+static bool Table_TakeSize(Document* d, TableRecord* r, int32_t index, int32_t x, int32_t y,
+                           int32_t available, LineWalk* w) {
+    int32_t width = 0, height = 0;
+    if (!Table_FindSize(d, index, available, &width, &height)) return false;
+    const Element& t = d->elements[index];
+    bool placed = DynArray_Get(&r->column_positions, 0, nullptr) &&
+                  Table_At(&r->column_positions, 0) == t.left &&
+                  Table_LastItem(&r->column_positions) - t.left == width &&
+                  Table_At(&r->row_positions, 0) == t.top &&
+                  Table_LastItem(&r->row_positions) - t.top == height;
+    if (s_sizing > 0) {
+        if (!DynArray_IsEmpty(&r->column_positions) && !DynArray_IsEmpty(&r->row_positions)) {
+            r->column_positions.items[0] = x;
+            r->column_positions.items[r->column_positions.count - 1] =
+                Table_Sat((int64_t)x + width);
+            r->row_positions.items[0] = y;
+            r->row_positions.items[r->row_positions.count - 1] = Table_Sat((int64_t)y + height);
+        }
+    } else if (placed) {
+        Table_MoveContent(d, index, Table_Sat((int64_t)x - t.left), Table_Sat((int64_t)y - t.top));
+    } else {
+        return false;  // its last layout was at another width
+    }
+    r->layout_phase = PHASE_PLACING;
+    r->available_width = available;
+    w->next = d->elements[index].t.table.end;
+    w->table_mode = 1;
+    return true;
+}
+
 static void Table_LineTable(Document* d, LayoutState* st, int32_t index, LineWalk* w) {
     int complete = Table_IsComplete(d, index);
     if (!w->table_mode && (w->elements_on_line > 0 || !complete)) {
@@ -283,24 +352,14 @@ static void Table_LineTable(Document* d, LayoutState* st, int32_t index, LineWal
     const int32_t available = Table_Sat((int64_t)st->right_margin - x);
     int16_t phase = r->layout_phase;
     if (phase == PHASE_NEW || phase == PHASE_DONE || r->available_width != available) {
-        int32_t tw = 0, th = 0;
-        if (s_cell_depth == 0) {
+        // In table mode already: this table stands between the cells of another.
+        const bool between = w->table_mode != 0;
+        if (s_cell_depth == 0 && !between) {
             Table_FreeSizes();
-        } else if (s_sizing > 0 && Table_FindSize(d, index, available, &tw, &th)) {
-            // Measured before at this width: only its frame is set, and the walk goes on at
-            // its end as for a table in place.
-            r->layout_phase = PHASE_PLACING;
-            r->available_width = available;
-            if (!DynArray_IsEmpty(&r->column_positions) && !DynArray_IsEmpty(&r->row_positions)) {
-                r->column_positions.items[0] = x;
-                r->column_positions.items[r->column_positions.count - 1] = Table_Sat((int64_t)x + tw);
-                r->row_positions.items[0] = y;
-                r->row_positions.items[r->row_positions.count - 1] = Table_Sat((int64_t)y + th);
-            }
-            w->next = d->elements[index].t.table.end;
-            w->table_mode = 1;
-            return;
+            s_open_walks = 0;
         }
+        if (s_cell_depth == 0) ++s_open_walks;
+        if ((s_sizing > 0 || between) && Table_TakeSize(d, r, index, x, y, available, w)) return;
         r->layout_phase = PHASE_WIDTHS;
         r->available_width = available;
         r->table_x = r->table_y = 0;
@@ -416,11 +475,13 @@ static void Table_LineTableEnd(Document* d, LayoutState* st, int32_t index, Line
         st->line_bottom = bottom;
         w->table_mode = 0;
         w->done = 1;
-        if (s_cell_depth > 0)
-            Table_StoreSize(d, table, r->available_width, Table_Sat((int64_t)right - left),
-                            Table_Sat((int64_t)bottom - top));
-        else
-            Table_FreeSizes();  // the outermost table is laid out
+        Table_StoreSize(d, table, r->available_width, Table_Sat((int64_t)right - left),
+                        Table_Sat((int64_t)bottom - top));
+        // Outside any cell, the last walk to end leaves nothing remembered.
+        if (s_cell_depth == 0 && (s_open_walks <= 1 || --s_open_walks == 0)) {
+            s_open_walks = 0;
+            Table_FreeSizes();
+        }
         return;
     }
     default:

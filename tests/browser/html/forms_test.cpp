@@ -279,7 +279,8 @@ TEST_F(FormsTest, ElementTextsFollowTheKind) {
     EXPECT_EQ(WindowText(cases[0].element), "start");
     EXPECT_EQ(WindowText(cases[5].element), "Send it");
     EXPECT_EQ(WindowText(cases[11].element), "one\r\ntwo");
-    int32_t image = Input("image", "pic", nullptr, 0, nullptr, nullptr, "Middle", "http://host/p.gif");
+    int32_t image =
+        Input("image", "pic", nullptr, 0, nullptr, nullptr, "Middle", "http://host/p.gif");
     EXPECT_EQ(El(image).flags & (ELF_LINK | ELF_ISMAP), (uint32_t)(ELF_LINK | ELF_ISMAP));
     EXPECT_EQ(El(image).align, ALIGN_MIDDLE);
     EXPECT_EQ(El(cases[8].element).align, ALIGN_BOTTOM);
@@ -356,7 +357,8 @@ TEST_F(FormsTest, ImageInputsSendTheClickInsideTheirBorder) {
         {nullptr, true, "k=v&x=10&y=5"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name ? c.name : "(no name)") + (c.pair_before ? " after k" : ""));
+        SCOPED_TRACE(std::string(c.name ? c.name : "(no name)") +
+                     (c.pair_before ? " after k" : ""));
         Start("http://host/page.html");
         FORM("http://host/cgi");
         if (c.pair_before) Input("hidden", "k", "v");

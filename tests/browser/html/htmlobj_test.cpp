@@ -204,9 +204,9 @@ protected:
                         std::to_string(d->tables.items[e.t.table.record].border_style);
             } else if (e.kind == ELE_CELL) {
                 const ElementCell& c = e.t.cell;
-                item += " " + std::to_string(c.first_col) + "-" + std::to_string(c.after_col) + "/" +
-                        std::to_string(c.first_row) + "-" + std::to_string(c.after_row) + " align " +
-                        std::to_string(c.halign);
+                item += " " + std::to_string(c.first_col) + "-" + std::to_string(c.after_col) +
+                        "/" + std::to_string(c.first_row) + "-" + std::to_string(c.after_row) +
+                        " align " + std::to_string(c.halign);
             } else if (e.kind == ELE_FORM_BEGIN) {
                 item += (e.form_method == 2 ? " POST " : " GET ") +
                         PoolText(e.link_offset, e.link_length);
@@ -221,8 +221,8 @@ protected:
         int32_t open = Table_Current(d, &kind);
         if (kind == ELE_TABLE) {
             const TableRecord& r = d->tables.items[d->elements[open].t.table.record];
-            out += " | row " + std::to_string(r.current_row) + " state " + std::to_string(r.row_state) +
-                   " valign " + std::to_string(r.row_valign);
+            out += " | row " + std::to_string(r.current_row) + " state " +
+                   std::to_string(r.row_state) + " valign " + std::to_string(r.row_valign);
         }
         const FormatterState* f = o_->formatter;
         if (f->in_select) out += " | select";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,24 @@ public:
         Layout_FormatLines(Doc(), &st, x);
         ReleaseDC(nullptr, st.dc);
         return st;
+    }
+    // Formats line after line from the first element, as the driver does, to the end of the
+    // chain: -1, or where it stopped.
+    int32_t LayOutPage(int32_t right_margin) {
+        LayoutState st = {};
+        st.right_margin = right_margin;
+        st.space_accumulated = LAYOUT_TOP_SPACE;
+        st.dc = GetDC(nullptr);
+        int32_t i = 0, lines = 0;
+        for (; i >= 0 && i < Doc()->element_count && lines <= Doc()->element_count; ++lines) {
+            st.line_first = i;
+            Layout_FormatLines(Doc(), &st, 0);
+            if (st.line_last < 0) break;
+            st.y = st.line_bottom + (st.leading > 0 ? st.leading : 0);
+            i = El(st.line_last).next;
+        }
+        ReleaseDC(nullptr, st.dc);
+        return i;
     }
     TableRecord& Record(int32_t table) { return Doc()->tables.items[El(table).t.table.record]; }
     std::string Boxes(int kind) {
@@ -432,6 +451,62 @@ TEST_F(TableLayoutTest, NestedTablesInsideMeasurementsKeepTheirSizes) {
     const Element& outer = El(tables[0]);
     EXPECT_EQ(outer.right - outer.left, 11 + 1 + 35 + 1);
     EXPECT_EQ(outer.bottom - outer.top, 27);
+}
+
+TEST_F(TableLayoutTest, ATableBetweenCellsMovesWithEachWalkOfItsTable) {
+    // The inner table is no cell's: each of the outer table's walks meets it and ends its line,
+    // so it is placed three times, each time lower; it keeps its content inside its frame.
+    TABLE();
+    TR();
+    TABLE();
+    TD();
+    Text("in");
+    END();
+    TD();
+    Text("out");
+    END();
+    int32_t outer = All(ELE_TABLE)[0], inner = All(ELE_TABLE)[1];
+    EXPECT_EQ(LayOutPage(400), -1);
+    EXPECT_EQ(Box(El(inner)), "[0,34,19,51]");
+    EXPECT_EQ(Items(Record(inner).row_positions), "34 51");
+    EXPECT_EQ(TextBox("in"), "[2,36,16,48]");
+    EXPECT_EQ(Box(El(All(ELE_CELL)[0])), "[0,34,19,51]");
+    EXPECT_EQ(Box(El(outer)), "[0,34,26,51]");
+    EXPECT_EQ(TextBox("out"), "[2,36,23,48]");
+}
+
+TEST_F(TableLayoutTest, RandomTableMarkupAlwaysLaysOut) {
+    // Tags in any order, tables between cells, spans of any size, captions anywhere: every
+    // table ends up laid out, and the walk over the lines comes to the end of the page.
+    std::mt19937 random(1234);
+    const char* spans[] = {nullptr, "", "0", "-7", "2", "3", "1000", "99999", "x"};
+    const char* words[] = {"a", "bb ", " ", "cccc"};
+    for (int page = 0; page < 40; ++page) {
+        SCOPED_TRACE(page);
+        Start("http://host/random.html");
+        Text("start");
+        for (int step = 0; step < 120; ++step) {
+            const char* span = spans[random() % 9];
+            const char* other = spans[random() % 9];
+            switch (random() % 11) {
+            case 0: TABLE(); break;
+            case 1: TR(); break;
+            case 2: Table_RowEnd(s_); break;
+            case 3: Table_DataCell(s_, nullptr, span, nullptr, other, "bottom"); break;
+            case 4: Table_HeaderCell(s_, "right", span, nullptr, other, nullptr); break;
+            case 5: Table_Caption(s_, random() % 2 ? "bottom" : nullptr); break;
+            case 6: Table_CaptionEnd(s_); break;
+            case 7: END(); break;
+            case 8: Fmt_LineBreak(s_); break;
+            default: Run(words[random() % 4]); break;
+            }
+        }
+        while (!DynArray_IsEmpty(&Doc()->table_stack)) END();
+        EXPECT_EQ(LayOutPage(300), -1);
+        for (int32_t t : All(ELE_TABLE)) {
+            EXPECT_EQ(Record(t).layout_phase, PHASE_DONE);
+        }
+    }
 }
 
 }  // namespace
