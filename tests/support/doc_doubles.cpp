@@ -21,10 +21,8 @@ std::vector<std::pair<Document*, int>> shown;
 int released_maps;
 int freed_tables;
 std::string title;
-int reformats;
 void Reset() {
     title.clear();
-    reformats = 0;
     history_refreshes = 0;
     scrolled_to = -2;
     hotlist_refreshes = 0;
@@ -56,8 +54,6 @@ void FTP_CloseConnection(CachedConnection*) {}
 void News_CloseConnection(CachedConnection*) {}
 void HTTP_CloseConnection(CachedConnection*) {}
 
-#include "browser/html/layout.h"
 #include "browser/shell/frame.h"
 void Frame_SetTitle(WindowContext*, const char* text) { docdoubles::title = text; }
 void Frame_RefreshCursor(WindowContext*) {}
-void Layout_ForceReformat(WindowContext*) { ++docdoubles::reformats; }
