@@ -8,11 +8,16 @@
 #include <ctime>
 #include <string>
 
+#include "browser/core/atom.h"
+#include "browser/core/dest.h"
 #include "browser/core/hash.h"
+#include "browser/core/request.h"
+#include "browser/core/storeload.h"
 #include "browser/core/mem.h"
 #include "browser/core/str.h"
 #include "browser/core/url.h"
 #include "browser/html/dtd.h"
+#include "browser/html/sgml.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/toolwin.h"
@@ -112,6 +117,28 @@ int GHist_SaveAtExit() {
 void GHist_Free() {
     if (s_ready) Hash_FreeContents(&s_table);
     s_ready = false;
+}
+
+Thread* GHist_Load() {
+    GHist_Free();
+    GHist_Table();
+    char path[MAX_PATH];
+    Prefs_GetHistoryPath(path);
+    return StoreLoad_Start(path, Atom_Get("www/global_history"), GHist_LoadTask);
+}
+
+int GHist_LoadTask(WindowContext*, int32_t state, void** data) {
+    return StoreLoad_Step(state, data, GHist_SetLoading);
+}
+
+Stream* HTMLToGlobalHistory_New(WindowContext* window, Request* request, void*, Atom, Atom,
+                                Stream*) {
+    const char* base = request && request->dest ? request->dest->working_url : "";
+    HTMLToGlobalHistory* r = HTMLToGlobalHistory_Create(base);
+    if (!r) return nullptr;
+    Stream* s = SGML_New(window, &HTML_Dtd, reinterpret_cast<StructuredStream*>(r), request);
+    if (!s) Mem_Free(r);
+    return s;
 }
 
 // --- The reader ---

@@ -19,6 +19,14 @@ void GHist_Free();
 HashTable* GHist_Table();
 // The time of the URL's last visit: 1 and the time when the URL is in the history, else 0.
 int GHist_LastVisit(const char* url, uint32_t* time);
+struct Thread;
+// Starts reading the history file in a thread without a window; null when it cannot start.
+Thread* GHist_Load();
+int GHist_LoadTask(WindowContext* window, int32_t state, void** data);
+// The converter from "text/html" to "www/global_history": a tokenizer feeding a new reader.
+Stream* HTMLToGlobalHistory_New(WindowContext* window, Request* request, void* extra, Atom type,
+                                Atom format, Stream* sink);
+
 // Set while the history file is being read; the history is then not written at exit.
 void GHist_SetLoading(int loading);
 int GHist_IsLoading();

@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "browser/core/atom.h"
+#include "browser/core/dest.h"
 #include "browser/core/hash.h"
+#include "browser/core/request.h"
+#include "browser/core/storeload.h"
 #include "browser/core/mem.h"
 #include "browser/core/str.h"
 #include "browser/core/url.h"
 #include "browser/html/dtd.h"
+#include "browser/html/sgml.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/toolwin.h"
@@ -195,6 +200,26 @@ int Hotlist_WriteFile(const char* path) {
     }
     fclose(f);
     return 0;
+}
+
+Thread* Hotlist_Load() {
+    Hotlist_Reset();
+    char path[MAX_PATH];
+    Prefs_GetHotlistPath(path);
+    return StoreLoad_Start(path, Atom_Get("www/hotlist"), Hotlist_LoadTask);
+}
+
+int Hotlist_LoadTask(WindowContext*, int32_t state, void** data) {
+    return StoreLoad_Step(state, data, Hotlist_SetLoading);
+}
+
+Stream* HTMLToHotList_New(WindowContext* window, Request* request, void*, Atom, Atom, Stream*) {
+    const char* base = request && request->dest ? request->dest->working_url : "";
+    HTMLToHotList* r = HTMLToHotList_Create(base);
+    if (!r) return nullptr;
+    Stream* s = SGML_New(window, &HTML_Dtd, reinterpret_cast<StructuredStream*>(r), request);
+    if (!s) Mem_Free(r);
+    return s;
 }
 
 // --- The reader ---

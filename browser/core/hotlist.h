@@ -13,7 +13,14 @@ typedef HashTable HotlistFolder;
 // neither a URL nor a folder title, so a folder may be called anything, "PARENT" included.
 extern const char* const HOTLIST_BACK_LINK;
 
+struct Thread;
 HotlistFolder* Hotlist_Root();
+// Starts reading the hotlist file in a thread without a window; null when it cannot start.
+Thread* Hotlist_Load();
+int Hotlist_LoadTask(WindowContext* window, int32_t state, void** data);
+// The converter from "text/html" to "www/hotlist": a tokenizer feeding a new reader.
+Stream* HTMLToHotList_New(WindowContext* window, Request* request, void* extra, Atom type,
+                          Atom format, Stream* sink);
 int Hotlist_AddItem(const char* title, const char* url);
 int Hotlist_DeleteItem(int32_t index);
 int Hotlist_Save();

@@ -17,7 +17,7 @@
 #include "browser/html/table.h"
 #include "browser/image/image.h"
 #include "browser/shell/app.h"
-#include "browser/shell/gdoc.h"
+#include "browser/shell/docwin.h"
 #include "browser/shell/prefs.h"
 
 enum { LINE_TABLE_FIRST = 20, LINE_TABLE_STEP = 5 };

@@ -5,6 +5,14 @@
 
 #include <cstdint>
 
+// One laid-out line of a Document's line table: the chain from first to last element.
+struct LineRecord {
+    int32_t first_element;
+    int32_t last_element;
+    int32_t top;
+    int32_t bottom;  // before the leading that follows the line
+};
+
 // A floating image that currently pushes a margin in.
 struct FloatEntry {
     int32_t saved_margin;
@@ -41,14 +49,6 @@ struct LayoutState {
     int16_t measuring;
 };
 
-// One laid-out line: the chain from first to last along the next links.
-struct LineRecord {
-    int32_t first_element;
-    int32_t last_element;
-    int32_t top;
-    int32_t bottom;  // before the leading that follows it
-};
-
 struct Document;
 struct Element;
 struct Rect32;
@@ -77,5 +77,5 @@ int Layout_AnyImageSizeChanged(Document* doc);
 void Layout_MarkVisitedLinks(Document* doc);
 // Moves a selection position past the end of its text Element into the following ones.
 void Sel_NormalizePosition(Document* doc, int32_t* element, int32_t* offset);
-// The rectangle in which a horizontal rule is drawn.
-void Rule_Bounds(Rect32* out, const Element* rule);
+// The rectangle in which a horizontal rule (kind 4) is drawn, in document coordinates.
+void Rule_Bounds(Rect32* out, const Element* element);

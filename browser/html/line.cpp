@@ -47,7 +47,7 @@ int32_t Layout_Scale(const StyleSheet* sheet, int32_t length) {
 }
 
 static const ElementStyle* Line_Style(const StyleSheet* sheet, const Element* e) {
-    return sheet->styles[e->style < STYLE_COUNT ? e->style : STYLE_NORMAL];
+    return sheet->styles[e->style < STYLE_COUNT ? (int)e->style : (int)STYLE_NORMAL];
 }
 
 static int Line_Wraps(const StyleSheet* sheet, const Element* e) {

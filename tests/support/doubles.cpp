@@ -7,12 +7,14 @@
 namespace doubles {
 std::vector<ErrCall> errors;
 std::vector<ProgressCall> progress;
+int progress_level;
 std::vector<std::pair<WindowContext*, int>> globe;
 std::map<WindowContext*, int> globe_on;
 
 void Reset() {
     errors.clear();
     progress.clear();
+    progress_level = 0;
     globe.clear();
     globe_on.clear();
 }
@@ -32,7 +34,11 @@ void Progress_Pop(WindowContext* w) { doubles::progress.push_back({w, "pop", 0, 
 void Progress_SetText(WindowContext* w, int level, const char* text) {
     doubles::progress.push_back({w, "text", level, text ? text : ""});
 }
-int Progress_GetLevel(WindowContext*) { return 0; }
+int Progress_GetLevel(WindowContext*) { return doubles::progress_level; }
+void Progress_SetLevel(WindowContext* w, int level, int count) {
+    doubles::progress.push_back({w, "level", level, std::to_string(count)});
+    doubles::progress_level = level;
+}
 // Recorded as "range" (level: the divisor, text: "low..high") and "update" (level: the value).
 void Progress_SetRange(WindowContext* w, int32_t low, int32_t high, int32_t divisor) {
     doubles::progress.push_back(

@@ -16,7 +16,7 @@ struct ErrCall {
 
 struct ProgressCall {
     WindowContext* window;
-    std::string op;  // "push", "pop", "text", "range", "update"
+    std::string op;  // "push", "pop", "text", "range", "update", "level" (text: the count)
     int level;
     std::string text;
 };
@@ -24,6 +24,7 @@ struct ProgressCall {
 namespace doubles {
 extern std::vector<ErrCall> errors;
 extern std::vector<ProgressCall> progress;
+extern int progress_level;  // what Progress_GetLevel answers; Progress_SetLevel sets it
 extern std::vector<std::pair<WindowContext*, int>> globe;  // (window, on) per call
 extern std::map<WindowContext*, int> globe_on;              // whether each globe animates
 void Reset();

@@ -1,45 +1,31 @@
-// A TABLE stands in as one empty line from the TABLE to its end Element.
-#include "support/table_doubles.h"
-
-#include "browser/core/document.h"
-#include "browser/html/element.h"
-#include "browser/html/layout.h"
-#include "browser/html/line.h"
+// Recording stand-ins for the table builders, which are not built yet.
 #include "browser/html/table.h"
+#include "support/fmt_doubles.h"
 
-namespace tabledoubles {
-std::vector<int32_t> formatted;
-std::vector<std::pair<int32_t, int32_t>> shifts;
-void Reset() {
-    formatted.clear();
-    shifts.clear();
-}
-}  // namespace tabledoubles
-
-int Table_IsComplete(Document* doc, int32_t table) {
-    if (!doc || table < 0 || table >= doc->element_count) return 0;
-    int32_t end = doc->elements[table].t.table.end;
-    return end > 0 && end < doc->element_count && doc->elements[end].kind == ELE_TABLE_END;
+static std::string Arg(const char* s) { return s ? s : "-"; }
+static void Log(std::string call, std::initializer_list<const char*> args = {}) {
+    for (const char* a : args) call += " " + Arg(a);
+    fmtdoubles::calls.push_back(call);
 }
 
-void Table_FormatElement(Document* doc, LayoutState* state, int32_t index, LineWalk* walk) {
-    tabledoubles::formatted.push_back(index);
-    Element& e = doc->elements[index];
-    if (e.kind != ELE_TABLE) return;
-    if (walk->elements_on_line || !Table_IsComplete(doc, index)) {
-        if (walk->previous_index >= 0) state->line_last = walk->previous_index;
-        walk->done = 1;
-        return;
-    }
-    int32_t end = e.t.table.end;
-    e.left = doc->elements[end].left = walk->start_x;
-    e.right = doc->elements[end].right = walk->start_x;
-    e.top = doc->elements[end].top = state->y;
-    e.bottom = doc->elements[end].bottom = state->y;
-    state->line_last = end;
-    walk->done = 1;
+void Table_Begin(FormatterState*, const char* align, const char* border, const char* borderstyle,
+                 const char* cellpadding, const char* cellspacing, const char* nowrap,
+                 const char* width) {
+    Log("Table_Begin", {align, border, borderstyle, cellpadding, cellspacing, nowrap, width});
 }
-
-void Table_ShiftColumns(Document*, int32_t table, int32_t dx) {
-    tabledoubles::shifts.push_back({table, dx});
+void Table_Caption(FormatterState*, const char* align) { Log("Table_Caption", {align}); }
+void Table_CaptionEnd(FormatterState*) { Log("Table_CaptionEnd"); }
+void Table_Row(FormatterState*, const char* align, const char* nowrap, const char* valign) {
+    Log("Table_Row", {align, nowrap, valign});
 }
+void Table_RowEnd(FormatterState*) { Log("Table_RowEnd"); }
+void Table_HeaderCell(FormatterState*, const char* align, const char* colspan,
+                      const char* nowrap, const char* rowspan, const char* valign) {
+    Log("Table_HeaderCell", {align, colspan, nowrap, rowspan, valign});
+}
+void Table_DataCell(FormatterState*, const char* align, const char* colspan, const char* nowrap,
+                    const char* rowspan, const char* valign) {
+    Log("Table_DataCell", {align, colspan, nowrap, rowspan, valign});
+}
+void Table_Section(FormatterState*) { Log("Table_Section"); }
+void Table_End(FormatterState*) { Log("Table_End"); }

@@ -1,6 +1,7 @@
 // A hand-built Document for layout tests: elements are appended and linked as the formatter
 // appends them, text is measured with the test font (7 pixels a character, 12 high, ascent 10,
-// external leading 2), and the sheet carries the default numbers (tab unit 56).
+// external leading 2) in fonts made afresh for the test, the sheet carries the default numbers
+// (tab unit 56), and the window's document window gives a view of 400 by 300.
 #pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -22,11 +23,9 @@
 #include "browser/image/image.h"
 #include "support/doubles.h"
 #include "support/element_dump.h"
-#include "support/font_doubles.h"
-#include "support/gdoc_doubles.h"
-#include "support/scroll_doubles.h"
-#include "support/table_doubles.h"
+#include "support/tablelayout_doubles.h"
 #include "support/test_font.h"
+#include "support/view_doubles.h"
 
 class LayoutDoc {
   public:
@@ -38,11 +37,14 @@ class LayoutDoc {
 
     explicit LayoutDoc(int32_t capacity = 64) {
         doubles::Reset();
-        scrolldoubles::Reset();
-        gdocdoubles::Reset();
-        fontdoubles::Reset();
-        tabledoubles::Reset();
+        viewdoubles::Reset();
+        tablelayoutdoubles::Reset();
+        // Fonts take their metrics when they are made: these are made with the test font.
+        Font_FreeAll();
         EXPECT_EQ(Pool_Init(&doc.pool, nullptr), 0);
+        doc.base_font_size = 9;
+        doc.resolution = 96;
+        doc.charset = Doc_DefaultCharset();
         doc.elements = static_cast<Element*>(Mem_Alloc(capacity * sizeof(Element)));
         doc.element_capacity = capacity;
         doc.last_element = -1;
@@ -59,9 +61,16 @@ class LayoutDoc {
         doc.style = &sheet;
         window.type = 1;
         window.current = &doc;
+        // Visible, so that what a pass invalidates shows in its update region.
+        window.doc_window = CreateWindowExA(WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP | WS_VISIBLE,
+                                            0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_NE(window.doc_window, nullptr);
+        View(400, 300);
     }
     ~LayoutDoc() {
         Mem_FailAfter(0);
+        DestroyWindow(window.doc_window);
+        Font_FreeAll();
         Pool_Free(&doc.pool);
         Mem_Free(doc.elements);
         Mem_Free(doc.lines);
@@ -71,6 +80,30 @@ class LayoutDoc {
     LayoutDoc& operator=(const LayoutDoc&) = delete;
 
     Element& operator[](int32_t i) { return doc.elements[i]; }
+
+    // Sizes the document window so that layout's view is width by height.
+    void View(int32_t width, int32_t height) {
+        MoveWindow(window.doc_window, 0, 0, width + GetSystemMetrics(SM_CXHSCROLL), height,
+                   FALSE);
+        ValidateRect(window.doc_window, nullptr);
+    }
+    // Makes the fonts of the text Elements now, so that a failing allocation later hits
+    // layout's own.
+    void MakeFonts() {
+        for (int32_t i = 0; i < doc.element_count; ++i)
+            if (doc.elements[i].kind == ELE_TEXT) Font_ForElement(&doc, &doc.elements[i]);
+        Font_DocumentDefault(&doc);
+    }
+    // The bounds of what was invalidated in the document window since the last call, or "".
+    std::string TakeInvalid() {
+        RECT r;
+        std::string out;
+        if (GetUpdateRect(window.doc_window, &r, FALSE))
+            out = "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                  std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+        ValidateRect(window.doc_window, nullptr);
+        return out;
+    }
 
     // Appends an Element of the kind, linked after the last one.
     int32_t Add(int kind) {

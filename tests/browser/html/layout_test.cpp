@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/core/ghist.h"
 #include "browser/shell/prefs.h"
 #include "tests/browser/html/layout_fixture.h"
 
@@ -31,16 +32,17 @@ TEST(Layout, PassRecordsLinesSizeAndHandsOn) {
     EXPECT_EQ(Rect({d.doc.layout_left, d.doc.layout_top, d.doc.layout_right,
                     d.doc.layout_bottom}),
               "[0,0,400,300]");
-    EXPECT_EQ(scrolldoubles::updates, 1);
-    EXPECT_EQ(gdocdoubles::positioned, 1);
-    ASSERT_EQ(scrolldoubles::invalidated.size(), 1u);  // all of the view: nothing was valid
-    EXPECT_EQ(Rect(scrolldoubles::invalidated[0]), "[0,0,400,300]");
+    // The controls are moved, by the pass and by the scroll bars' update after it.
+    EXPECT_EQ(viewdoubles::positioned, 2);
+    EXPECT_EQ(d.TakeInvalid(), "[0,0,400,300]");  // all of the view: nothing was valid
 
-    // A pass that changes nothing invalidates nothing, but still hands the layout on.
+    // A pass that changes nothing invalidates nothing, but still hands the layout on: the bars
+    // pull a position beyond the new limit back.
+    d.window.v_pos = 500;
     d.Reformat();
-    EXPECT_EQ(scrolldoubles::invalidated.size(), 1u);
-    EXPECT_EQ(scrolldoubles::updates, 2);
-    EXPECT_EQ(gdocdoubles::positioned, 2);
+    EXPECT_EQ(d.TakeInvalid(), "");
+    EXPECT_EQ(d.window.v_pos, 0);
+    EXPECT_EQ(viewdoubles::positioned, 4);
 }
 
 TEST(Layout, EmptyDocuments) {
@@ -57,13 +59,13 @@ TEST(Layout, EmptyDocuments) {
     none.Reformat();
     Layout_ForceReformat(&none.window);
     EXPECT_EQ(none.doc.layout, nullptr);
-    EXPECT_EQ(scrolldoubles::updates, 0);
+    EXPECT_EQ(viewdoubles::positioned, 0);
     WindowContext empty = {};
     Layout_Reformat(&empty);
     Layout_ForceReformat(&empty);
     Layout_Reformat(nullptr);
     Layout_ForceReformat(nullptr);
-    EXPECT_EQ(scrolldoubles::updates, 0);
+    EXPECT_EQ(viewdoubles::positioned, 0);
 }
 
 TEST(Layout, FloatsPushTheMarginsForTheLinesBesideThem) {
@@ -260,14 +262,13 @@ std::string LineTops(const LayoutDoc& d) {
 }
 
 TEST(Layout, ProgressiveLayoutEqualsOnePass) {
-    scrolldoubles::Reset();
     LayoutDoc once;
-    scrolldoubles::view = {0, 0, 200, 300};
+    once.View(200, 300);
     BuildPage(once, [] {});
     once.Reformat();
 
     LayoutDoc arriving;
-    scrolldoubles::view = {0, 0, 200, 300};
+    arriving.View(200, 300);
     BuildPage(arriving, [&] {
         arriving.doc.complete = 0;
         arriving.Reformat();
@@ -324,8 +325,8 @@ TEST(Layout, WhatStartsAPassFromTheTop) {
     } cases[] = {
         {"nothing", [](LayoutDoc&) {}, false},
         {"scrolling", [](LayoutDoc& d) { d.window.v_pos = 40; }, false},
-        {"a window one pixel wider", [](LayoutDoc&) { scrolldoubles::view.right = 401; }, true},
-        {"a window one pixel lower", [](LayoutDoc&) { scrolldoubles::view.bottom = 301; }, true},
+        {"a window one pixel wider", [](LayoutDoc& d) { d.View(401, 300); }, true},
+        {"a window one pixel lower", [](LayoutDoc& d) { d.View(400, 301); }, true},
         {"a lowered last valid line", [](LayoutDoc& d) { d.doc.last_valid_line = 0; }, true},
         {"a caller's request", [](LayoutDoc& d) { Layout_ForceReformat(&d.window); }, true},
     };
@@ -365,6 +366,7 @@ TEST(Layout, KioskModeHasNoTopMargin) {
 
 TEST(Layout, InvalidatesBelowTheOldEnd) {
     LayoutDoc d;
+    d.View(400, 40);  // short enough that the window keeps its position
     d.window.v_pos = 10;
     for (const char* t : {"aaa", "bbb", "ccc"}) {
         d.Text(t);
@@ -373,24 +375,22 @@ TEST(Layout, InvalidatesBelowTheOldEnd) {
     d.Text("x");
     d.Reformat();  // the line of "ccc" is formatted again next time
     ASSERT_EQ(d.doc.last_valid_line, 1);
-    ASSERT_EQ(scrolldoubles::invalidated.size(), 1u);
-    EXPECT_EQ(Rect(scrolldoubles::invalidated[0]), "[0,0,400,300]");
+    EXPECT_EQ(d.TakeInvalid(), "[0,0,400,40]");
 
     d.Grow("yz");
     AddBreak(d);
     d.Text("ddd");
     d.Reformat();
     ASSERT_EQ(d.doc.last_valid_line, 2);
-    ASSERT_EQ(scrolldoubles::invalidated.size(), 2u);
     // The old end was the bottom of line 1 (46), less the window's position.
-    EXPECT_EQ(Rect(scrolldoubles::invalidated[1]), "[0,36,400,300]");
+    EXPECT_EQ(d.TakeInvalid(), "[0,36,400,40]");
 
     // An old end below the view: nothing to draw.
     d.window.v_pos = -1000;
     d.End();
     d.Reformat();
     EXPECT_EQ(d.doc.last_valid_line, 4);
-    EXPECT_EQ(scrolldoubles::invalidated.size(), 2u);
+    EXPECT_EQ(d.TakeInvalid(), "");
 }
 
 TEST(Layout, AnUnfinishedTableStopsThePass) {
@@ -404,7 +404,7 @@ TEST(Layout, AnUnfinishedTableStopsThePass) {
     EXPECT_EQ(d.doc.waiting_for_table, 1);
     EXPECT_EQ(d[0].right, 52);  // the text before it is laid out
     EXPECT_EQ(d[table].top, 0);
-    EXPECT_TRUE(tabledoubles::formatted.empty());
+    EXPECT_TRUE(tablelayoutdoubles::formatted.empty());
 
     int32_t end = d.Add(ELE_TABLE_END);
     d[end].t.table_end.table = table;
@@ -413,7 +413,7 @@ TEST(Layout, AnUnfinishedTableStopsThePass) {
     d.End();
     d.Reformat();
     EXPECT_EQ(d.doc.waiting_for_table, 0);
-    EXPECT_EQ(tabledoubles::formatted, std::vector<int32_t>{table});
+    EXPECT_EQ(tablelayoutdoubles::formatted, std::vector<int32_t>{table});
     EXPECT_EQ(d.Lines(), "0..1 20-32\n2..5 34-34\n6..7 34-46\n");
     EXPECT_EQ(d[after].left, 10);
 }
@@ -465,13 +465,14 @@ TEST(Layout, OutOfMemory) {
         LayoutDoc d;
         d.Text("ab");
         d.End();
+        d.MakeFonts();
         Mem_FailAfter(2);
         d.Reformat();
         Mem_FailAfter(0);
         EXPECT_EQ(d.doc.line_count, 0);
         EXPECT_EQ(d.doc.last_valid_line, -1);
         EXPECT_EQ(d.doc.height, 0);
-        EXPECT_EQ(scrolldoubles::updates, 1);
+        EXPECT_EQ(viewdoubles::positioned, 2);  // the bars are updated all the same
         ASSERT_EQ(doubles::errors.size(), 1u);
         EXPECT_EQ(doubles::errors[0].window, nullptr);
     }
@@ -483,6 +484,7 @@ TEST(Layout, OutOfMemory) {
             AddBreak(d);
         }
         d.End();
+        d.MakeFonts();
         Mem_FailAfter(3, true);
         d.Reformat();
         Mem_FailAfter(0);
@@ -558,6 +560,7 @@ TEST(Layout, VisitedLinks) {
     EXPECT_EQ(d[unvisited].flags, (uint32_t)ELF_LINK);
     EXPECT_EQ(d[plain].flags, 0u);
     Layout_MarkVisitedLinks(nullptr);
+    GHist_Free();  // the lookup made the history table
 }
 
 TEST(Layout, SelectionPositionsMoveIntoFollowingText) {
@@ -587,7 +590,7 @@ TEST(Layout, SelectionPositionsMoveIntoFollowingText) {
 
     // A pass that splits a selected run moves the selection with the text.
     LayoutDoc s;
-    scrolldoubles::view = {0, 0, 110, 300};
+    s.View(110, 300);
     s.Text("aaaa bbbb cccc dddd");
     s.End();
     s.doc.sel_start_element = s.doc.sel_end_element = 0;
@@ -663,7 +666,7 @@ TEST(Layout, BrokenChainsEndThePass) {
     };
     for (const auto& c : cases) {
         LayoutDoc d;
-        scrolldoubles::view = {0, 0, 60, 300};
+        d.View(60, 300);
         c.build(d);
         d.Reformat();
         EXPECT_LE(d.doc.line_count, d.doc.element_count + 1) << c.name;

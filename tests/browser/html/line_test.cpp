@@ -128,6 +128,7 @@ TEST(Line, SplitWithoutMemoryMovesTheTextWhole) {
         d.Text("bb cc dd");
         d.End();
         ASSERT_EQ(Doc_EnsureLineCapacity(&d.doc), 1);
+        d.MakeFonts();
         Mem_FailAfter(1, true);
         d.Range(c.right);
         Mem_FailAfter(0);
@@ -422,45 +423,38 @@ TEST(Line, CentredAndRightAlignedLines) {
 }
 
 TEST(Line, TextOfDifferentSizesSharesTheLowestBaseline) {
-    HFONT small_font = CreateFontA(12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
-    HFONT big_font = CreateFontA(24, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
-    ASSERT_TRUE(small_font && big_font);
-    FontCacheEntry small = {}, big = {};
-    small.font = small_font;
-    small.metrics.tmAscent = 10;
-    small.metrics.tmExternalLeading = 2;
-    big.font = big_font;
-    big.metrics.tmAscent = 20;
-    big.metrics.tmExternalLeading = 4;
     LayoutDoc d;
-    d.font.faces[small_font] = {7, 12, 10, 2};
-    d.font.faces[big_font] = {14, 24, 20, 4};
-    fontdoubles::by_size[3] = &small;
-    fontdoubles::by_size[5] = &big;
     int32_t a = d.Text("ab");
     int32_t c = d.Text("CD");
-    d[c].font_size = 5;
+    d[c].font_size = 6;
     d.Text("ef");
     d.End();
+    // The larger font measures 14 by 24 with an ascent of 20.
+    FontCacheEntry* big = Font_ForElement(&d.doc, &d[c]);
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(big->font, nullptr);
+    d.font.faces[big->font] = {14, 24, 20, 4};
+    big->metrics.tmAscent = 20;
+    big->metrics.tmExternalLeading = 4;
     d.Range(400);
     EXPECT_EQ(d.Boxes(),
               "1 \"ab\" [10,30,24,42]\n1 \"CD\" [24,20,52,44]\n1 \"ef\" [52,30,66,42]\n"
               "-1 [0,0,0,0]\n");
     EXPECT_EQ(d[a].baseline, 40);
     EXPECT_EQ(d[c].baseline, 40);
-    // The leading is the first measured font's.
     EXPECT_EQ(d.Lines(), "0..3 20-44\n");
-    fontdoubles::by_size.clear();
-    DeleteObject(small_font);
-    DeleteObject(big_font);
+    EXPECT_EQ(d.doc.layout, nullptr);  // a range pass keeps no state
 }
 
 TEST(Line, WithoutAFontTextStandsOnItsBox) {
     LayoutDoc d;
-    fontdoubles::no_font = true;
     int32_t t = d.Text("ab");
     d.End();
+    ASSERT_EQ(Doc_EnsureLineCapacity(&d.doc), 1);
+    Mem_FailAfter(1, true);  // no font can be made
     d.Range(400);
+    Mem_FailAfter(0);
+    EXPECT_LT(d[t].font_index, 0);
     EXPECT_EQ(d.Boxes(), "1 \"ab\" [10,20,24,32]\n-1 [0,0,0,0]\n");
     EXPECT_EQ(d[t].baseline, 32);
 }

@@ -1,7 +1,7 @@
 #include <vector>
 
+#include "browser/core/netbuf.h"
 #include "net_support.h"
-#include "support/netbuf_doubles.h"
 
 namespace {
 
@@ -180,19 +180,18 @@ TEST_F(WSockTest, CloseAllForgetsKeptConnectionsOnTheClosedSockets) {
     Load();
     SOCKET a = WSock_Socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     WindowContext w1 = {}, w2 = {};
-    NetBuffer* chain = reinterpret_cast<NetBuffer*>(0x1234);
+    NetBuffer* chain = NetBuf_New((int16_t)a);  // freed whole: the fixture counts blocks
+    chain->next = NetBuf_New((int16_t)a);
     w1.kept = {KEPT_HTTP, net::Loopback(1), (int32_t)a, chain};
     w2.kept = {KEPT_FTP, net::Loopback(2), 0x7ffffff0, nullptr};  // not one of ours
     w1.next = &w2;
     App.window_list = &w1;
-    netbufdoubles::freed_chains.clear();
     WSock_CloseAll();
     EXPECT_FALSE(IsOpen(a));
     EXPECT_EQ(w1.kept.kind, 0);
     EXPECT_EQ(w1.kept.socket, -1);
     EXPECT_EQ(w1.kept.server_address, 0u);
     EXPECT_EQ(w1.kept.received, nullptr);
-    EXPECT_EQ(netbufdoubles::freed_chains, std::vector<NetBuffer*>{chain});
     EXPECT_EQ(w2.kept.kind, KEPT_FTP);
     EXPECT_EQ(w2.kept.socket, 0x7ffffff0);
 }

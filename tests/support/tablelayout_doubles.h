@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-namespace tabledoubles {
+namespace tablelayoutdoubles {
 extern std::vector<int32_t> formatted;                  // Table_FormatElement indexes
 extern std::vector<std::pair<int32_t, int32_t>> shifts;  // Table_ShiftColumns (table, dx)
 void Reset();
-}  // namespace tabledoubles
+}  // namespace tablelayoutdoubles
