@@ -1,5 +1,6 @@
 // The layout driver: passes over a window's Document, floats and clears, progressive layout
 // while a page arrives, restarts, the line table, image size checks and the selection.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -700,6 +701,122 @@ TEST(Layout, HugeSizesStayInRange) {
         EXPECT_GE(d[i].bottom, d[i].top) << i;
     }
     EXPECT_GT(d.doc.height, 0);
+}
+
+}  // namespace
+
+#include "browser/core/atom.h"
+#include "browser/core/dest.h"
+#include "browser/core/hash.h"
+#include "browser/core/history.h"
+#include "browser/core/request.h"
+#include "browser/html/dtd.h"
+#include "browser/html/html.h"
+#include "browser/html/sgml.h"
+#include "browser/image/image.h"
+#include "browser/shell/app.h"
+
+namespace {
+
+// Pages formatted by the real tokenizer and formatter into a window whose view is 200 wide.
+class FormattedPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doubles::Reset();
+        saved_ = Prefs;
+        Prefs.kiosk = 0;
+        Prefs.reformat_handling = 1;
+        Atom_Get("text/html");
+        Font_FreeAll();
+        Style_CreateSheet();
+        ASSERT_NE(Style_GetSheet(), nullptr);
+        w_ = Win_NewContext(1);
+        ASSERT_NE(w_, nullptr);
+        w_->doc_window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0,
+                                         200 + GetSystemMetrics(SM_CXHSCROLL), 300, nullptr,
+                                         nullptr, nullptr, nullptr);
+        dest_.working_url = url_;
+        request_.dest = &dest_;
+    }
+    void TearDown() override {
+        DestroyWindow(w_->doc_window);
+        Nav_HistoryFree(w_);
+        Win_FreeDocuments(w_);
+        Request_Free(w_->present_request);
+        Request_Free(w_->post_request);
+        Request_Free(w_->image_request);
+        Mem_Free(w_);
+        App.window_list = nullptr;
+        Image_CacheFlush();
+        Style_FreeSheet();
+        Font_FreeAll();
+        Prefs = saved_;
+    }
+    // Formats the page in blocks of `block` bytes, each followed by the layout a block gets.
+    std::string Format(const std::string& page, size_t block) {
+        HTMLObject* o = HTML_New(w_, &request_, nullptr);
+        if (!o) return "no object";
+        Stream* parser =
+            SGML_New(w_, &HTML_Dtd, reinterpret_cast<StructuredStream*>(o), nullptr);
+        if (!parser) return "no parser";
+        for (size_t at = 0; at < page.size(); at += block)
+            parser->isa->put_block(parser, page.data() + at,
+                                   (int32_t)std::min(block, page.size() - at));
+        parser->isa->free(parser);
+        return DumpElements(w_->current, true);
+    }
+
+    TestFont font_;
+    Preferences saved_;
+    WindowContext* w_ = nullptr;
+    char url_[64] = "http://host/page.html";
+    Destination dest_ = {};
+    Request request_ = {};
+};
+
+const char kPage[] =
+    "<H1>A heading</H1><P>Some words that wrap at the right margin of the view."
+    "<IMG SRC=a.gif WIDTH=30 HEIGHT=20 ALIGN=left>Text beside the image flows on and on."
+    "<BR CLEAR=left><UL><LI>one<LI>two items</UL><HR WIDTH=50%>"
+    "<CENTER>mid</CENTER><PRE>a\tb\n\nc</PRE>end";
+
+TEST_F(FormattedPage, LaidOutOnceOrWhileItArrives) {
+    // One pass over the whole page.
+    Prefs.reformat_handling = 0;
+    Format(kPage, sizeof kPage - 1);
+    ASSERT_NE(w_->current, nullptr);
+    EXPECT_EQ(w_->current->layout, nullptr);
+    Layout_ForceReformat(w_);
+    const std::string once = DumpElements(w_->current, true);
+    EXPECT_EQ(once,
+              "5 [0,0,0,0]\n5 [0,0,0,0]\n3 [0,0,0,0]\n"
+              "1 \"A heading\" [10,20,73,32]\n5 [0,0,0,0]\n3 [0,0,0,0]\n3 [0,0,0,0]\n"
+              "1 \"Some words that wrap at \" [10,46,185,58]\n"
+              "1 \"the right margin of the \" [10,60,185,72]\n"
+              "1 \"view.\" [10,74,45,86]\n"
+              "2 \"(Image)\" [10,88,40,108]\n"
+              "1 \"Text beside the \" [45,74,164,86]\n"
+              "1 \"image flows on and \" [42,88,182,100]\n"
+              "1 \"on.\" [42,102,63,114]\n"
+              "5 [0,0,0,0]\n31 [0,0,0,0]\n5 [0,0,0,0]\n6 [0,0,0,0]\n5 [0,0,0,0]\n"
+              "1 \"\x95\" [30,116,37,128]\n25 [0,0,0,0]\n1 \"one\" [50,116,71,128]\n"
+              "5 [0,0,0,0]\n26 [0,0,0,0]\n"
+              "1 \"\x95\" [30,130,37,142]\n25 [0,0,0,0]\n1 \"two items\" [50,130,113,142]\n"
+              "26 [0,0,0,0]\n5 [0,0,0,0]\n7 [0,0,0,0]\n"
+              "4 f=0x100 [10,144,189,156]\n"
+              "29 [0,0,0,0]\n1 \"mid\" [89,156,110,168]\n30 [0,0,0,0]\n"
+              "5 [0,0,0,0]\n1 \"a\" [10,170,17,182]\n24 [0,0,0,0]\n1 \"b\" [66,170,73,182]\n"
+              "5 [0,0,0,0]\n5 [0,0,0,0]\n1 \"c\" [10,196,17,208]\n5 [0,0,0,0]\n"
+              "1 \"end\" [10,210,31,222]\n-1 [0,0,0,0]\n");
+    EXPECT_EQ(w_->current->height, 222);
+
+    // The same page laid out after every block as it arrives, however it is cut up.
+    Prefs.reformat_handling = 1;
+    for (size_t block : {1u, 7u, 64u}) {
+        Format(kPage, block);
+        EXPECT_EQ(DumpElements(w_->current, true), once) << block;
+        EXPECT_EQ(w_->current->height, 222) << block;
+    }
 }
 
 }  // namespace
