@@ -59,7 +59,6 @@ int Table_CopyDocTables(Document*, const Document*) { return 1; }
 void Conv_RegisterDefaults(Request*) {}
 void FTP_CloseConnection(CachedConnection*) {}
 void News_CloseConnection(CachedConnection*) {}
-void HTTP_CloseConnection(CachedConnection*) {}
 
 #include "browser/html/layout.h"
 #include "browser/shell/frame.h"
