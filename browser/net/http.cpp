@@ -100,7 +100,7 @@ static int HTTP_SetTarget(HttpMessage* message, const char* url, int16_t method,
     Mem_Free(spaced);
     char* host = Http_HostText(proxy_kind, url);
     int ok = target && host &&
-             HTTP_SetRequestLine(message, Request_MethodName(method ? method : METHOD_GET),
+             HTTP_SetRequestLine(message, Request_MethodName(method ? method : (int16_t)METHOD_GET),
                                  target, "HTTP/1.0") &&
              HTTP_SetHost(message, host);
     Mem_Free(target);

@@ -15,6 +15,7 @@
 #include "browser/net/httpmsg.h"
 #include "net_support.h"
 #include "peer_support.h"
+#include "doc_recorder.h"
 #include "support/net_doubles.h"
 #include "support/spm_doubles.h"
 
@@ -23,53 +24,6 @@ namespace {
 using net::RunUntil;
 using peers::Connection;
 using peers::Exchange;
-
-// ---- A recording document stream ----
-
-struct Doc {
-    std::string type;
-    std::string bytes;
-    std::string end;  // "free" or "abort <reason>"
-};
-std::vector<Doc> g_docs;
-
-struct DocStream {
-    Stream base;
-    size_t index;
-};
-Doc& DocOf(Stream* s) { return g_docs[reinterpret_cast<DocStream*>(s)->index]; }
-void Doc_Free(Stream* s) {
-    DocOf(s).end = "free";
-    Mem_Free(s);
-}
-void Doc_Abort(Stream* s, int16_t reason) {
-    DocOf(s).end = "abort " + std::to_string(reason);
-    Mem_Free(s);
-}
-int16_t Doc_PutCharacter(Stream* s, char c) {
-    DocOf(s).bytes += c;
-    return 1;
-}
-int16_t Doc_PutString(Stream* s, const char* text) {
-    DocOf(s).bytes += text;
-    return 1;
-}
-int16_t Doc_PutBlock(Stream* s, const char* data, int32_t count) {
-    DocOf(s).bytes.append(data, count);
-    return 1;
-}
-const StreamClass DocClass = {"Doc",     "Reading '%s'", "Reading %s of '%s'", nullptr,
-                              Doc_Free, Doc_Abort,      Doc_PutCharacter,     Doc_PutString,
-                              Doc_PutBlock};
-Stream* ToDoc(WindowContext*, Request*, void*, Atom type, Atom, Stream*) {
-    DocStream* d = static_cast<DocStream*>(Mem_Alloc(sizeof(DocStream)));
-    if (!d) return nullptr;
-    d->base.isa = &DocClass;
-    d->index = g_docs.size();
-    const char* name = Atom_Name(type);
-    g_docs.push_back({name ? name : "", "", ""});
-    return &d->base;
-}
 
 const char* const kUserAgent = "User-Agent: Quellin/2.10.17 Win16 Tarvik/Brindle/17\r\n";
 const char* const kPageAccepts =
@@ -112,6 +66,7 @@ protected:
         spmdoubles::Reset();
         netdoubles::Reset();
         g_docs.clear();
+        g_refuseAfter = -1;
         window_.kept.socket = -1;
         App.window_list = &window_;
         for (const char* name : {"text/html", "text/plain", "image/gif", "image/jpeg", "*/*",
@@ -377,6 +332,48 @@ TEST_F(HttpHeaders, LocationMovesTheDestinationOnlyToTheNetwork) {
         EXPECT_STREQ(dest_->working_url, c.working) << c.location;
         EXPECT_STREQ(dest_->url, "http://h/dir/page");
     }
+    Dest_Free(dest_);
+    dest_ = nullptr;
+}
+
+TEST_F(HttpHeaders, AModuleRetargetsTheRequest) {
+    // What host service 4108 does for a module: the Destination moves and the message gets
+    // the request line and host of the new URL, keeping its method.
+    strcpy(Prefs.http_proxy_server, "http://proxy:8080/");
+    dest_ = Dest_Create("http://h/old");
+    request_ = Request();
+    request_.dest = dest_;
+    struct Case {
+        const char* method;
+        const char* url;
+        const char* line;
+        const char* host;
+    } cases[] = {
+        {"POST", "http://other:81/new path", "POST /new%20path HTTP/1.0", "other:81"},
+        {"GET", "http://third/", "GET / HTTP/1.0", "third"},
+    };
+    for (const Case& c : cases) {
+        HttpMessage* m = HTTP_NewMessage();
+        HTTP_SetRequestLine(m, c.method, "/old", "HTTP/1.0");
+        strcpy(Prefs.no_proxy, "other,third");
+        HttpRequestTarget block = {c.url, m};
+        HTTP_BuildRequestMessage(nullptr, &request_, &block);
+        EXPECT_STREQ(dest_->working_url, c.url);
+        EXPECT_EQ(std::string(m->method) + " " + m->target + " " + m->version, c.line);
+        EXPECT_STREQ(m->host, c.host);
+        EXPECT_EQ(m->proxy_kind, 0);
+        HTTP_FreeMessage(m);
+    }
+    // Through the proxy the whole URL is the target and the proxy the host.
+    Prefs.no_proxy[0] = 0;
+    HttpMessage* m = HTTP_NewMessage();
+    HTTP_SetRequestLine(m, "GET", "/", "HTTP/1.0");
+    HttpRequestTarget block = {"http://far/x", m};
+    HTTP_BuildRequestMessage(nullptr, &request_, &block);
+    EXPECT_STREQ(m->target, "http://far/x");
+    EXPECT_STREQ(m->host, "proxy:8080");
+    EXPECT_EQ(m->proxy_kind, PROXY_HTTP);
+    HTTP_FreeMessage(m);
     Dest_Free(dest_);
     dest_ = nullptr;
 }
