@@ -4,6 +4,14 @@
 
 #include <cstdint>
 
+// One laid-out line of a Document's line table: the chain from first to last element.
+struct LineRecord {
+    int32_t first_element;
+    int32_t last_element;
+    int32_t top;
+    int32_t bottom;  // before the leading that follows the line
+};
+
 // A floating image that currently pushes a margin in.
 struct FloatEntry {
     int32_t saved_margin;
@@ -38,9 +46,18 @@ struct LayoutState {
     int16_t measuring;
 };
 
+struct Element;
+struct Document;
+struct Rect32;
 struct WindowContext;
 
 // Lays the window's current Document out, going on after its last valid line.
 void Layout_Reformat(WindowContext* window);
 // Lays the current Document out again from the top.
 void Layout_ForceReformat(WindowContext* window);
+// Finds the first image whose box no longer fits and lowers the last valid line before it.
+int Layout_AnyImageSizeChanged(Document* doc);
+// Marks the links that the global history now knows as visited.
+void Layout_MarkVisitedLinks(Document* doc);
+// The rectangle in which a horizontal rule (kind 4) is drawn, in document coordinates.
+void Rule_Bounds(Rect32* out, const Element* element);

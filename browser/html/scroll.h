@@ -1,7 +1,10 @@
 // Scrolling a document in its window.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
+struct Rect32;
 struct WindowContext;
 
 void Scroll_DocChanged(WindowContext* window);
@@ -9,3 +12,21 @@ void Scroll_DocChanged(WindowContext* window);
 int Scroll_ToElement(WindowContext* window, int32_t element);
 // The palette-relative colour value of the components (each taken as 8 bits).
 uint32_t Color_PaletteRGB(int red, int green, int blue);
+
+// Bar positions are 16-bit: the vertical position is divided by the Document's scale first.
+enum { SCROLL_BAR_MAX = 32767 };
+
+// The view rectangle for layout: the document window's width less a scroll arrow, its height.
+// Empty without a document window.
+void Scroll_GetViewExtent(WindowContext* window, Rect32* out);
+// Recomputes the current Document's scroll limits and vertical scale, the bars' ranges and
+// positions, clamping the window's positions to the limits; then moves the form controls.
+void Scroll_UpdateBars(WindowContext* window);
+// Lets the bar's positions run from minimum to maximum. On Windows 4 and later the page (in
+// bar units, 0 for none) also sizes the thumb; the positions reached stay the same.
+void Scroll_SetRange(HWND window, int bar, int32_t minimum, int32_t maximum, int32_t page,
+                     int redraw);
+// Invalidates (with erasing) the whole document window and tells the bars and the cursor.
+void Scroll_RedrawView(WindowContext* window);
+// Invalidates, with erasing, a rectangle of the document window in window coordinates.
+void Scroll_InvalidateRect(WindowContext* window, const Rect32* rect);

@@ -22,3 +22,25 @@ struct Document;
 void Table_FreeDocTables(Document* doc);
 // Copies the table data for a print copy of the Document.
 int Table_CopyDocTables(Document* to, const Document* from);
+
+// The table builders the HTML structured stream calls; texts are attribute values or null.
+struct FormatterState;
+void Table_Begin(FormatterState* state, const char* align, const char* border,
+                 const char* borderstyle, const char* cellpadding, const char* cellspacing,
+                 const char* nowrap, const char* width);
+void Table_Caption(FormatterState* state, const char* align);
+void Table_CaptionEnd(FormatterState* state);
+void Table_Row(FormatterState* state, const char* align, const char* nowrap, const char* valign);
+void Table_RowEnd(FormatterState* state);
+void Table_HeaderCell(FormatterState* state, const char* align, const char* colspan,
+                      const char* nowrap, const char* rowspan, const char* valign);
+void Table_DataCell(FormatterState* state, const char* align, const char* colspan,
+                    const char* nowrap, const char* rowspan, const char* valign);
+void Table_Section(FormatterState* state);
+void Table_End(FormatterState* state);
+
+struct Rect32;
+// The frame of a TABLE without its caption, in document coordinates.
+void Table_CellBounds(Document* doc, int32_t table, Rect32* out);
+// A cell's rectangle from its table's column and row positions.
+void Table_CellInnerBounds(Document* doc, int32_t cell, Rect32* out);

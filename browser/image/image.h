@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "browser/core/stream.h"
+
 struct Document;
 struct List;
 struct Request;
@@ -54,3 +56,20 @@ int32_t Image_CacheCount();
 
 // Frees an entry's palette, bits and display header.
 void Image_FreeBits(ImageEntry* entry);
+
+// Data block of the images task: the window whose current Document's images are loaded, and
+// the Display Inline Images mode.
+struct ImageLoadParams {
+    WindowContext* window;
+    int16_t mode;
+};
+// Loads the background and the not-loaded inline images of the window's current Document.
+int Image_LoadDocumentImagesTask(WindowContext* window, int32_t state, void** data);
+
+// Converters to "www/inline_image": streams that decode into the Request's image-cache entry.
+Stream* GIF_NewStream(WindowContext* window, Request* request, void* extra, Atom type,
+                      Atom format, Stream* sink);
+Stream* JPEG_NewStream(WindowContext* window, Request* request, void* extra, Atom type,
+                       Atom format, Stream* sink);
+Stream* XBM_NewStream(WindowContext* window, Request* request, void* extra, Atom type,
+                      Atom format, Stream* sink);

@@ -5,3 +5,5 @@
 // Converter for image/gif and image/jpeg to "www/present"; no stream for other types.
 Stream* Viewer_Present(WindowContext* window, Request* request, void* extra, Atom type,
                        Atom format, Stream* sink);
+// 1 when an image-viewer window already shows the URL (it is brought to the front), else 0.
+int Viewer_Activate(const char* url);

@@ -37,3 +37,6 @@ int DCache_Open(WindowContext* window, FileReadState* reader, const char* url, c
 char* DCache_MapRoot(const char* url, Atom* type, uint32_t* size, char** path);
 // The task of the "dcache" pseudo protocol; its first data block is the load's LoadParams.
 int DCache_Load(WindowContext* window, int32_t state, void** data);
+// The "file:///" URL of the local copy when the URL is cached or a root maps it; else a copy
+// of the URL with the outs set to 0. The caller frees the result.
+char* DCache_LocalUrl(const char* url, Atom* type, uint32_t* size, char** path);

@@ -57,6 +57,8 @@ int App_AddCleanup(void (*callback)());
 void App_RunCleanupList();
 
 int App_EnableAllWindows(int enable, int use_semaphore);
+// Closes a window context for which no windows could be made, freeing what it holds.
+void App_CloseContext(WindowContext* window);
 
 // Data block of App_ModalCallTask; owned by the thread that starts the task.
 struct ModalCallRequest {

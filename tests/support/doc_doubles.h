@@ -10,14 +10,8 @@ struct WindowContext;
 
 namespace docdoubles {
 extern int history_refreshes;  // HistWin_RefreshIfOpen calls
-extern int32_t scrolled_to;     // the element of the last Scroll_ToElement
+extern int cursor_refreshes;   // Frame_RefreshCursor calls
 extern int hotlist_refreshes;  // HotWin_Refresh calls
-struct NavLoad {
-    std::string url;
-    int record, is_post;
-    std::string post;
-};
-extern std::vector<NavLoad> loads;  // Nav_LoadURL calls
 extern std::vector<std::pair<Document*, int>> shown;  // Form_ShowControls calls
 extern int released_maps;
 extern int freed_tables;

@@ -1,5 +1,5 @@
-// Recording stand-ins for the layout, scrolling, forms, image-map and navigation services that
-// the formatter calls, in modules not built yet. Every call is logged in order.
+// Recording stand-ins for the layout, forms, table, image-map and navigation services that the
+// formatter and the HTML object call, in modules not built yet. Every call is logged in order.
 #pragma once
 #include <map>
 #include <string>
@@ -8,10 +8,10 @@
 #include "browser/html/map.h"
 
 namespace fmtdoubles {
-// One line per call, e.g. "Layout_Reformat", "Scroll_ToElement 7", "Form_Begin act GET".
+// One line per call, e.g. "Layout_Reformat", "Form_Begin act GET".
 extern std::vector<std::string> calls;
-extern int scroll_result;                     // what Scroll_ToElement answers (1 by default)
 extern bool map_fails;                        // Map_Get answers null
 extern std::map<std::string, ImageMap> maps;  // Map_Get's cache
+extern bool map_begin_fails;                  // Map_BeginMap answers null
 void Reset();
 }  // namespace fmtdoubles

@@ -4,14 +4,14 @@
 
 namespace fmtdoubles {
 std::vector<std::string> calls;
-int scroll_result = 1;
 bool map_fails;
 std::map<std::string, ImageMap> maps;
+bool map_begin_fails;
 void Reset() {
     calls.clear();
-    scroll_result = 1;
     map_fails = false;
     maps.clear();
+    map_begin_fails = false;
 }
 }  // namespace fmtdoubles
 
@@ -27,6 +27,18 @@ void Form_AddInput(FormatterState*, int checked, int disabled, const char* max, 
                                 std::to_string(disabled) + " " + Arg(max) + " " + Arg(min) + " " +
                                 Arg(name) + " " + Arg(size) + " " + Arg(type) + " " + Arg(value) +
                                 " " + Arg(maxlength) + " " + Arg(align) + " " + Arg(src));
+}
+void Form_BeginSelect(FormatterState*, const char* name, int multiple, const char* size) {
+    fmtdoubles::calls.push_back("Form_BeginSelect " + Arg(name) + " " + std::to_string(multiple) +
+                                " " + Arg(size));
+}
+void Form_BeginOption(FormatterState*, int selected, const char* value) {
+    fmtdoubles::calls.push_back("Form_BeginOption " + std::to_string(selected) + " " + Arg(value));
+}
+void Form_EndSelect(FormatterState*) { fmtdoubles::calls.push_back("Form_EndSelect"); }
+void Form_BeginTextArea(FormatterState*, const char* cols, const char* name, const char* rows) {
+    fmtdoubles::calls.push_back("Form_BeginTextArea " + Arg(cols) + " " + Arg(name) + " " +
+                                Arg(rows));
 }
 void Form_EndTextArea(FormatterState* state) {
     fmtdoubles::calls.push_back("Form_EndTextArea");

@@ -181,3 +181,13 @@ Stream* CacheWriter_New(Stream* next, DiskCacheEntry* entry, const char* url) {
     t->bytes = new std::string;
     return &t->base;
 }
+
+// The cache index and the roots answer as DCache_Lookup and DCache_MapRoot do.
+char* DCache_LocalUrl(const char* url, Atom* type, uint32_t* size, char** path) {
+    if (type) *type = 0;
+    if (size) *size = 0;
+    if (path) *path = nullptr;
+    if (url && netdoubles::cache.count(url)) return Str_Dup("file:///c|/cached");
+    if (char* mapped = DCache_MapRoot(url, nullptr, nullptr, nullptr)) return mapped;
+    return Str_Dup(url);
+}

@@ -224,8 +224,15 @@ TEST_F(FileTypeTest, FreeAllReleasesEveryBlock) {
     FileType_FreeAll();  // a second time is harmless
 }
 
+// A built-in viewer that records its call, in place of the real plain-text stream.
+Stream* TextViewer(WindowContext* w, Request* r, void* extra, Atom type, Atom format,
+                   Stream* sink) {
+    return presentdoubles::Record("TextViewer", w, r, extra, type, format, sink);
+}
+
 TEST_F(FileTypeTest, DispatchOrder) {
     FileType_Add("application/x-service", nullptr, nullptr, nullptr, nullptr, nullptr, "svc");
+    FileType_Add("text/plain", nullptr, nullptr, nullptr, nullptr, TextViewer, nullptr);
     FileType_Add("text/html", nullptr, nullptr, nullptr, "browser2 %s", nullptr, nullptr);
     FileType_Add("application/x-plain", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     struct Case {
@@ -236,7 +243,7 @@ TEST_F(FileTypeTest, DispatchOrder) {
         {"video/unknown", "FileWriter_NewAsk", -1},
         {"application/x-service", nullptr, 0},
         {"text/html", "FileWriter_NewForHelper", VIEW_HELPER},  // the helper beats the viewer
-        {"text/plain", "PlainText_Present", VIEW_BUILTIN},
+        {"text/plain", "TextViewer", VIEW_BUILTIN},
         {"image/gif", "Viewer_Present", VIEW_BUILTIN},
         {"audio/basic", "FileWriter_NewAsk", VIEW_ASKED},
         {"application/x-plain", "FileWriter_NewAsk", VIEW_ASKED},

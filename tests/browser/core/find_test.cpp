@@ -73,9 +73,11 @@ using Sel = std::vector<int32_t>;
 
 TEST_F(FindTest, WordsAcrossTextElementsButNotAcrossOthers) {
     Build({"hal", "f a word", "|", "ima", "|", "ge"});
+    doc_.v_limit = 1000;
+    w_.v_pos = 50;
     EXPECT_EQ(Find("half"), 1);
     EXPECT_EQ(Selection(), (Sel{0, 0, 1, 1}));
-    EXPECT_EQ(docdoubles::scrolled_to, 0);
+    EXPECT_EQ(w_.v_pos, 0);  // scrolled to the match's first element
     doc_.sel_start_element = -1;
     EXPECT_EQ(Find("image"), 0);
     ASSERT_EQ(doubles::errors.size(), 1u);

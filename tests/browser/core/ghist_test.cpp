@@ -141,3 +141,36 @@ TEST_F(GHistTest, NothingIsWrittenAtExitWhileLoading) {
 }
 
 }  // namespace
+
+#include "browser/core/dest.h"
+#include "browser/core/request.h"
+#include "browser/core/stream.h"
+
+namespace {
+
+// Reads a page written by the browser back through the real tokenizer, as the start-up load does.
+void ReadBack(const std::string& page, Stream* (*converter)(WindowContext*, Request*, void*, Atom,
+                                                            Atom, Stream*)) {
+    char url[] = "file:///c|/page.htm";
+    Destination dest = {};
+    dest.url = dest.working_url = url;
+    Request r = {};
+    r.dest = &dest;
+    Stream* s = converter(nullptr, &r, nullptr, 0, 0, nullptr);
+    ASSERT_NE(s, nullptr);
+    s->isa->put_block(s, page.data(), (int32_t)page.size());
+    s->isa->free(s);
+}
+
+TEST_F(GHistTest, RoundTripThroughTheTokenizerKeepsHostileTitles) {
+    GHist_Add("http://a/?x=\"1\"&y=<2>", "Fish & <Chips> \"quoted\" </a> end", 1000);
+    GHist_Add("http://b/", "Plain", 2000);
+    ASSERT_EQ(GHist_Save(path_.c_str(), -1), 0);
+    std::string page = ReadFileBytes(path_);
+    GHist_Free();
+    ReadBack(page, HTMLToGlobalHistory_New);
+    EXPECT_EQ(Table(), (std::vector<Entry>{{"http://b/", "Plain", 2000},
+                                           {"http://a/?x=\"1\"&y=<2>", "Fish & <Chips> \"quoted\" </a> end", 1000}}));
+}
+
+}  // namespace

@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "browser/core/dest.h"
+#include "browser/core/hash.h"
 #include "browser/core/history.h"
 #include "browser/core/list.h"
 #include "browser/core/mem.h"
+#include "browser/core/nav.h"
 #include "browser/core/str.h"
+#include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "support/doc_doubles.h"
 
@@ -16,11 +20,15 @@ class HistoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         docdoubles::Reset();
+        Thread_Init();
         live_ = Mem_LiveCount();
         w_ = {};
         w_.history = List_New();
+        Hash_Init(&w_.doc_cache);
     }
     void TearDown() override {
+        while (Thread_First()) Thread_Kill(Thread_First());
+        Hash_FreeContents(&w_.doc_cache);
         Nav_HistoryFree(&w_);
         EXPECT_EQ(w_.history, nullptr);
         EXPECT_EQ(Mem_LiveCount(), live_);
@@ -35,6 +43,19 @@ protected:
         }
         return out;
     }
+    // The page load that navigation started last (each new one kills the one before).
+    struct Load {
+        std::string url;
+        int record, is_post;
+        std::string post;
+        Thread* thread;
+    };
+    Load LastLoad() {
+        Thread* t = Thread_First();
+        if (!t || !t->top) return {"", -1, -1, "", nullptr};
+        auto* p = static_cast<NavLoadParams*>(t->top->data);
+        return {p->dest->url, p->record, p->is_post, p->post_data ? p->post_data : "", t};
+    }
     WindowContext w_;
     int32_t live_ = 0;
 };
@@ -42,43 +63,45 @@ protected:
 using Urls = std::vector<std::string>;
 
 TEST_F(HistoryTest, PushBackAndForward) {
-    Nav_HistoryPush(&w_, "a", 0, nullptr);
-    Nav_HistoryPush(&w_, "b", 0, nullptr);
-    Nav_HistoryPush(&w_, "b", 0, nullptr);  // the newest page again: not twice
-    Nav_HistoryPush(&w_, "c", 0, nullptr);
-    EXPECT_EQ(Entries(), (Urls{"c", "b", "a"}));
+    Nav_HistoryPush(&w_, "http://h/a", 0, nullptr);
+    Nav_HistoryPush(&w_, "http://h/b", 0, nullptr);
+    Nav_HistoryPush(&w_, "http://h/b", 0, nullptr);  // the newest page again: not twice
+    Nav_HistoryPush(&w_, "http://h/c", 0, nullptr);
+    EXPECT_EQ(Entries(), (Urls{"http://h/c", "http://h/b", "http://h/a"}));
     EXPECT_EQ(Nav_CanForward(&w_), 0);
     EXPECT_EQ(Nav_CanBack(&w_), 1);
 
     Nav_Back(&w_);
+    EXPECT_EQ(LastLoad().url, "http://h/b");
     Nav_Back(&w_);
+    Load a = LastLoad();
+    EXPECT_EQ(a.url, "http://h/a");
+    EXPECT_EQ(a.record, 0);  // Back does not record
     EXPECT_EQ(w_.history_index, 2);
     EXPECT_EQ(Nav_CanBack(&w_), 0);
-    Nav_Back(&w_);  // nothing older
-    ASSERT_EQ(docdoubles::loads.size(), 2u);
-    EXPECT_EQ(docdoubles::loads[0].url, "b");
-    EXPECT_EQ(docdoubles::loads[1].url, "a");
-    EXPECT_EQ(docdoubles::loads[1].record, 0);  // Back does not record
+    Nav_Back(&w_);  // nothing older: no new load
+    EXPECT_EQ(LastLoad().thread, a.thread);
     Nav_Forward(&w_);
     EXPECT_EQ(w_.history_index, 1);
-    EXPECT_EQ(docdoubles::loads.back().url, "b");
+    EXPECT_EQ(LastLoad().url, "http://h/b");
 
     // Following a link from here drops the newer entry.
-    Nav_HistoryPush(&w_, "d", 0, nullptr);
-    EXPECT_EQ(Entries(), (Urls{"d", "b", "a"}));
+    Nav_HistoryPush(&w_, "http://h/d", 0, nullptr);
+    EXPECT_EQ(Entries(), (Urls{"http://h/d", "http://h/b", "http://h/a"}));
     EXPECT_EQ(w_.history_index, 0);
 }
 
 TEST_F(HistoryTest, PostEntries) {
-    Nav_HistoryPush(&w_, "form", 1, "q=1");
-    Nav_HistoryPush(&w_, "form", 1, "q=1");  // the same
-    Nav_HistoryPush(&w_, "form", 1, "q=2");  // other data
-    Nav_HistoryPush(&w_, "form", 0, nullptr);  // a GET of the same URL
-    EXPECT_EQ(Entries(), (Urls{"form", "POST form?q=2", "POST form?q=1"}));
+    Nav_HistoryPush(&w_, "http://h/form", 1, "q=1");
+    Nav_HistoryPush(&w_, "http://h/form", 1, "q=1");  // the same
+    Nav_HistoryPush(&w_, "http://h/form", 1, "q=2");  // other data
+    Nav_HistoryPush(&w_, "http://h/form", 0, nullptr);  // a GET of the same URL
+    EXPECT_EQ(Entries(),
+              (Urls{"http://h/form", "POST http://h/form?q=2", "POST http://h/form?q=1"}));
     Nav_Back(&w_);
-    ASSERT_EQ(docdoubles::loads.size(), 1u);
-    EXPECT_EQ(docdoubles::loads[0].is_post, 1);
-    EXPECT_EQ(docdoubles::loads[0].post, "q=2");
+    Load back = LastLoad();
+    EXPECT_EQ(back.is_post, 1);
+    EXPECT_EQ(back.post, "q=2");
 }
 
 TEST_F(HistoryTest, NoMemoryKeepsNothingHalfMade) {

@@ -173,3 +173,36 @@ TEST_F(HotlistTest, NothingIsWrittenWhileLoading) {
 }
 
 }  // namespace
+
+#include "browser/core/dest.h"
+#include "browser/core/request.h"
+#include "browser/core/stream.h"
+
+namespace {
+
+TEST_F(HotlistTest, RoundTripThroughTheTokenizerKeepsTreeAndHostileTitles) {
+    Hotlist_SetLoading(1);  // build the tree without writing after every change
+    Hotlist_AddItem("A & <B> \"c\" </a>", "http://x/?a=1&b=\"2\"");
+    HotlistFolder* sub = Hash_New();
+    Hash_Add(Hotlist_Root(), "Folder <&>", nullptr, reinterpret_cast<int32_t>(sub));
+    Hash_Add(sub, HOTLIST_BACK_LINK, nullptr, reinterpret_cast<int32_t>(Hotlist_Root()));
+    Hash_Add(sub, "http://inner/", "Inner", 0);
+    Hotlist_SetLoading(0);
+    ASSERT_EQ(Hotlist_WriteFile(path_.c_str()), 0);
+    std::string before = Tree(Hotlist_Root());
+    std::string page = ReadFileBytes(path_);
+    Hotlist_Reset();
+    char url[] = "file:///c|/hotlist.htm";
+    Destination dest = {};
+    dest.url = dest.working_url = url;
+    Request r = {};
+    r.dest = &dest;
+    Stream* s = HTMLToHotList_New(nullptr, &r, nullptr, 0, 0, nullptr);
+    ASSERT_NE(s, nullptr);
+    s->isa->put_block(s, page.data(), (int32_t)page.size());
+    s->isa->free(s);
+    EXPECT_EQ(Tree(Hotlist_Root()), before);
+    EXPECT_EQ(before, "A & <B> \"c\" </a>=http://x/?a=1&b=\"2\" [Folder <&>: Inner=http://inner/ ] ");
+}
+
+}  // namespace

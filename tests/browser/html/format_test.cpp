@@ -826,23 +826,25 @@ TEST_F(FmtTest, FragmentWaitsForItsAnchorAndScrollsOnce) {
     int32_t anchor = Doc()->last_element;
 
     Fmt_LineBreak(s_);
-    fmtdoubles::scroll_result = 0;
+    Doc()->v_limit = 0;  // the page still fits the view: the scroll fails
     Doc()->last_valid_line = 5;
     Fmt_ScrollToFragment(s_);
     EXPECT_EQ(Doc()->last_valid_line, -1);  // the next layout starts over
     EXPECT_NE(s_->fragment, nullptr);
     EXPECT_TRUE(doubles::progress.empty());
 
-    fmtdoubles::scroll_result = 1;
+    Doc()->v_limit = 1000;
+    Doc()->elements[anchor].top = 40;
     Fmt_ScrollToFragment(s_);
+    EXPECT_EQ(w_->v_pos, 40);
     EXPECT_EQ(s_->fragment, nullptr);
     ASSERT_EQ(doubles::progress.size(), 1u);
     EXPECT_EQ(doubles::progress[0].level, 2);
+    Doc()->elements[anchor].top = 80;
     Fmt_ScrollToFragment(s_);  // done: plain layout from now on
-    std::string scroll = "Scroll_ToElement " + std::to_string(anchor);
+    EXPECT_EQ(w_->v_pos, 40);
     EXPECT_EQ(fmtdoubles::calls,
-              (std::vector<std::string>{"Layout_Reformat", scroll, "Layout_Reformat", scroll,
-                                        "Layout_Reformat"}));
+              (std::vector<std::string>{"Layout_Reformat", "Layout_Reformat", "Layout_Reformat"}));
 }
 
 TEST_F(FmtTest, NormalEndCompletesAndLaysOut) {
@@ -850,10 +852,11 @@ TEST_F(FmtTest, NormalEndCompletesAndLaysOut) {
         const char* fragment;
         bool anchor;
         std::vector<std::string> calls;
+        int32_t v_pos;  // where the window scrolled to
     } cases[] = {
-        {nullptr, false, {"Layout_Reformat"}},
-        {"there", true, {"Layout_Reformat", "Scroll_ToElement 1"}},
-        {"missing", true, {}},  // the load's end lays it out
+        {nullptr, false, {"Layout_Reformat"}, 0},
+        {"there", true, {"Layout_Reformat"}, 30},  // scrolled to the anchor, element 1
+        {"missing", true, {}, 0},  // the load's end lays it out
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fragment ? c.fragment : "(none)");
@@ -863,12 +866,16 @@ TEST_F(FmtTest, NormalEndCompletesAndLaysOut) {
         if (c.anchor) Fmt_Anchor(s_, nullptr, "there");
         Text("x");
         Document* d = Doc();
+        d->v_limit = 1000;
+        d->elements[1].top = 30;
+        w_->v_pos = 0;
         Fmt_EndDocument(s_);
         s_ = nullptr;
         EXPECT_EQ(d->complete, 1);
         EXPECT_EQ(d->elements[d->last_element].kind, ELE_END);
         EXPECT_EQ(d->elements[d->last_element].next, -1);
         EXPECT_EQ(fmtdoubles::calls, c.calls);
+        EXPECT_EQ(w_->v_pos, c.v_pos);
         EXPECT_EQ(doubles::progress.size(), c.calls.empty() ? 0u : 1u);
         s_ = Start(w_);
     }

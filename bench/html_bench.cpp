@@ -1,0 +1,97 @@
+// Tokenizes and formats a large HTML page into a Document, as a window does for a fetched page,
+// and reports the throughput in MB/s. Layout, forms, tables and the other modules a page reaches
+// beyond the formatter are the test stand-ins, so the figure is the tokenizer's and formatter's.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "browser/core/atom.h"
+#include "browser/core/dest.h"
+#include "browser/core/document.h"
+#include "browser/core/hash.h"
+#include "browser/core/history.h"
+#include "browser/core/mem.h"
+#include "browser/core/request.h"
+#include "browser/core/window.h"
+#include "browser/html/font.h"
+#include "browser/html/html.h"
+#include "browser/html/style.h"
+#include "browser/image/image.h"
+#include "browser/shell/app.h"
+#include "browser/shell/prefs.h"
+#include "support/doc_doubles.h"
+#include "support/doubles.h"
+#include "support/fmt_doubles.h"
+
+// The stand-ins log their calls; a page of several MB would fill the address space with them.
+static void ClearStandInLogs() {
+    fmtdoubles::calls.clear();
+    doubles::progress.clear();
+    doubles::errors.clear();
+    doubles::globe.clear();
+}
+
+static std::string ReadPage(const char* path) {
+    std::string s;
+    FILE* f = fopen(path, "rb");
+    if (!f) return s;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    fclose(f);
+    return s;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: html_bench PAGE [ROUNDS]\n");
+        return 2;
+    }
+    std::string page = ReadPage(argv[1]);
+    int rounds = argc > 2 ? atoi(argv[2]) : 5;
+    if (page.empty() || rounds < 1) {
+        fprintf(stderr, "html_bench: cannot read %s\n", argv[1]);
+        return 2;
+    }
+    App.instance = GetModuleHandleA(nullptr);
+    Prefs.reformat_handling = 1;
+    Style_CreateSheet();
+    WindowContext* w = Win_NewContext(1);
+    char url[] = "http://bench/page.html";
+    Destination dest = {};
+    dest.url = dest.working_url = url;
+    Request request = {};
+    request.dest = &dest;
+    request.content_length = (int32_t)page.size();
+    Atom html = Atom_Get("text/html"), present = Atom_Get("www/present");
+
+    LARGE_INTEGER freq, t0, t1;
+    QueryPerformanceFrequency(&freq);
+    double best = 1e30;
+    int32_t elements = 0;
+    for (int r = 0; r < rounds; ++r) {
+        QueryPerformanceCounter(&t0);
+        Stream* s = HTML_Present(w, &request, nullptr, html, present, nullptr);
+        if (!s) return 1;
+        for (size_t at = 0; at < page.size(); at += 4096) {
+            size_t n = page.size() - at < 4096 ? page.size() - at : 4096;
+            s->isa->put_block(s, page.data() + at, (int32_t)n);
+            if ((at / 4096) % 64 == 0) ClearStandInLogs();
+        }
+        s->isa->free(s);
+        QueryPerformanceCounter(&t1);
+        double seconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
+        if (seconds < best) best = seconds;
+        elements = w->current ? w->current->element_count : 0;
+        if (w->current) Doc_Hide(w->current, w);
+        Win_FreeDocuments(w);
+        Hash_Init(&w->doc_cache);
+        Image_CacheFlush();
+        ClearStandInLogs();
+    }
+    double mb = page.size() / (1024.0 * 1024.0);
+    printf("navora tokenize+format: %.2f MB in %.3f s (best of %d): %.2f MB/s, %ld elements\n", mb,
+           best, rounds, mb / best, (long)elements);
+    return 0;
+}

@@ -1,0 +1,39 @@
+// Stand-ins for what painting calls in modules not built yet: rule and table rectangles, and
+// image drawing.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "browser/core/mem.h"
+
+struct ImageEntry;
+struct WindowContext;
+
+namespace paintdoubles {
+// One Image_Draw (stretch false) or Image_StretchDraw (stretch true; left, top, right, bottom
+// hold x, y, width, height).
+struct DrawCall {
+    bool stretch;
+    WindowContext* window;
+    int32_t left, top, right, bottom, border;
+    int32_t source_x, source_y, source_width, source_height;
+    const void* bits;
+    const BITMAPINFO* info;
+    UINT color_use;
+    DWORD rop;
+    int32_t transparent;
+    const ImageEntry* entry;
+};
+extern std::vector<DrawCall> draws;
+// Both drawing stand-ins fill the area they would draw with this colour (CLR_INVALID: nothing).
+extern COLORREF image_fill;
+// "Rule_Bounds", "Table_CellBounds 2", "Table_CellInnerBounds 3", ...
+extern std::vector<std::string> calls;
+// What Table_CellBounds and Table_CellInnerBounds give by element index (else its box).
+extern std::map<int32_t, Rect32> table_bounds;
+void Reset();
+}  // namespace paintdoubles
