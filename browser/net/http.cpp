@@ -289,10 +289,11 @@ static int HTTP_Connect(WindowContext* window, HttpState* s) {
     s->host_text = nullptr;
     if (s->task_result != 0) return Http_End(s, LOAD_FAILED);
     Http_PushProgress(window, s, -1);
-    CachedConnection* kept = &window->kept;
+    // A load without a window (the start-up reads) has no connection to keep or reuse.
+    CachedConnection* kept = window ? &window->kept : nullptr;
     s->connection = kept;
     // Only the same server address and port: another server must never read this request.
-    if (kept->kind == KEPT_HTTP && kept->port == s->port &&
+    if (kept && kept->kind == KEPT_HTTP && kept->port == s->port &&
         Host_HasAddress(kept->server_address, &s->host) && Sock_Drain(kept->socket) == 0) {
         Progress_SetText(window, -1, "KEEPALIVE");
         s->socket = kept->socket;
@@ -300,7 +301,7 @@ static int HTTP_Connect(WindowContext* window, HttpState* s) {
         s->connected_address = kept->server_address;
         return 2;
     }
-    Win_CloseCachedConnection(kept);
+    if (kept) Win_CloseCachedConnection(kept);
     ConnectRequest* c = static_cast<ConnectRequest*>(Mem_Alloc(sizeof(ConnectRequest)));
     if (!c) {
         Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);

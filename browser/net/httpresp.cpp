@@ -133,7 +133,9 @@ static void Http_ReportDeenvelope(WindowContext* window, const SecurityModuleInt
 
 int HTTP_ReadStatus(WindowContext* window, HttpState* s) {
     Request* r = s->request;
+    // Nothing of an earlier response of this Request may stand for this one's.
     r->keep_alive = 0;
+    r->last_modified = r->expires = 0;
     if (s->task_result <= 0 && Http_Unread(s->buffer) <= 0) return Http_EndClosed(s, LOAD_FAILED);
     s->status_line = NetBuf_ReadStatusLine(s->buffer);
     if (!s->status_line) {

@@ -336,6 +336,30 @@ TEST_F(HttpHeaders, LocationMovesTheDestinationOnlyToTheNetwork) {
     dest_ = nullptr;
 }
 
+TEST_F(HttpHeaders, DefaultConversionsGiveTheAcceptLines) {
+    struct Case {
+        Atom format;
+        std::string accepts;
+    } cases[] = {
+        {Format_Present(), kPageAccepts},
+        {Format_InlineImage(),
+         "Accept: image/x-xbitmap; q=0.800\r\nAccept: image/jpeg\r\nAccept: image/gif\r\n"},
+    };
+    for (const Case& c : cases) {
+        Request* r = Request_NewForFormat(c.format);
+        r->dest = Dest_Create("http://h/p");
+        HttpMessage* m = HTTP_NewRequestMessage(r);
+        ASSERT_NE(m, nullptr);
+        char* text = HTTP_FormatRequest(m);
+        EXPECT_EQ(std::string(text), "GET /p HTTP/1.0\r\n" + c.accepts + kUserAgent +
+                                         "Connection: Keep-Alive\r\n\r\n");
+        Mem_Free(text);
+        HTTP_FreeMessage(m);
+        Dest_Free(r->dest);
+        Request_Free(r);
+    }
+}
+
 TEST_F(HttpHeaders, AModuleRetargetsTheRequest) {
     // What host service 4108 does for a module: the Destination moves and the message gets
     // the request line and host of the new URL, keeping its method.
@@ -812,8 +836,8 @@ TEST_F(HttpTest, LastModifiedResponsesMeetTheDiskCache) {
                         body);
     };
     peers::ScriptedPeer peer;
-    ASSERT_TRUE(peer.Start("dcache",
-                           {Once(dated("same"), true), Once(dated("newer")), Once(dated("reload"))}));
+    ASSERT_TRUE(peer.Start("dcache", {Once(dated("same"), true), Once(dated("newer")),
+                                      Once(dated("reload")), Once("<p>no status line")}));
     Prefs.enable_disk_cache = 1;
     Prefs.disk_cache_verify_policy = 2;  // the load driver asks the server every time
     netdoubles::make_entries = true;
@@ -854,6 +878,16 @@ TEST_F(HttpTest, LastModifiedResponsesMeetTheDiskCache) {
                                                             "commit " + url + " reload"}));
     ASSERT_EQ(g_docs.size(), 2u);
     EXPECT_EQ(g_docs[1].bytes, "reload");
+
+    // A response without dates is no copy of the cached one, whatever an earlier response of
+    // the same Request said.
+    netdoubles::served.clear();
+    r->flags = 0;
+    EXPECT_EQ(Run(r), LOAD_DONE);
+    EXPECT_TRUE(netdoubles::served.empty());
+    ASSERT_EQ(g_docs.size(), 3u);
+    EXPECT_EQ(g_docs[2].bytes, "<p>no status line");
+    EXPECT_EQ(r->last_modified, 0);
 }
 
 TEST_F(HttpTest, ATruncatedCopyIsNotCommitted) {
@@ -887,6 +921,21 @@ TEST_F(HttpTest, LoadsThatCannotStart) {
     Thread* t = Thread_Create(HTTP_Load, p, &window_);
     EXPECT_TRUE(RunUntil([&] { return !Thread_Exists(t); }));
     EXPECT_EQ(status_, LOAD_NOT_MADE);
+}
+
+TEST_F(HttpTest, ALoadWithoutAWindowKeepsNothing) {
+    peers::ScriptedPeer peer;
+    ASSERT_TRUE(peer.Start("no-window", {Once(KeptResponse("alone"), true)}));
+    LoadParams* p = net::NewBlock<LoadParams>();
+    p->request = NewRequest(peer.Url("/alone.html"));
+    p->status = &status_;
+    status_ = 12345;
+    Thread* t = Thread_Create(HTTP_Load, p, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !Thread_Exists(t); }));
+    EXPECT_EQ(status_, LOAD_DONE);
+    ASSERT_EQ(g_docs.size(), 1u);
+    EXPECT_EQ(g_docs[0].bytes, "alone");
+    EXPECT_TRUE(peer.SawClose(0)) << "nothing keeps the connection";
 }
 
 TEST_F(HttpTest, OutOfMemoryAnywhereEndsTheLoadCleanly) {
