@@ -246,7 +246,8 @@ int HTTP_LookupHost(WindowContext* window, HttpState* s) {
         Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
         return Http_End(s, LOAD_FAILED);
     }
-    HostLookupRequest* lookup = static_cast<HostLookupRequest*>(Mem_Alloc(sizeof(HostLookupRequest)));
+    HostLookupRequest* lookup =
+        static_cast<HostLookupRequest*>(Mem_Alloc(sizeof(HostLookupRequest)));
     if (!lookup) {
         Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
         return THREAD_ABORT;

@@ -204,7 +204,8 @@ Atom HTTP_ProcessHeaders(HttpState* s) {
         HTTP_FreeHeaders(parsed);
     }
 
-    if ((value = Http_HeaderValue(m, "Content-Length"))) r->content_length = HTTP_ContentLength(value);
+    if ((value = Http_HeaderValue(m, "Content-Length")))
+        r->content_length = HTTP_ContentLength(value);
 
     // Dates of an earlier load of the same Request must not pass for this response's.
     r->last_modified = r->expires = 0;

@@ -462,7 +462,8 @@ TEST_F(HttpTest, RequestsCarryTheirHeadersInOrder) {
         r->post_data = c.post;
         r->flags = c.flags;
         if (i == 0) r->referrer = "http://ref/page";
-        if (c.method == METHOD_POST) r->content_type = Atom_Get("application/x-www-form-urlencoded");
+        if (c.method == METHOD_POST)
+            r->content_type = Atom_Get("application/x-www-form-urlencoded");
         g_docs.clear();
         EXPECT_EQ(Run(r), LOAD_DONE) << c.name;
         EXPECT_EQ(peer.Request((int)i, 0), c.expected) << c.name;
@@ -751,7 +752,8 @@ TEST_F(HttpTest, AModuleAddsItsCredentialsAndTheRequestGoesAgain) {
     peers::ScriptedPeer peer;
     ASSERT_TRUE(peer.Start(
         "auth-again",
-        {Once(Challenge()), Once(Response("HTTP/1.0 200 OK\r\nContent-Type: text/html", "secret"))}));
+        {Once(Challenge()),
+         Once(Response("HTTP/1.0 200 OK\r\nContent-Type: text/html", "secret"))}));
     spmdoubles::loaded = true;
     spmdoubles::answers = {SPM_SEND_AGAIN};
     spmdoubles::on_challenge = [](HttpMessage* request, HttpMessage**, int16_t) {
@@ -787,7 +789,8 @@ TEST_F(HttpTest, AModuleAsksTheUserInTheModalStep) {
     peers::ScriptedPeer peer;
     ASSERT_TRUE(peer.Start(
         "auth-modal",
-        {Once(Challenge()), Once(Response("HTTP/1.0 200 OK\r\nContent-Type: text/html", "granted"))}));
+        {Once(Challenge()),
+         Once(Response("HTTP/1.0 200 OK\r\nContent-Type: text/html", "granted"))}));
     spmdoubles::loaded = true;
     spmdoubles::answers = {SPM_ASK_MODAL, SPM_SEND_REPLACEMENT};
     spmdoubles::on_challenge = [](HttpMessage* request, HttpMessage** replacement, int16_t caller) {
@@ -808,7 +811,8 @@ TEST_F(HttpTest, AModuleAsksTheUserInTheModalStep) {
 
 TEST_F(HttpTest, AModuleThatCannotUnwrapIsReported) {
     peers::ScriptedPeer peer;
-    ASSERT_TRUE(peer.Start("spm-check", {Once(Response("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n"
+    ASSERT_TRUE(peer.Start("spm-check", {Once(Response("HTTP/1.0 200 OK\r\n"
+                                                      "Content-Type: text/html\r\n"
                                                       "WWW-Authenticate: Wrapped",
                                                       "wrapped"))}));
     spmdoubles::loaded = true;
