@@ -1,6 +1,7 @@
 // Tokenizes and formats a large HTML page into a Document, as a window does for a fetched page,
-// and reports the throughput in MB/s. Layout, forms, tables and the other modules a page reaches
-// beyond the formatter are the test stand-ins, so the figure is the tokenizer's and formatter's.
+// and reports the throughput in MB/s. Layout is left out (Reformat_Handling 0), and forms,
+// tables and the other modules a page reaches beyond the formatter are the test stand-ins, so
+// the figure is the tokenizer's and formatter's.
 #include <windows.h>
 
 #include <cstdio>
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     App.instance = GetModuleHandleA(nullptr);
-    Prefs.reformat_handling = 1;
+    Prefs.reformat_handling = 0;
     Style_CreateSheet();
     WindowContext* w = Win_NewContext(1);
     char url[] = "http://bench/page.html";

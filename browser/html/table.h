@@ -44,3 +44,14 @@ struct Rect32;
 void Table_CellBounds(Document* doc, int32_t table, Rect32* out);
 // A cell's rectangle from its table's column and row positions.
 void Table_CellInnerBounds(Document* doc, int32_t cell, Rect32* out);
+
+// Table layout: what the layout driver and the line formatter ask of it.
+struct LayoutState;
+struct LineWalk;
+// 1 when the TABLE's end Element exists, so that the table can be laid out.
+int Table_IsComplete(Document* doc, int32_t table);
+// Formats a TABLE, TABLE end, cell or cell end Element met by the line formatter; it may name
+// the next Element in the walk, change the pen and the count, and end or hold off the line.
+void Table_FormatElement(Document* doc, LayoutState* state, int32_t index, LineWalk* walk);
+// Moves a TABLE's column positions right by dx, when its line is centred or right-aligned.
+void Table_ShiftColumns(Document* doc, int32_t table, int32_t dx);

@@ -17,10 +17,8 @@ std::vector<std::pair<Document*, int>> shown;
 int released_maps;
 int freed_tables;
 std::string title;
-int reformats;
 void Reset() {
     title.clear();
-    reformats = 0;
     history_refreshes = 0;
     cursor_refreshes = 0;
     hotlist_refreshes = 0;
@@ -40,8 +38,6 @@ int Table_CopyDocTables(Document*, const Document*) { return 1; }
 void FTP_CloseConnection(CachedConnection*) {}
 void News_CloseConnection(CachedConnection*) {}
 
-#include "browser/html/layout.h"
 #include "browser/shell/frame.h"
 void Frame_SetTitle(WindowContext*, const char* text) { docdoubles::title = text; }
 void Frame_RefreshCursor(WindowContext*) { ++docdoubles::cursor_refreshes; }
-void Layout_ForceReformat(WindowContext*) { ++docdoubles::reformats; }

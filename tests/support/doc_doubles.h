@@ -16,6 +16,5 @@ extern std::vector<std::pair<Document*, int>> shown;  // Form_ShowControls calls
 extern int released_maps;
 extern int freed_tables;
 extern std::string title;  // the last frame caption
-extern int reformats;
 void Reset();
 }  // namespace docdoubles

@@ -31,7 +31,7 @@ struct DrawCall {
 extern std::vector<DrawCall> draws;
 // Both drawing stand-ins fill the area they would draw with this colour (CLR_INVALID: nothing).
 extern COLORREF image_fill;
-// "Rule_Bounds", "Table_CellBounds 2", "Table_CellInnerBounds 3", ...
+// "Table_CellBounds 2", "Table_CellInnerBounds 3", ...
 extern std::vector<std::string> calls;
 // What Table_CellBounds and Table_CellInnerBounds give by element index (else its box).
 extern std::map<int32_t, Rect32> table_bounds;
