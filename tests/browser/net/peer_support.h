@@ -121,6 +121,9 @@ struct Connection {
 // The scripted peer (peers/http_peer.py).
 class ScriptedPeer {
 public:
+    ~ScriptedPeer() {
+        if (!dir_.empty()) WriteFileBytes(WinPath(dir_ + "/stop"), "");
+    }
     // Starts the peer; false when python3 or the script cannot be run.
     bool Start(const std::string& name, const std::vector<Connection>& script) {
         dir_ = Scratch(name);

@@ -12,7 +12,8 @@ it accepts one client; for each exchange it reads one request (unless "read" is 
 OUTDIR/req-<connection>-<exchange>, then sends the pieces with gap_ms between them. "endless"
 then sends header lines until the client goes away. After the last exchange the connection is
 closed, or with "wait" kept open until the client closes it, which OUTDIR/closed-<connection>
-records. OUTDIR/done is written at the end. Everything is bounded in time.
+records. OUTDIR/done is written at the end. The peer stops early once OUTDIR/stop exists, and
+everything is bounded in time.
 """
 import json
 import os
@@ -97,6 +98,22 @@ def wait_for_close(conn):
         return False
 
 
+def accept(listener, outdir):
+    """The next client, or None once the test has stopped the peer or nobody came."""
+    deadline = time.time() + ACCEPT_TIMEOUT
+    while time.time() < deadline:
+        if os.path.exists(os.path.join(outdir, "stop")):
+            return None
+        try:
+            conn, _ = listener.accept()
+            return conn
+        except socket.timeout:
+            continue
+        except OSError:
+            return None
+    return None
+
+
 def main():
     script_path, outdir = sys.argv[1], sys.argv[2]
     signal.alarm(LIFETIME)
@@ -105,13 +122,13 @@ def main():
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.bind(("127.0.0.1", 0))
     listener.listen(8)
-    listener.settimeout(ACCEPT_TIMEOUT)
+    listener.settimeout(0.2)
     write_file(os.path.join(outdir, "port"), str(listener.getsockname()[1]).encode())
     for ci, connection in enumerate(script["connections"]):
-        try:
-            conn, _ = listener.accept()
-        except OSError:
+        conn = accept(listener, outdir)
+        if conn is None:
             break
+        conn.settimeout(None)
         conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         ok = True
         for ei, exchange in enumerate(connection["exchanges"]):
