@@ -37,7 +37,6 @@ void Table_FreeDocTables(Document*) { ++docdoubles::freed_tables; }
 int Table_CopyDocTables(Document*, const Document*) { return 1; }
 void FTP_CloseConnection(CachedConnection*) {}
 void News_CloseConnection(CachedConnection*) {}
-void HTTP_CloseConnection(CachedConnection*) {}
 
 #include "browser/shell/frame.h"
 void Frame_SetTitle(WindowContext*, const char* text) { docdoubles::title = text; }
