@@ -1,6 +1,9 @@
 // Tokenizes and formats a large HTML page into a Document, as a window does for a fetched page,
-// and reports the throughput in MB/s. Layout, forms, tables and the other modules a page reaches
-// beyond the formatter are the test stand-ins, so the figure is the tokenizer's and formatter's.
+// and reports the throughput in MB/s. The mode chooses how much layout is measured with it:
+//   format       no layout (Reformat_Handling 0, no document window)
+//   layout       one layout when the page is complete, 600 pixels wide
+//   progressive  a layout after each 4 KB block (Reformat_Handling 1), 600 pixels wide
+// Forms, tables and the other modules a page reaches beyond these are the tests' stand-ins.
 #include <windows.h>
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include "browser/core/window.h"
 #include "browser/html/font.h"
 #include "browser/html/html.h"
+#include "browser/html/layout.h"
 #include "browser/html/style.h"
 #include "browser/image/image.h"
 #include "browser/shell/app.h"
@@ -45,7 +49,7 @@ static std::string ReadPage(const char* path) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: html_bench PAGE [ROUNDS]\n");
+        fprintf(stderr, "usage: html_bench PAGE [ROUNDS] [format|layout|progressive]\n");
         return 2;
     }
     std::string page = ReadPage(argv[1]);
@@ -54,10 +58,17 @@ int main(int argc, char** argv) {
         fprintf(stderr, "html_bench: cannot read %s\n", argv[1]);
         return 2;
     }
+    std::string mode = argc > 3 ? argv[3] : "format";
     App.instance = GetModuleHandleA(nullptr);
-    Prefs.reformat_handling = 1;
+    Prefs.reformat_handling = mode == "progressive" ? 1 : 0;
     Style_CreateSheet();
     WindowContext* w = Win_NewContext(1);
+    if (mode != "format") {
+        // The view is the document window's client area less the vertical scroll bar.
+        w->doc_window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0,
+                                        600 + GetSystemMetrics(SM_CXVSCROLL), 800, nullptr,
+                                        nullptr, App.instance, nullptr);
+    }
     char url[] = "http://bench/page.html";
     Destination dest = {};
     dest.url = dest.working_url = url;
@@ -80,6 +91,8 @@ int main(int argc, char** argv) {
             if ((at / 4096) % 64 == 0) ClearStandInLogs();
         }
         s->isa->free(s);
+        // The document window lays a page out when it is first painted.
+        if (mode == "layout" && w->current) Layout_ForceReformat(w);
         QueryPerformanceCounter(&t1);
         double seconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
         if (seconds < best) best = seconds;
@@ -91,7 +104,7 @@ int main(int argc, char** argv) {
         ClearStandInLogs();
     }
     double mb = page.size() / (1024.0 * 1024.0);
-    printf("navora tokenize+format: %.2f MB in %.3f s (best of %d): %.2f MB/s, %ld elements\n", mb,
-           best, rounds, mb / best, (long)elements);
+    printf("navora %s: %.2f MB in %.3f s (best of %d): %.2f MB/s, %ld elements\n", mode.c_str(),
+           mb, best, rounds, mb / best, (long)elements);
     return 0;
 }

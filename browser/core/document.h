@@ -69,6 +69,7 @@ struct Document {
     uint8_t base_font_size;
     int32_t resolution;  // vertical pixels per logical inch of the display
     FloatNode* floats;
+    uint32_t font_generation;  // the font cache its Elements' font indexes belong to; 0 none yet
 };
 
 Document* Doc_Create(WindowContext* window, Request* request, ByteBuffer* source);

@@ -154,3 +154,16 @@ int Load_Follow(WindowContext* window, int32_t state, void** data) {
     p->request = next;
     return Load_PushCopy(window, p) ? state + 1 : THREAD_ABORT;
 }
+
+int Load_PushTask(ThreadProc task, Request* request, int32_t* status) {
+    LoadParams* p = static_cast<LoadParams*>(Mem_Alloc(sizeof(LoadParams)));
+    if (!p) {
+        Err_Report(nullptr, ERR_NO_MEMORY, nullptr, nullptr);
+        return 0;
+    }
+    p->request = request;
+    p->status = status;
+    if (Thread_PushCall(task, p)) return 1;  // a failed push has reported already
+    Mem_Free(p);
+    return 0;
+}

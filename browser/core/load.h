@@ -1,6 +1,8 @@
 // The load driver: state functions that carry a Request through its protocol into its streams.
 // Their data block is a LoadParams; the result goes into the status word it names.
 #pragma once
+
+#include "browser/core/thread.h"
 #include <cstdint>
 
 struct Request;
@@ -18,3 +20,7 @@ int Load_Begin(WindowContext* window, int32_t state, void** data);
 // Runs a Request to its end, following redirections with new GET Requests; the status word
 // ends as 1 (loaded) or 0.
 int Load_Follow(WindowContext* window, int32_t state, void** data);
+
+// Pushes `task` (Load_Begin or Load_Follow) for the Request on the running thread, with a new
+// LoadParams whose status pointer is `status`. 1 when pushed; 0 when memory ran out (reported).
+int Load_PushTask(ThreadProc task, Request* request, int32_t* status);

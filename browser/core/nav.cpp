@@ -314,18 +314,7 @@ static int Nav_LoadStart(WindowContext* window, NavLoadParams* p) {
     else
         r->flags &= ~(uint32_t)REQ_HISTORY;
     if (p->reload) r->flags |= REQ_RELOAD;
-    LoadParams* lp = static_cast<LoadParams*>(Mem_Alloc(sizeof(LoadParams)));
-    if (!lp) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        return THREAD_ABORT;
-    }
-    lp->request = r;
-    lp->status = &p->status;
-    if (!Thread_PushCall(Load_Begin, lp)) {  // reported there
-        Mem_Free(lp);
-        return THREAD_ABORT;
-    }
-    return 1;
+    return Load_PushTask(Load_Begin, r, &p->status) ? 1 : THREAD_ABORT;
 }
 
 static int Nav_LoadEnded(WindowContext* window, NavLoadParams* p) {
@@ -486,16 +475,7 @@ int Nav_DownloadTask(WindowContext* window, int32_t state, void** data) {
         r->flags = REQ_BINARY;
         r->download_target = p->target;
         Progress_Push(window, 3, Nav_Text(IDS_DOWNLOADING, p->dest->working_url).c_str());
-        LoadParams* lp = static_cast<LoadParams*>(Mem_Alloc(sizeof(LoadParams)));
-        if (lp) {
-            lp->request = r;
-            lp->status = &p->status;
-            if (Thread_PushCall(Load_Follow, lp)) return 1;
-            Mem_Free(lp);
-        } else {
-            Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        }
-        return THREAD_ABORT;
+        return Load_PushTask(Load_Follow, r, &p->status) ? 1 : THREAD_ABORT;
     }
     if (p->request) Progress_Pop(window);
     if (state == 1 && p->status == 0) Err_Report(window, IDS_LOAD_FAILED, p->url, nullptr);
@@ -550,16 +530,7 @@ int Nav_ViewSourceTask(WindowContext* window, int32_t state, void** data) {
         r->dest = p->dest;
         r->source = p->source;
         r->flags = REQ_SOURCE;
-        LoadParams* lp = static_cast<LoadParams*>(Mem_Alloc(sizeof(LoadParams)));
-        if (lp) {
-            lp->request = r;
-            lp->status = &p->status;
-            if (Thread_PushCall(Load_Follow, lp)) return 1;
-            Mem_Free(lp);
-        } else {
-            Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        }
-        return THREAD_ABORT;
+        return Load_PushTask(Load_Follow, r, &p->status) ? 1 : THREAD_ABORT;
     }
     if (state == 1 && p->status == 0) Err_Report(window, IDS_LOAD_FAILED, p->url, nullptr);
     Nav_FreeViewSource(p);

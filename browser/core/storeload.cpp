@@ -38,15 +38,7 @@ int StoreLoad_Step(int32_t state, void** data, void (*set_loading)(int)) {
     StoreLoadBlock* b = static_cast<StoreLoadBlock*>(*data);
     if (state == 0) {
         set_loading(1);
-        LoadParams* p = static_cast<LoadParams*>(Mem_Alloc(sizeof(LoadParams)));
-        if (!p) return THREAD_ABORT;
-        p->request = b->request;
-        p->status = &b->status;
-        if (!Thread_PushCall(Load_Follow, p)) {
-            Mem_Free(p);
-            return THREAD_ABORT;
-        }
-        return 1;
+        return Load_PushTask(Load_Follow, b->request, &b->status) ? 1 : THREAD_ABORT;
     }
     set_loading(0);
     if (b && b->request) {

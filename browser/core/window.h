@@ -20,6 +20,7 @@ struct CachedConnection {
     uint32_t server_address;  // IPv4, network order
     int32_t socket;           // -1 when none; 32-bit, as Win32 sockets are handles
     NetBuffer* received;      // bytes already received on the connection
+    uint16_t port;            // network order; HTTP reuses a connection only to the same port
 };
 
 struct WindowContext {

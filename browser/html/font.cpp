@@ -116,8 +116,22 @@ static FontCacheEntry* Font_Entry(int32_t index) {
     return reinterpret_cast<FontCacheEntry*>(data);
 }
 
+// Bumped whenever the cache is freed: font indexes given out before then name nothing now.
+static uint32_t s_generation = 1;
+
 FontCacheEntry* Font_ForElement(Document* doc, Element* element) {
     if (!doc || !element) return nullptr;
+    if (doc->font_generation == 0) {
+        doc->font_generation = s_generation;  // no index was given to this Document yet
+    } else if (doc->font_generation != s_generation) {
+        // Indexes from an earlier cache would pick a wrong font: forget them all.
+        int32_t steps = doc->element_count;
+        for (int32_t i = 0; doc->elements && i >= 0 && i < doc->element_count && steps-- >= 0;
+             i = doc->elements[i].next)
+            doc->elements[i].font_index = -1;
+        element->font_index = -1;
+        doc->font_generation = s_generation;
+    }
     if (!s_cache || element->font_index < 0) {
         FontStyle style = {element->font_size, element->style_flags};
         if (Prefs.anchor_underline && (element->flags & ELF_LINK)) style.flags |= SF_UNDERLINE;
@@ -160,6 +174,7 @@ int Font_FreeAll() {
     int result = Hash_FreeContents(s_cache);
     Mem_Free(s_cache);
     s_cache = nullptr;
+    ++s_generation;
     return result;
 }
 

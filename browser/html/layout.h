@@ -1,4 +1,5 @@
-// Layout: the working state of a pass that positions a Document's Elements.
+// Layout: the working state of a pass that positions a Document's Elements, the line table,
+// and the driver that lays a Document out line by line.
 #pragma once
 #include <windows.h>
 
@@ -48,8 +49,8 @@ struct LayoutState {
     int16_t measuring;
 };
 
-struct Element;
 struct Document;
+struct Element;
 struct Rect32;
 struct WindowContext;
 
@@ -60,13 +61,21 @@ enum { LAYOUT_TOP_SPACE = 100000 };
 void Layout_Reformat(WindowContext* window);
 // Lays the current Document out again from the top.
 void Layout_ForceReformat(WindowContext* window);
-// Finds the first image whose box no longer fits and lowers the last valid line before it.
-int Layout_AnyImageSizeChanged(Document* doc);
-// Marks the links that the global history now knows as visited.
-void Layout_MarkVisitedLinks(Document* doc);
-// The rectangle in which a horizontal rule (kind 4) is drawn, in document coordinates.
-void Rule_Bounds(Rect32* out, const Element* element);
+// Lays the whole Document out from the top into the rectangle (left, top and right count).
+void Layout_FormatRange(Document* doc, const Rect32* rect);
 // Places the floating images of the line just formatted and pushes them on the float stacks.
 void Layout_PlaceFloats(Document* doc, LayoutState* state);
 // Ends at most one float per side whose bottom lies above the current y.
 void Layout_ExpireFloats(Document* doc, LayoutState* state);
+// Room for one more LineRecord: 1, or 0 after reporting that memory ran out.
+int Doc_EnsureLineCapacity(Document* doc);
+// 1 when a decoded image no longer fits its laid-out box (the last valid line is lowered).
+int Layout_ImageSizeChanged(Document* doc, int32_t element);
+// Finds the first image whose box no longer fits and lowers the last valid line before it.
+int Layout_AnyImageSizeChanged(Document* doc);
+// Marks the links that the global history now knows as visited.
+void Layout_MarkVisitedLinks(Document* doc);
+// Moves a selection position past the end of its text Element into the following ones.
+void Sel_NormalizePosition(Document* doc, int32_t* element, int32_t* offset);
+// The rectangle in which a horizontal rule (kind 4) is drawn, in document coordinates.
+void Rule_Bounds(Rect32* out, const Element* element);

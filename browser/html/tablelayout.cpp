@@ -342,13 +342,25 @@ static bool Table_TakeSize(Document* d, TableRecord* r, int32_t index, int32_t x
 static void Table_LineTable(Document* d, LayoutState* st, int32_t index, LineWalk* w) {
     int complete = Table_IsComplete(d, index);
     if (!w->table_mode && (w->elements_on_line > 0 || !complete)) {
-        st->line_last = w->previous_index;  // the line ends before the table
+        // The line ends before the table; a line keeps at least its first Element.
+        if (w->previous_index >= 0) st->line_last = w->previous_index;
         w->done = 1;
         return;
     }
-    TableRecord* r = Table_RecordOf(d, index);
-    if (!r || !complete) return;  // nothing to lay out: the content flows on
+    if (!complete) return;  // between cells: it flows on with them
     const int32_t x = w->start_x, y = st->y;
+    TableRecord* r = Table_RecordOf(d, index);
+    if (!r) {
+        // Its data could not be kept while it was built: an empty line of its own.
+        const int32_t end = d->elements[index].t.table.end;
+        Table_SetBox(&d->elements[index], x, y, x, y);
+        Table_SetBox(&d->elements[end], x, y, x, y);
+        st->line_last = end;
+        w->next = d->elements[end].next;
+        w->table_mode = 0;
+        w->done = 1;
+        return;
+    }
     const int32_t available = Table_Sat((int64_t)st->right_margin - x);
     int16_t phase = r->layout_phase;
     if (phase == PHASE_NEW || phase == PHASE_DONE || r->available_width != available) {

@@ -13,10 +13,8 @@ int cursor_refreshes;
 int hotlist_refreshes;
 int released_maps;
 std::string title;
-int reformats;
 void Reset() {
     title.clear();
-    reformats = 0;
     history_refreshes = 0;
     cursor_refreshes = 0;
     hotlist_refreshes = 0;
@@ -30,10 +28,7 @@ void HotWin_Refresh() { ++docdoubles::hotlist_refreshes; }
 void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
 void FTP_CloseConnection(CachedConnection*) {}
 void News_CloseConnection(CachedConnection*) {}
-void HTTP_CloseConnection(CachedConnection*) {}
 
-#include "browser/html/layout.h"
 #include "browser/shell/frame.h"
 void Frame_SetTitle(WindowContext*, const char* text) { docdoubles::title = text; }
 void Frame_RefreshCursor(WindowContext*) { ++docdoubles::cursor_refreshes; }
-void Layout_ForceReformat(WindowContext*) { ++docdoubles::reformats; }

@@ -14,6 +14,5 @@ extern int cursor_refreshes;   // Frame_RefreshCursor calls
 extern int hotlist_refreshes;  // HotWin_Refresh calls
 extern int released_maps;
 extern std::string title;  // the last frame caption
-extern int reformats;
 void Reset();
 }  // namespace docdoubles

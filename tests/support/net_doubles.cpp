@@ -1,19 +1,27 @@
 #include "support/net_doubles.h"
 
 #include "browser/core/dest.h"
+#include "browser/core/mem.h"
+#include "browser/core/proto.h"
 #include "browser/core/request.h"
 #include "browser/core/str.h"
 #include "browser/core/thread.h"
+#include "browser/net/cachewriter.h"
+#include "browser/net/file.h"
 #include "browser/net/protocols.h"
 
 namespace netdoubles {
 std::vector<Served> served;
 std::map<std::string, DiskCacheEntry> cache;
 std::vector<std::string> roots;
+bool make_entries;
+std::vector<std::string> calls;
 void Reset() {
     served.clear();
     cache.clear();
     roots.clear();
+    calls.clear();
+    make_entries = false;
 }
 }  // namespace netdoubles
 
@@ -32,11 +40,21 @@ static int Serve(const char* name, int32_t state, void** data) {
     return THREAD_DONE;
 }
 
-int HTTP_Load(WindowContext*, int32_t state, void** data) { return Serve("http", state, data); }
-int FTP_Load(WindowContext*, int32_t state, void** data) { return Serve("ftp", state, data); }
-int FileProto_Load(WindowContext*, int32_t state, void** data) {
+static int ServeHttp(WindowContext*, int32_t state, void** data) {
+    return Serve("http", state, data);
+}
+static int ServeFile(WindowContext*, int32_t state, void** data) {
     return Serve("file", state, data);
 }
+
+void netdoubles::RegisterClientRecorders() {
+    static const Protocol http = {"http", nullptr, ServeHttp};
+    static const Protocol file = {"file", nullptr, ServeFile};
+    Proto_Register(&file);
+    Proto_Register(&http);
+}
+
+int FTP_Load(WindowContext*, int32_t state, void** data) { return Serve("ftp", state, data); }
 int Gopher_Load(WindowContext*, int32_t state, void** data) {
     return Serve("gopher", state, data);
 }
@@ -59,6 +77,109 @@ char* DCache_MapRoot(const char* url, Atom*, uint32_t*, char**) {
         if (url && std::string(url).compare(0, prefix.size(), prefix) == 0)
             return Str_Dup("file:///c|/mapped");
     return nullptr;
+}
+
+void DCache_Touch(DiskCacheEntry* entry) {
+    if (entry) ++entry->use_count;
+    netdoubles::calls.push_back("touch");
+}
+
+DiskCacheEntry* DCache_NewEntry(const char* url, Atom type, uint32_t size) {
+    netdoubles::calls.push_back("new " + std::string(url ? url : "") + " " + std::to_string(size));
+    if (!netdoubles::make_entries) return nullptr;
+    DiskCacheEntry* e = static_cast<DiskCacheEntry*>(Mem_Alloc(sizeof(DiskCacheEntry)));
+    if (e) {
+        e->content_type = type;
+        e->size = size;
+        e->main = 1;
+    }
+    return e;
+}
+
+void DCache_FreeEntry(DiskCacheEntry* entry) {
+    netdoubles::calls.push_back("free entry");
+    if (!entry) return;
+    Mem_Free(entry->path);
+    Mem_Free(entry);
+}
+
+int DCache_RemoveUrl(const char* url) {
+    netdoubles::calls.push_back("remove " + std::string(url ? url : ""));
+    return netdoubles::cache.erase(url ? url : "") ? 1 : 0;
+}
+
+// The cache-mode open: the entry's path and type, as the real index gives them.
+int DCache_Open(WindowContext*, FileReadState* reader, const char* url, char** path_out) {
+    auto it = netdoubles::cache.find(url ? url : "");
+    if (it == netdoubles::cache.end() || !it->second.path) {
+        if (reader->status) *reader->status = LOAD_NOT_FOUND;
+        return THREAD_DONE;
+    }
+    reader->request->content_type = it->second.content_type;
+    reader->request->content_length = (int32_t)it->second.size;
+    *path_out = Str_Dup(it->second.path);
+    return 0;
+}
+
+// A tee that keeps what passes through it and reports it when the data ends.
+namespace {
+struct Tee {
+    Stream base;
+    Stream* next;
+    DiskCacheEntry* entry;
+    std::string* url;
+    std::string* bytes;
+};
+void Tee_End(Tee* t, const char* what) {
+    netdoubles::calls.push_back(std::string(what) + " " + *t->url +
+                                (what[0] == 'c' ? " " + *t->bytes : ""));
+    delete t->url;
+    delete t->bytes;
+    Mem_Free(t->entry->path);
+    Mem_Free(t->entry);
+    Mem_Free(t);
+}
+void Tee_Free(Stream* s) {
+    Tee* t = reinterpret_cast<Tee*>(s);
+    Stream* next = t->next;
+    Tee_End(t, "commit");
+    next->isa->free(next);
+}
+void Tee_Abort(Stream* s, int16_t reason) {
+    Tee* t = reinterpret_cast<Tee*>(s);
+    Stream* next = t->next;
+    Tee_End(t, "discard");
+    next->isa->abort(next, reason);
+}
+int16_t Tee_PutCharacter(Stream* s, char c) {
+    Tee* t = reinterpret_cast<Tee*>(s);
+    t->bytes->push_back(c);
+    return t->next->isa->put_character(t->next, c);
+}
+int16_t Tee_PutString(Stream* s, const char* text) {
+    Tee* t = reinterpret_cast<Tee*>(s);
+    t->bytes->append(text);
+    return t->next->isa->put_string(t->next, text);
+}
+int16_t Tee_PutBlock(Stream* s, const char* data, int32_t count) {
+    Tee* t = reinterpret_cast<Tee*>(s);
+    t->bytes->append(data, count);
+    return t->next->isa->put_block(t->next, data, count);
+}
+const StreamClass TeeClass = {"CacheWriter", "", "", nullptr, Tee_Free,
+                              Tee_Abort,     Tee_PutCharacter, Tee_PutString, Tee_PutBlock};
+}  // namespace
+
+Stream* CacheWriter_New(Stream* next, DiskCacheEntry* entry, const char* url) {
+    if (!next || !entry) return nullptr;
+    Tee* t = static_cast<Tee*>(Mem_Alloc(sizeof(Tee)));
+    if (!t) return nullptr;
+    t->base.isa = &TeeClass;
+    t->next = next;
+    t->entry = entry;
+    t->url = new std::string(url ? url : "");
+    t->bytes = new std::string;
+    return &t->base;
 }
 
 // The cache index and the roots answer as DCache_Lookup and DCache_MapRoot do.

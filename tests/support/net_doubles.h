@@ -16,9 +16,17 @@ struct Served {
     Request* request;
 };
 extern std::vector<Served> served;
-// The disk-cache index that DCache_Lookup answers from, and the prefixes that DCache_MapRoot
-// maps to local files.
+// The disk-cache index that DCache_Lookup and DCache_Open answer from, and the prefixes that
+// DCache_MapRoot maps to local files.
 extern std::map<std::string, DiskCacheEntry> cache;
 extern std::vector<std::string> roots;
+// Whether DCache_NewEntry hands out entries (and CacheWriter_New makes a tee for them).
+extern bool make_entries;
+// What the disk cache was told: "touch", "new <url> <size>", "remove <url>", "free entry",
+// "commit <url> <bytes>" (the bytes the tee saw), "discard <url>".
+extern std::vector<std::string> calls;
 void Reset();
+// Registers recording "http" and "file" protocols ahead of the real clients, for tests of the
+// load driver that must not reach the network or the disk.
+void RegisterClientRecorders();
 }  // namespace netdoubles

@@ -1,5 +1,4 @@
-// Stand-ins for what painting calls in modules not built yet: rule rectangles and image
-// drawing.
+// Stand-ins for what painting calls in modules not built yet: image drawing.
 #pragma once
 #include <windows.h>
 
@@ -30,7 +29,5 @@ struct DrawCall {
 extern std::vector<DrawCall> draws;
 // Both drawing stand-ins fill the area they would draw with this colour (CLR_INVALID: nothing).
 extern COLORREF image_fill;
-// "Rule_Bounds", ...
-extern std::vector<std::string> calls;
 void Reset();
 }  // namespace paintdoubles

@@ -4,21 +4,31 @@
 
 static TestFont* s_font;
 
-static int32_t TestFont_TextExtent(HDC, const char*, int32_t length, Size32* out) {
+static TestFont::Face TestFont_FaceOf(HDC dc) {
+    if (!s_font->faces.empty() && dc) {
+        auto it = s_font->faces.find(static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT)));
+        if (it != s_font->faces.end()) return it->second;
+    }
+    return {s_font->char_width, s_font->height, s_font->ascent, s_font->external_leading};
+}
+
+static int32_t TestFont_TextExtent(HDC dc, const char*, int32_t length, Size32* out) {
     ++s_font->extent_calls;
-    out->width = (int32_t)((int64_t)length * s_font->char_width);
-    out->height = s_font->height;
+    TestFont::Face f = TestFont_FaceOf(dc);
+    out->width = (int32_t)((int64_t)length * f.char_width);
+    out->height = f.height;
     return 1;
 }
 
-static int32_t TestFont_TextMetrics(HDC, TEXTMETRICA* out) {
+static int32_t TestFont_TextMetrics(HDC dc, TEXTMETRICA* out) {
+    TestFont::Face f = TestFont_FaceOf(dc);
     memset(out, 0, sizeof *out);
-    out->tmHeight = s_font->height;
-    out->tmAscent = s_font->ascent;
-    out->tmDescent = s_font->height - s_font->ascent;
-    out->tmExternalLeading = s_font->external_leading;
-    out->tmAveCharWidth = s_font->char_width;
-    out->tmMaxCharWidth = s_font->char_width;
+    out->tmHeight = f.height;
+    out->tmAscent = f.ascent;
+    out->tmDescent = f.height - f.ascent;
+    out->tmExternalLeading = f.external_leading;
+    out->tmAveCharWidth = f.char_width;
+    out->tmMaxCharWidth = f.char_width;
     return 1;
 }
 

@@ -167,6 +167,7 @@ protected:
         Atom_Get("text/html");
         live_ = Mem_LiveCount();
         Proto_RegisterBuiltins();
+        netdoubles::RegisterClientRecorders();
         Proto_Register(&FakeProtocol);
     }
     void TearDown() override {

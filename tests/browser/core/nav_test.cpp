@@ -251,6 +251,11 @@ TEST_F(NavTest, CachedPageIsShownWithoutALoad) {
         if (strcmp(d->url, "fake://host/a") == 0) a = d;
     }
     ASSERT_NE(a, nullptr);
+    // A link to a fragment of the page counts as visited once the page is shown again.
+    Element& link = a->elements[1];
+    link.flags = (link.flags | ELF_LINK) & ~ELF_VISITED;
+    link.link_offset = Pool_Length(&a->pool);
+    link.link_length = (uint16_t)a->pool.methods->append(&a->pool, "#Top", 0);
     fmtdoubles::Reset();
     GHist_Free();
 
@@ -261,9 +266,7 @@ TEST_F(NavTest, CachedPageIsShownWithoutALoad) {
     EXPECT_EQ(History(), (Texts{"fake://host/a", "fake://host/b", "fake://host/a"}));
     uint32_t visited = 0;
     EXPECT_TRUE(GHist_LastVisit("fake://host/a", &visited));
-    EXPECT_NE(std::find(fmtdoubles::calls.begin(), fmtdoubles::calls.end(),
-                        "Layout_MarkVisitedLinks"),
-              fmtdoubles::calls.end());
+    EXPECT_NE(a->elements[1].flags & ELF_VISITED, 0u);  // the links were marked again
     // It is the newest cache entry now.
     int32_t data = 0;
     Hash_GetByIndex(&w_->doc_cache, Hash_Count(&w_->doc_cache) - 1, nullptr, nullptr, &data);

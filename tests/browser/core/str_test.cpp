@@ -352,6 +352,7 @@ TEST(Str, CaptionText) {
 #include "browser/core/history.h"
 #include "browser/core/request.h"
 #include "browser/html/element.h"
+#include "browser/html/layout.h"
 #include "browser/shell/prefs.h"
 #include "support/doc_doubles.h"
 
@@ -408,10 +409,15 @@ TEST(Str, ResetDocumentFontsReachesEveryCachedDocument) {
     Win_ResetDocumentFonts();
     for (Document* d : docs) {
         EXPECT_EQ(d->base_font_size, 18);
-        EXPECT_EQ(d->last_valid_line, -1);
         for (int e = 0; e < 3; ++e) EXPECT_EQ(d->elements[e].font_index, -1);
     }
-    EXPECT_EQ(docdoubles::reformats, 1);  // the current one is laid out again
+    // Every line is invalid; the current one is laid out again from the top.
+    ASSERT_EQ(w->current, docs[1]);
+    EXPECT_EQ(docs[0]->last_valid_line, -1);
+    EXPECT_EQ(docs[0]->layout, nullptr);
+    EXPECT_EQ(docs[1]->last_valid_line, 0);
+    ASSERT_GT(docs[1]->line_count, 0);
+    EXPECT_EQ(docs[1]->lines[0].first_element, 0);
     Prefs.display_text_size = 2;
     Nav_HistoryFree(w);
     Win_FreeDocuments(w);
@@ -476,7 +482,11 @@ TEST(Str, ResetDocumentFontsFollowsOnlyTheChain) {
     }
     EXPECT_EQ(noPool.base_font_size, 6);
     EXPECT_EQ(docs[3].last_valid_line, 7);
-    EXPECT_EQ(docdoubles::reformats, 1);  // only the window with a current Document
+    // Only the window with a current Document lays it out.
+    EXPECT_NE(docs[0].layout, nullptr);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(docs[i].layout, nullptr) << i;
+    Mem_Free(docs[0].layout);
+    Mem_Free(docs[0].lines);
 
     Prefs.display_text_size = 2;
     Hash_FreeContents(&shown.doc_cache);

@@ -224,7 +224,7 @@ TEST_F(ThreadTest, KillWindowWithNoThreadsClosesSockets) {
     ASSERT_NE(a, INVALID_SOCKET);
     // A window keeps a connection on the socket: it must not name the number once closed.
     WindowContext window = {};
-    window.kept = {KEPT_HTTP, 0x0100007f, (int32_t)a, nullptr};
+    window.kept = {KEPT_HTTP, 0x0100007f, (int32_t)a, nullptr, 0};
     App.window_list = &window;
 
     // While a thread exists, the sockets may belong to a load and stay open.

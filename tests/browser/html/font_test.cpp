@@ -370,3 +370,29 @@ TEST_F(SheetTest, NoSheetOrNoMemoryGivesNoCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FontTest, IndexesFromAFreedCacheAreNeverUsed) {
+    Element els[2] = {Run(7, SF_BOLD), Run(1, 0)};
+    els[0].next = 1;
+    els[1].next = -1;
+    doc_.elements = els;
+    doc_.element_count = 2;
+    Element& big = els[0];
+    Element& small = els[1];
+    ASSERT_NE(Font_ForElement(&doc_, &big), nullptr);
+    int16_t stale = big.font_index;
+    Font_FreeAll();
+    // The new cache hands out the same index for another font; the old index must not pick it.
+    FontCacheEntry* s = Font_ForElement(&doc_, &small);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(small.font_index, stale);
+    EXPECT_EQ(big.font_index, -1);  // the Document's old indexes were all forgotten
+    FontCacheEntry* b = Font_ForElement(&doc_, &big);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(b, s);
+    EXPECT_EQ(b->logical_font.lfWeight, FW_BOLD);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "browser/core/window.h"
 #include "browser/html/dtd.h"
 #include "browser/html/element.h"
+#include "browser/html/font.h"
 #include "browser/html/format.h"
 #include "browser/html/forms.h"
 #include "browser/html/style.h"
@@ -29,6 +30,7 @@
 #include "support/doubles.h"
 #include "support/element_dump.h"
 #include "support/fmt_doubles.h"
+#include "support/test_font.h"
 
 namespace {
 
@@ -799,97 +801,126 @@ TEST_F(FmtTest, IsIndexBuildsAFormBetweenTwoRules) {
 TEST_F(FmtTest, BlocksWithoutFragmentMakeTheWindowUsableAndLayOut) {
     doubles::progress_level = 3;
     Fmt_ScrollToFragment(s_);  // only the first line break so far: nothing to lay out
-    EXPECT_TRUE(fmtdoubles::calls.empty());
+    EXPECT_EQ(Doc()->layout, nullptr);
     ASSERT_EQ(doubles::progress.size(), 1u);
     EXPECT_EQ(doubles::progress[0].op, "level");
     EXPECT_EQ(doubles::progress[0].level, 2);
     EXPECT_EQ(doubles::progress[0].text, "32767");
     Text("a");
     Fmt_ScrollToFragment(s_);
-    EXPECT_EQ(fmtdoubles::calls, std::vector<std::string>{"Layout_Reformat"});
+    EXPECT_NE(Doc()->layout, nullptr);  // laid out
     EXPECT_EQ(doubles::progress.size(), 1u);  // already at 2
 
-    fmtdoubles::calls.clear();
+    // A pass would start from the top again and replace this line number.
+    Doc()->last_valid_line = 7;
     Prefs.reformat_handling = 0;
     Fmt_ScrollToFragment(s_);
     Prefs.reformat_handling = 1;
     Doc()->complete = 1;
     Fmt_ScrollToFragment(s_);
     Doc()->complete = 0;
-    EXPECT_TRUE(fmtdoubles::calls.empty());
+    EXPECT_EQ(Doc()->last_valid_line, 7);
 }
 
-TEST_F(FmtTest, FragmentWaitsForItsAnchorAndScrollsOnce) {
+// A document window whose view is 400 pixels wide and `height` high, with the test font (lines
+// 14 pixels apart; the test sheet has no margins).
+class FmtViewTest : public FmtTest {
+protected:
+    void SetUp() override {
+        Font_FreeAll();  // fonts take the test font's metrics when they are made
+        FmtTest::SetUp();
+        view_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0,
+                                400 + GetSystemMetrics(SM_CXHSCROLL), 30, nullptr, nullptr,
+                                nullptr, nullptr);
+        ASSERT_NE(view_, nullptr);
+        w_->doc_window = view_;
+    }
+    void TearDown() override {
+        FmtTest::TearDown();
+        DestroyWindow(view_);
+        Font_FreeAll();
+    }
+    TestFont font_;
+    HWND view_ = nullptr;
+};
+
+TEST_F(FmtViewTest, FragmentWaitsForItsAnchorAndScrollsOnce) {
     Restart("Sec");
     doubles::progress_level = 3;
     Text("before");
     Fmt_ScrollToFragment(s_);  // not there yet
+    Fmt_LineBreak(s_);
     Fmt_Anchor(s_, nullptr, "sec");
     Text("here");
     Fmt_ScrollToFragment(s_);  // the last element so far
-    EXPECT_TRUE(fmtdoubles::calls.empty());
+    EXPECT_EQ(Doc()->layout, nullptr);
     EXPECT_TRUE(doubles::progress.empty());
     int32_t anchor = Doc()->last_element;
 
     Fmt_LineBreak(s_);
-    Doc()->v_limit = 0;  // the page still fits the view: the scroll fails
-    Doc()->last_valid_line = 5;
-    Fmt_ScrollToFragment(s_);
+    Fmt_ScrollToFragment(s_);  // laid out, but the page still fits the view: the scroll fails
+    EXPECT_NE(Doc()->layout, nullptr);
     EXPECT_EQ(Doc()->last_valid_line, -1);  // the next layout starts over
     EXPECT_NE(s_->fragment, nullptr);
+    EXPECT_EQ(w_->v_pos, 0);
     EXPECT_TRUE(doubles::progress.empty());
 
-    Doc()->v_limit = 1000;
-    Doc()->elements[anchor].top = 40;
+    for (int i = 0; i < 4; ++i) {
+        Text("more");
+        Fmt_LineBreak(s_);
+    }
     Fmt_ScrollToFragment(s_);
-    EXPECT_EQ(w_->v_pos, 40);
+    EXPECT_EQ(El(anchor).top, 14);  // the second line
+    EXPECT_EQ(w_->v_pos, 14);
     EXPECT_EQ(s_->fragment, nullptr);
     ASSERT_EQ(doubles::progress.size(), 1u);
     EXPECT_EQ(doubles::progress[0].level, 2);
-    Doc()->elements[anchor].top = 80;
+    w_->v_pos = 0;
     Fmt_ScrollToFragment(s_);  // done: plain layout from now on
-    EXPECT_EQ(w_->v_pos, 40);
-    EXPECT_EQ(fmtdoubles::calls,
-              (std::vector<std::string>{"Layout_Reformat", "Layout_Reformat", "Layout_Reformat"}));
+    EXPECT_EQ(w_->v_pos, 0);
 }
 
-TEST_F(FmtTest, NormalEndCompletesAndLaysOut) {
+TEST_F(FmtViewTest, NormalEndCompletesAndLaysOut) {
     struct {
         const char* fragment;
         bool anchor;
-        std::vector<std::string> calls;
-        int32_t v_pos;  // where the window scrolled to
+        bool laid_out, scrolled;
     } cases[] = {
-        {nullptr, false, {"Layout_Reformat"}, 0},
-        {"there", true, {"Layout_Reformat"}, 30},  // scrolled to the anchor, element 1
-        {"missing", true, {}, 0},  // the load's end lays it out
+        {nullptr, false, true, false},
+        {"there", true, true, true},     // scrolled to the anchor on the second line
+        {"missing", true, false, false},  // the load's end lays it out
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fragment ? c.fragment : "(none)");
+        MoveWindow(view_, 0, 0, 400 + GetSystemMetrics(SM_CXHSCROLL), 10, FALSE);
         Restart(c.fragment);
         doubles::Reset();
         doubles::progress_level = 3;
+        Text("a");
+        Fmt_LineBreak(s_);
         if (c.anchor) Fmt_Anchor(s_, nullptr, "there");
         Text("x");
         Document* d = Doc();
-        d->v_limit = 1000;
-        d->elements[1].top = 30;
+        int32_t x = d->last_element;
         w_->v_pos = 0;
         Fmt_EndDocument(s_);
         s_ = nullptr;
         EXPECT_EQ(d->complete, 1);
         EXPECT_EQ(d->elements[d->last_element].kind, ELE_END);
         EXPECT_EQ(d->elements[d->last_element].next, -1);
-        EXPECT_EQ(fmtdoubles::calls, c.calls);
-        EXPECT_EQ(w_->v_pos, c.v_pos);
-        EXPECT_EQ(doubles::progress.size(), c.calls.empty() ? 0u : 1u);
+        EXPECT_EQ(d->layout != nullptr, c.laid_out);
+        EXPECT_EQ(w_->v_pos, c.scrolled ? d->elements[x].top : 0);
+        if (c.scrolled) {
+            EXPECT_EQ(w_->v_pos, 14);
+        }
+        EXPECT_EQ(doubles::progress.size(), c.laid_out ? 1u : 0u);
         s_ = Start(w_);
     }
     Restart();
     Prefs.reformat_handling = 0;
     Fmt_EndDocument(s_);
     s_ = nullptr;
-    EXPECT_TRUE(fmtdoubles::calls.empty());
+    EXPECT_EQ(w_->current->layout, nullptr);
     EXPECT_EQ(w_->current->complete, 1);
 }
 
@@ -900,7 +931,7 @@ TEST_F(FmtTest, StoppedLoadEndsIncomplete) {
     s_ = nullptr;
     EXPECT_EQ(d->complete, 0);
     EXPECT_EQ(d->elements[d->last_element].kind, ELE_END);
-    EXPECT_EQ(fmtdoubles::calls, std::vector<std::string>{"Layout_Reformat"});
+    EXPECT_NE(d->layout, nullptr);  // laid out as far as it came
 }
 
 }  // namespace

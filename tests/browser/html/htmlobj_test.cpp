@@ -612,12 +612,14 @@ TEST_F(HTMLObjectTest, MapStillOpenAtTheEnd) {
     Start(HTML_MAP, {{HTML_MAP_NAME, "m"}});
     fmtdoubles::calls.clear();
     Finish();
-    EXPECT_EQ(Calls(), "Layout_Reformat; Map_EndParse");
+    EXPECT_EQ(Calls(), "Map_EndParse");
+    EXPECT_NE(Doc()->layout, nullptr);  // laid out before the map is finished
     Make();
     Start(HTML_MAP, {{HTML_MAP_NAME, "m"}});
     fmtdoubles::calls.clear();
     Abort(STREAM_USER_STOP);
-    EXPECT_EQ(Calls(), "Layout_Reformat; Map_Free");
+    EXPECT_EQ(Calls(), "Map_Free");
+    EXPECT_NE(Doc()->layout, nullptr);
 }
 
 TEST_F(HTMLObjectTest, SourceAndBlocks) {
@@ -634,8 +636,9 @@ TEST_F(HTMLObjectTest, SourceAndBlocks) {
     EXPECT_LE(ByteBuf_Length(o_->source), o_->source->capacity);
     // After each block the page is laid out as far as it came.
     Obj()->isa->write(Obj(), "ab\r", 3);
+    EXPECT_EQ(Doc()->layout, nullptr);
     Obj()->isa->block_done(Obj());
-    EXPECT_EQ(Calls(), "Layout_Reformat");
+    EXPECT_NE(Doc()->layout, nullptr);
     EXPECT_EQ(Dump(), "1 \"ab \"\n");
 }
 
@@ -820,7 +823,7 @@ TEST_F(PlainTextTest, OnePreformattedBlockWithProgress) {
     // Tabs are tab elements and line ends line breaks; blanks stay.
     EXPECT_EQ(Dump(), "1 \"a\"\n1 \" bc\"\n24\n1 \"d\"\n5\n1 \"e\"\n");
     EXPECT_EQ(Runs(), "11/8:a 11/8: bc 11/8:d 11/8:e");
-    EXPECT_EQ(Calls(), "Layout_Reformat");  // the step after the block
+    EXPECT_NE(Doc()->layout, nullptr);  // laid out by the step after the block
     Document* doc = Doc();
     s->isa->free(s);
     EXPECT_EQ(doc->complete, 1);

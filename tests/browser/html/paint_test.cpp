@@ -212,11 +212,6 @@ protected:
         FontCacheEntry* font = Font_ForElement(&doc_, &elements_[i]);
         return font ? font->font : nullptr;
     }
-    bool Called(const std::string& call) const {
-        for (const std::string& c : paintdoubles::calls)
-            if (c == call) return true;
-        return false;
-    }
 
     // Form controls live in a hidden parent window.
     HWND Control(const char* cls, DWORD style, const char* text, int height = 24) {
@@ -337,7 +332,7 @@ TEST_F(PaintTest, TextIsPlacedByTheScrollOrigin) {
 // ---- Rules ----
 
 TEST_F(PaintTest, ShadedRuleIsEtchedInTheButtonColours) {
-    Add(ELE_HR, {10, 20, 110, 26});
+    E(Add(ELE_HR, {10, 20, 110, 26})).rule_size = 6;  // a full-width rule filling its box
     OneLine();
     Paint();
     COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
@@ -347,7 +342,6 @@ TEST_F(PaintTest, ShadedRuleIsEtchedInTheButtonColours) {
     EXPECT_EQ(Count({11, 25, 110, 26}, light), 99);    // bottom
     EXPECT_EQ(Ink({11, 21, 109, 25}), 0);              // the inside is left alone
     EXPECT_EQ(Ink({0, 0, kWidth, 20}) + Ink({0, 26, kWidth, kHeight}), 0);
-    EXPECT_TRUE(Called("Rule_Bounds"));
 }
 
 TEST_F(PaintTest, NoshadeRuleIsFilledInTheTextColour) {
@@ -362,7 +356,7 @@ TEST_F(PaintTest, NoshadeRuleIsFilledInTheTextColour) {
         {"no TEXT, system colours", 0, 0, 1, 0xFFFFFFFF},
         {"no TEXT", 0, 0, 0, kPrefText},
     };
-    Add(ELE_HR, {10, 20, 110, 26}, nullptr, ELF_HR_NOSHADE);
+    E(Add(ELE_HR, {10, 20, 110, 26}, nullptr, ELF_HR_NOSHADE)).rule_size = 6;
     OneLine();
     doc_.text_color = PaletteRelative(kDocText);
     for (auto& c : cases) {
@@ -716,7 +710,7 @@ TEST_F(PaintTest, ElementsPastThe16BitRangeAreTestedSafely) {
     int32_t inside = Add(ELE_TEXT, {10, 100010, 60, 100030}, "near");
     Add(ELE_TEXT, {10, 200000, 60, 200020}, "far");
     // A rule taller than the view: no corner of it lies inside the view.
-    Add(ELE_HR, {100, 99000, 150, 101000}, nullptr, ELF_HR_NOSHADE);
+    E(Add(ELE_HR, {100, 99000, 150, 101000}, nullptr, ELF_HR_NOSHADE)).rule_size = 2000;
     Add(ELE_TEXT, {-70000, 100040, -69000, 100060}, "left");
     OneLine();
     lines_[0] = {0, 3, 99000, 200020};

@@ -448,15 +448,15 @@ TEST_F(TableTest, AnOutermostTableThatLayoutWaitsForResumesIt) {
     TD();
     Doc()->waiting_for_table = 1;
     END();  // the outer table is still open
-    EXPECT_TRUE(fmtdoubles::calls.empty());
+    EXPECT_EQ(Doc()->layout, nullptr);
+    EXPECT_NE(El(Last()).kind, ELE_RESUME);
     END();
     EXPECT_EQ(El(Last()).kind, ELE_RESUME);
-    EXPECT_EQ(fmtdoubles::calls, std::vector<std::string>{"Layout_Reformat"});
-    fmtdoubles::calls.clear();
-    Doc()->waiting_for_table = 0;
+    // The window was laid out again, and that pass got past the table.
+    EXPECT_NE(Doc()->layout, nullptr);
+    EXPECT_EQ(Doc()->waiting_for_table, 0);
     TABLE();
     END();
-    EXPECT_TRUE(fmtdoubles::calls.empty());
     EXPECT_EQ(El(Last()).kind, ELE_TABLE_END);
 }
 

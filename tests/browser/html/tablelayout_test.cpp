@@ -357,7 +357,7 @@ TEST_F(TableLayoutTest, ALineEndsBeforeATableThatIsNotFirstOrNotComplete) {
     table = All(ELE_TABLE)[0];
     EXPECT_EQ(Table_IsComplete(Doc(), table), 0);
     st = LayOut(table, 0, 0, 400);
-    EXPECT_EQ(st.line_last, -1);  // nothing of it is on the line
+    EXPECT_EQ(st.line_last, table);  // the line holds the TABLE alone
     EXPECT_EQ(Record(table).layout_phase, PHASE_NEW);
 }
 
@@ -473,6 +473,44 @@ TEST_F(TableLayoutTest, ATableBetweenCellsMovesWithEachWalkOfItsTable) {
     EXPECT_EQ(Box(El(All(ELE_CELL)[0])), "[0,34,19,51]");
     EXPECT_EQ(Box(El(outer)), "[0,34,26,51]");
     EXPECT_EQ(TextBox("out"), "[2,36,23,48]");
+}
+
+// The whole page through the layout driver, in a document window.
+class TablePageTest : public TableLayoutTest {
+public:
+    bool WantsDocWindow() const override { return true; }
+};
+
+TEST_F(TablePageTest, TheDriverLaysATableOutAsOneLine) {
+    sheet_.left_margin = 10;
+    sheet_.top_margin = 20;
+    TABLE();
+    TR();
+    TD();
+    Text("a");
+    TD();
+    Text("b");
+    TABLE();  // still open: the pass stops before it
+    TD();
+    Text("inner");
+    int32_t table = All(ELE_TABLE)[0];
+    Layout_Reformat(window_);
+    EXPECT_EQ(Doc()->waiting_for_table, 1);
+    EXPECT_EQ(Box(El(table)), "[0,0,0,0]");
+    END();  // the inner table: the outer one is still open
+    END();  // the outer table ends, and the layout waiting for it goes on
+    Text("after");
+    EXPECT_EQ(Doc()->waiting_for_table, 0);
+    // Cell "b" holds its word and, on the line below, the inner table (40 wide): 44 in all.
+    EXPECT_EQ(Box(El(table)), "[10,20,67,56]");
+    EXPECT_EQ(TextBox("b"), "[24,22,31,34]");
+    EXPECT_EQ(TextBox("inner"), "[26,38,61,50]");
+    // The end of the page lays out what follows, on the line below the table.
+    Fmt_EndDocument(s_);
+    s_ = nullptr;
+    const Element& after = window_->current->elements[window_->current->last_element - 1];
+    EXPECT_EQ(after.left, 10);
+    EXPECT_EQ(after.top, 56);
 }
 
 TEST_F(TableLayoutTest, RandomTableMarkupAlwaysLaysOut) {
