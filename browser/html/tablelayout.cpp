@@ -204,8 +204,8 @@ static void Table_ApplyClear(LayoutState* st) {
 void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuring, int32_t* width,
                       int32_t* height) {
     int32_t w = -1, h = -1;
-    // A placement from outside any measurement starts, and leaves, with nothing remembered.
-    const bool outermost = s_cell_depth == 0 && s_sizing == 0;
+    // A placement from outside any table's layout starts, and leaves, with nothing remembered.
+    const bool outermost = s_cell_depth == 0 && s_sizing == 0 && s_open_walks == 0;
     if (outermost) Table_FreeSizes();
     Element* c = Table_El(d, cell);
     int32_t end = c && c->kind == ELE_CELL ? Table_CellEnd(d, cell) : -1;

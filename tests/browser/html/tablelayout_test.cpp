@@ -432,6 +432,24 @@ TEST_F(TableLayoutTest, DeepNestingStaysFastAndBounded) {
     font_.extent_calls = 0;
     LayOut(All(ELE_TABLE)[0], 0, 0, 2000);
     EXPECT_LT(font_.extent_calls, 20000);
+
+    // Tables between the cells of tables, 30 deep, each between a cell above and one below: each
+    // is met on all three walks of the one around it.
+    Start("http://host/between.html");
+    for (int level = 0; level < 30; ++level) {
+        TABLE();
+        TD();
+        Text("a");
+        TR();
+    }
+    for (int level = 0; level < 30; ++level) {
+        TD();
+        Text("b");
+        END();
+    }
+    font_.extent_calls = 0;
+    EXPECT_EQ(LayOutPage(2000), -1);
+    EXPECT_LT(font_.extent_calls, 20000);
 }
 
 TEST_F(TableLayoutTest, NestedTablesInsideMeasurementsKeepTheirSizes) {
