@@ -134,6 +134,8 @@ void Form_Begin(FormatterState* s, const char* action, const char* method) {
     s->current_form = form;
     s->in_select = 0;
     s->current_select = -1;
+    // An option still pending belongs to no SELECT now: its text must not swallow the page's.
+    s->option_capture = 0;
 }
 
 void Form_End(FormatterState* s) {
@@ -354,11 +356,8 @@ static LRESULT Form_AddItem(HWND window, int kind, const char* text, int32_t dat
     return pos;
 }
 
-void Form_FlushOption(FormatterState* s) {
-    if (!s || !s->document || !s->option_capture) return;
-    Element* select = nullptr;
-    FormControl* c = Form_CurrentSelect(s, &select);
-    if (!select) return;
+// The pending option goes into the SELECT's option table and window.
+static void Form_EnterOption(FormatterState* s, Element* select, FormControl* c) {
     int kind = select->kind;
     int len = s->option_text_length;
     if (len < 0 || len > FMT_NAME_MAX) len = 0;
@@ -387,6 +386,13 @@ void Form_FlushOption(FormatterState* s) {
     }
     if (selected && kind != ELE_SELECT_MULTIPLE)
         Form_SetText(s->document, s->current_select, s->option_text);
+}
+
+void Form_FlushOption(FormatterState* s) {
+    if (!s || !s->document || !s->option_capture) return;
+    Element* select = nullptr;
+    FormControl* c = Form_CurrentSelect(s, &select);
+    if (select) Form_EnterOption(s, select, c);
     s->option_capture = 0;
     s->option_text_length = 0;
     s->option_text[0] = 0;

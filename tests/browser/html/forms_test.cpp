@@ -484,6 +484,20 @@ TEST_F(FormsTest, OptionsSharingAKeyKeepTheirOwnPlaceAndMark) {
     EXPECT_EQ(Loaded().url, "http://host/cgi?s=a");
 }
 
+TEST_F(FormsTest, AFormInsideASelectEndsItsPendingOption) {
+    FORM("http://host/a");
+    Form_BeginSelect(s_, "s", 0, nullptr);
+    Form_BeginOption(s_, 0, nullptr);
+    Text("taken");
+    EXPECT_TRUE(All(ELE_TEXT).empty());  // option text is the option's
+    FORM("http://host/b");
+    Text("shown");
+    ASSERT_EQ(All(ELE_TEXT).size(), 1u);
+    EXPECT_EQ(Value(All(ELE_TEXT)[0]), "shown");
+    Form_EndSelect(s_);  // no longer inside it: nothing happens
+    EXPECT_EQ(s_->current_select, -1);
+}
+
 TEST_F(FormsTest, ShowControlsShowsAndHidesEveryControlWindow) {
     FORM("http://host/cgi");
     int32_t a = Input("text", "a");
