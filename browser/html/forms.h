@@ -51,8 +51,11 @@ void Form_Reset(WindowContext* window, int32_t element);
 // The item data of a SELECT's window items: the index of the option-table entry of the item's
 // key, and whether the option was marked SELECTED (options that share a key keep their own
 // mark, and every item finds its entry whatever its position).
-enum : int32_t { FORM_ITEM_SELECTED = 0x40000000, FORM_ITEM_ENTRY = 0x3FFFFFFF,
-                 FORM_ITEM_NO_ENTRY = FORM_ITEM_ENTRY };
+enum : int32_t {
+    FORM_ITEM_SELECTED = 0x40000000,
+    FORM_ITEM_ENTRY = 0x3FFFFFFF,  // the entry's bits
+    FORM_ITEM_NO_ENTRY = FORM_ITEM_ENTRY,
+};
 // kind: the SELECT's element kind (15, 16 or 22).
 int32_t Form_ItemData(HWND window, int kind, int32_t pos);  // FORM_ITEM_NO_ENTRY when none
 int32_t Form_ItemCount(HWND window, int kind);
