@@ -5,7 +5,7 @@
 
 #include "browser/core/mem.h"
 
-NetBuffer* NetBuf_New(int16_t socket) {
+NetBuffer* NetBuf_New(int32_t socket) {
     NetBuffer* b = static_cast<NetBuffer*>(Mem_Alloc(sizeof(NetBuffer)));
     if (!b) return nullptr;
     b->read = b->end = b->data;

@@ -8,12 +8,12 @@ struct NetBuffer {
     char data[NETBUF_SIZE + 1];  // one more byte: a full block is still followed by a zero
     char* read;  // the next unread byte
     char* end;   // one past the last received byte; read == end means empty
-    int16_t socket;
+    int32_t socket;  // 32-bit: a Win32 socket handle
     NetBuffer* next;
 };
 
 // A new empty block for the socket, or null when memory runs out.
-NetBuffer* NetBuf_New(int16_t socket);
+NetBuffer* NetBuf_New(int32_t socket);
 // Frees one block (not the blocks chained after it); null is ignored.
 void NetBuf_Free(NetBuffer* buffer);
 // Frees the block and every block chained after it; null is ignored.

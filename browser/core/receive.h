@@ -32,7 +32,7 @@ enum { NETBUF_HEADER_BLOCKS = 16 };
 // Data block of Stream_PumpTask; the caller fills the first four fields.
 struct PumpParams {
     Atom content_type;
-    int16_t socket;
+    int32_t socket;  // 32-bit: a Win32 socket handle
     Request* request;
     int32_t* status;
     Stream* stream;  // the head of the chain, made by the pump

@@ -349,7 +349,7 @@ static int HTTP_StartReceive(WindowContext* window, HttpState* s) {
     s->request_text = nullptr;
     Http_PopProgress(window, s);
     if (s->task_result < 0) return Http_End(s, Host_SocketError("send"));
-    if (!s->buffer && !(s->buffer = NetBuf_New((int16_t)s->socket))) {
+    if (!s->buffer && !(s->buffer = NetBuf_New(s->socket))) {
         Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
         return Http_End(s, LOAD_FAILED);
     }

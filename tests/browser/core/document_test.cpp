@@ -19,6 +19,7 @@
 #include "browser/image/image.h"
 #include "browser/shell/app.h"
 #include "browser/shell/prefs.h"
+#include "support/windows.h"
 #include "support/doc_doubles.h"
 #include "support/doubles.h"
 
@@ -37,12 +38,7 @@ protected:
         ASSERT_NE(w_, nullptr);
     }
     void TearDown() override {
-        Nav_HistoryFree(w_);
-        Win_FreeDocuments(w_);
-        Request_Free(w_->present_request);
-        Request_Free(w_->post_request);
-        Request_Free(w_->image_request);
-        Mem_Free(w_);
+        FreeTestWindow(w_);
         App.window_list = nullptr;
         Image_CacheFlush();
         GHist_Free();

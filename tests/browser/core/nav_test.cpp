@@ -34,6 +34,7 @@
 #include "support/net_doubles.h"
 #include "support/present_doubles.h"
 #include "support/view_doubles.h"
+#include "support/windows.h"
 
 namespace {
 
@@ -136,12 +137,7 @@ protected:
         Prefs = saved_;
     }
     static void FreeWindow(WindowContext* w) {
-        Nav_HistoryFree(w);
-        Win_FreeDocuments(w);
-        Request_Free(w->present_request);
-        Request_Free(w->post_request);
-        Request_Free(w->image_request);
-        Mem_Free(w);
+        FreeTestWindow(w);
     }
     static void Drain() {
         for (int n = 0; n < 1000 && Thread_RunOnce(); ++n) {

@@ -354,6 +354,7 @@ TEST(Str, CaptionText) {
 #include "browser/html/element.h"
 #include "browser/html/layout.h"
 #include "browser/shell/prefs.h"
+#include "support/windows.h"
 #include "support/doc_doubles.h"
 
 namespace {
@@ -419,12 +420,7 @@ TEST(Str, ResetDocumentFontsReachesEveryCachedDocument) {
     ASSERT_GT(docs[1]->line_count, 0);
     EXPECT_EQ(docs[1]->lines[0].first_element, 0);
     Prefs.display_text_size = 2;
-    Nav_HistoryFree(w);
-    Win_FreeDocuments(w);
-    Request_Free(w->present_request);
-    Request_Free(w->post_request);
-    Request_Free(w->image_request);
-    Mem_Free(w);
+    FreeTestWindow(w);
     App.window_list = nullptr;
 }
 

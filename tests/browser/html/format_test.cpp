@@ -31,6 +31,7 @@
 #include "support/element_dump.h"
 #include "support/fmt_doubles.h"
 #include "support/test_font.h"
+#include "support/windows.h"
 
 namespace {
 
@@ -69,12 +70,7 @@ protected:
         Mem_FailAfter(0);
         if (s_) Fmt_Free(s_);
         for (WindowContext* w : windows_) {
-            Nav_HistoryFree(w);
-            Win_FreeDocuments(w);
-            Request_Free(w->present_request);
-            Request_Free(w->post_request);
-            Request_Free(w->image_request);
-            Mem_Free(w);
+            FreeTestWindow(w);
         }
         App.window_list = nullptr;
         Image_CacheFlush();

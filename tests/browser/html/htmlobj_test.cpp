@@ -37,6 +37,7 @@
 #include "support/element_dump.h"
 #include "support/fmt_doubles.h"
 #include "support/present_doubles.h"
+#include "support/windows.h"
 
 namespace {
 
@@ -80,12 +81,7 @@ protected:
     }
     void TearDown() override {
         Mem_FailAfter(0);
-        Nav_HistoryFree(w_);
-        Win_FreeDocuments(w_);
-        Request_Free(w_->present_request);
-        Request_Free(w_->post_request);
-        Request_Free(w_->image_request);
-        Mem_Free(w_);
+        FreeTestWindow(w_);
         App.window_list = nullptr;
         Image_CacheFlush();
         GHist_Free();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/windows.h"
 #include "browser/core/ghist.h"
 #include "browser/shell/prefs.h"
 #include "tests/browser/html/layout_fixture.h"
@@ -741,12 +742,7 @@ protected:
     }
     void TearDown() override {
         DestroyWindow(w_->doc_window);
-        Nav_HistoryFree(w_);
-        Win_FreeDocuments(w_);
-        Request_Free(w_->present_request);
-        Request_Free(w_->post_request);
-        Request_Free(w_->image_request);
-        Mem_Free(w_);
+        FreeTestWindow(w_);
         App.window_list = nullptr;
         Image_CacheFlush();
         Style_FreeSheet();

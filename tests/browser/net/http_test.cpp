@@ -1086,4 +1086,19 @@ TEST_F(NginxTest, ALargeFileArrivesWhole) {
     EXPECT_EQ(window_.kept.kind, KEPT_HTTP);
 }
 
+TEST_F(NginxTest, ThroughTinyproxy) {
+    StartOrSkip("nginx-proxied");
+    peers::Tinyproxy proxy;
+    if (!proxy.Start("tinyproxy")) GTEST_SKIP() << "tinyproxy did not start (scripts/setup installs it)";
+    ASSERT_TRUE(nginx_.Put("/via.bin", "through the proxy\n"));
+    strcpy(Prefs.http_proxy_server, proxy.Url().c_str());
+    EXPECT_EQ(Run(NewRequest(nginx_.Url("/via.bin"))), LOAD_DONE);
+    ASSERT_EQ(g_docs.size(), 1u);
+    EXPECT_EQ(g_docs[0].bytes, "through the proxy\n");
+    std::vector<std::string> log = Log(1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("GET /via.bin"), std::string::npos);  // nginx saw the proxy's request
+    EXPECT_NE(proxy.Log().find("via.bin"), std::string::npos);
+}
+
 }  // namespace

@@ -242,4 +242,45 @@ private:
     bool started_ = false;
 };
 
+// Debian's tinyproxy on a free loopback port, for loads through an HTTP proxy.
+class Tinyproxy {
+public:
+    static constexpr const char* kBinary = "/usr/bin/tinyproxy";
+    ~Tinyproxy() { Stop(); }
+    bool Start(const std::string& name) {
+        if (!HostFileExists(kBinary)) return false;
+        dir_ = Scratch(name);
+        port_ = FreePort();
+        std::string conf = "Port " + std::to_string(port_) +
+                           "\nListen 127.0.0.1\nTimeout 30\nMaxClients 8\nUser nobody\n"
+                           "Group nogroup\nLogLevel Info\nLogFile \"" + dir_ + "/tinyproxy.log\"\n"
+                           "Allow 127.0.0.1\n";
+        if (!WriteFileBytes(WinPath(dir_ + "/tinyproxy.conf"), conf)) return false;
+        RunHost("/bin/chmod 777 " + dir_);
+        // In the foreground, its life bounded by `timeout` even when a test never stops it.
+        if (!RunHost(std::string("/usr/bin/timeout 120 ") + kBinary + " -d -c " + dir_ +
+                     "/tinyproxy.conf"))
+            return false;
+        DWORD start = GetTickCount();
+        while (!Accepting(port_)) {
+            if (GetTickCount() - start > 10000) return false;
+            Sleep(20);
+        }
+        started_ = true;
+        return true;
+    }
+    void Stop() {
+        if (!started_) return;
+        started_ = false;
+        RunHost("/usr/bin/pkill -f " + dir_ + "/tinyproxy.conf");
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    std::string Log() const { return ReadFileBytes(WinPath(dir_ + "/tinyproxy.log")); }
+
+private:
+    std::string dir_;
+    int port_ = 0;
+    bool started_ = false;
+};
+
 }  // namespace peers
