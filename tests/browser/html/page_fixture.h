@@ -22,6 +22,7 @@
 #include "support/doc_doubles.h"
 #include "support/doubles.h"
 #include "support/fmt_doubles.h"
+#include "support/windows.h"
 
 class PageFixture : public ::testing::Test {
 public:
@@ -56,13 +57,9 @@ public:
         Mem_FailAfter(0);
         while (Thread_First()) Thread_Kill(Thread_First());
         if (s_) Fmt_Free(s_);
-        Nav_HistoryFree(window_);
-        Win_FreeDocuments(window_);
-        Request_Free(window_->present_request);
-        Request_Free(window_->post_request);
-        Request_Free(window_->image_request);
-        if (window_->doc_window) DestroyWindow(window_->doc_window);
-        Mem_Free(window_);
+        HWND doc_window = window_->doc_window;
+        FreeTestWindow(window_);  // destroys the control windows while their parent exists
+        if (doc_window) DestroyWindow(doc_window);
         App.window_list = nullptr;
         Image_CacheFlush();
     }
