@@ -266,6 +266,17 @@ static void LiteralEndTag(SGMLParser* p, char c) {
     p->state = S_TEXT;
 }
 
+
+// After a tag name or an attribute: '>' starts the element, anything else looks for the next
+// attribute.
+static void SGML_EndOfAttributePart(SGMLParser* p, char c) {
+    if (c == '>') {
+        SGML_StartTag(p);
+        p->state = S_TEXT;
+    } else {
+        p->state = S_BEFORE_ATTRIBUTE;
+    }
+}
 static Step Process(SGMLParser* p, char c) {
     unsigned char u = (unsigned char)c;
     switch (p->state) {
@@ -303,12 +314,7 @@ static Step Process(SGMLParser* p, char c) {
             for (int i = 0; i < n; ++i) p->present[i] = 0;
             BufClear(p);
             p->attribute_index = -1;
-            if (c == '>') {
-                SGML_StartTag(p);
-                p->state = S_TEXT;
-            } else {
-                p->state = S_BEFORE_ATTRIBUTE;
-            }
+            SGML_EndOfAttributePart(p, c);
         }
         return CONSUMED;
     }
@@ -369,12 +375,7 @@ static Step Process(SGMLParser* p, char c) {
             BufAdd(p, c);
         } else {
             EndValue(p);
-            if (c == '>') {
-                SGML_StartTag(p);
-                p->state = S_TEXT;
-            } else {
-                p->state = S_BEFORE_ATTRIBUTE;
-            }
+            SGML_EndOfAttributePart(p, c);
         }
         return CONSUMED;
     case S_APOSTROPHE_VALUE:
