@@ -266,7 +266,6 @@ static void LiteralEndTag(SGMLParser* p, char c) {
     p->state = S_TEXT;
 }
 
-
 // After a tag name or an attribute: '>' starts the element, anything else looks for the next
 // attribute.
 static void SGML_EndOfAttributePart(SGMLParser* p, char c) {
@@ -277,6 +276,7 @@ static void SGML_EndOfAttributePart(SGMLParser* p, char c) {
         p->state = S_BEFORE_ATTRIBUTE;
     }
 }
+
 static Step Process(SGMLParser* p, char c) {
     unsigned char u = (unsigned char)c;
     switch (p->state) {
