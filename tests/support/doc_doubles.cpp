@@ -30,5 +30,8 @@ void FTP_CloseConnection(CachedConnection*) {}
 void News_CloseConnection(CachedConnection*) {}
 
 #include "browser/shell/frame.h"
-void Frame_SetTitle(WindowContext*, const char* text) { docdoubles::title = text; }
+int Frame_SetTitle(WindowContext*, const char* text) {
+    docdoubles::title = text;
+    return 1;
+}
 void Frame_RefreshCursor(WindowContext*) { ++docdoubles::cursor_refreshes; }
