@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/shell/docwin.h"
 #include "support/pending_commands.h"
 
 namespace pendingcmd {
@@ -20,8 +21,9 @@ int GDOC_OpenURLInNewWindow(const char* url, const char* referrer, int, int, cha
     pendingcmd::loads.push_back({nullptr, url ? url : "(home)", referrer ? referrer : "", true});
     return 0;
 }
-void GDOC_LoadURL(WindowContext* window, const char* url, const char* referrer) {
+int GDOC_LoadURL(WindowContext* window, const char* url, const char* referrer) {
     pendingcmd::loads.push_back({window, url ? url : "", referrer ? referrer : "", false});
+    return 0;
 }
 int Status_SetText(WindowContext*, const char* text) {
     pendingcmd::status_texts.push_back(text ? text : "");
