@@ -33,7 +33,10 @@ int GDOC_CreateBrowserWindow(WindowContext* w) {
     return 1;
 }
 // Only records: the caller's test frees the context it made.
-void App_CloseContext(WindowContext* w) { viewdoubles::closed.push_back(w); }
+int App_CloseContext(WindowContext* w) {
+    viewdoubles::closed.push_back(w);
+    return 0;
+}
 
 namespace docwindoubles {
 std::vector<std::pair<std::string, HWND>> subclassed;
