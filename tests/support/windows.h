@@ -5,6 +5,8 @@
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
 #include "browser/core/window.h"
+#include "browser/shell/docwin.h"
+#include "browser/shell/frame.h"
 
 inline void FreeTestWindow(WindowContext* w) {
     if (!w) return;
@@ -14,4 +16,10 @@ inline void FreeTestWindow(WindowContext* w) {
     Request_Free(w->post_request);
     Request_Free(w->image_request);
     Mem_Free(w);
+}
+
+// Registers the frame and document window classes once, for tests that open browser windows.
+inline bool BrowserClassesRegistered() {
+    static const bool ok = Frame_RegisterClass() && GDOC_RegisterClass();
+    return ok;
 }
