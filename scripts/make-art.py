@@ -174,6 +174,135 @@ def splash_bmp(path, width=320, height=160):
         f.write(b"BM" + struct.pack("<IHHI", off + len(bits), 0, 0, off) + info + pal + bits)
 
 
+# ---- Toolbar art: the push buttons of the URL bar and button bar, and the turning globe.
+
+FONT3x5 = {
+    "A": ["###", "#.#", "###", "#.#", "#.#"], "C": ["###", "#..", "#..", "#..", "###"],
+    "D": ["##.", "#.#", "#.#", "#.#", "##."], "E": ["###", "#..", "##.", "#..", "###"],
+    "F": ["###", "#..", "##.", "#..", "#.."], "G": ["###", "#..", "#.#", "#.#", "###"],
+    "H": ["#.#", "#.#", "###", "#.#", "#.#"], "I": ["###", ".#.", ".#.", ".#.", "###"],
+    "L": ["#..", "#..", "#..", "#..", "###"], "M": ["#.#", "###", "###", "#.#", "#.#"],
+    "N": ["##.", "#.#", "#.#", "#.#", "#.#"], "O": ["###", "#.#", "#.#", "#.#", "###"],
+    "P": ["###", "#.#", "###", "#..", "#.."], "R": ["##.", "#.#", "##.", "#.#", "#.#"],
+    "S": ["###", "#..", "###", "..#", "###"], "T": ["###", ".#.", ".#.", ".#.", ".#."],
+    "U": ["#.#", "#.#", "#.#", "#.#", "###"], "V": ["#.#", "#.#", "#.#", "#.#", ".#."],
+    "?": ["###", "..#", ".##", "...", ".#."], "+": ["...", ".#.", "###", ".#.", "..."],
+}
+
+FACE = (192, 192, 192)
+
+
+def bmp24(path, pixels):
+    """A 24-bit bottom-up BMP file of rows of (r, g, b)."""
+    height, width = len(pixels), len(pixels[0])
+    row_bytes = (width * 3 + 3) // 4 * 4
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = bytearray(row_bytes)
+        for x, (r, g, b) in enumerate(pixels[y]):
+            row[x * 3:x * 3 + 3] = bytes((b, g, r))
+        rows.append(bytes(row))
+    bits = b"".join(rows)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(bits), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 54 + len(bits), 0, 0, 54) + info + bits)
+
+
+def button(size, state, draw):
+    """A bevelled button face; state 0 up, 1 pressed, 2 disabled; draw(px, dx, colour) adds the glyph."""
+    px = [[FACE] * size for _ in range(size)]
+    light, dark = ((255, 255, 255), (128, 128, 128)) if state != 1 else ((128, 128, 128), (255, 255, 255))
+    for i in range(size):
+        px[0][i] = px[i][0] = light
+        px[size - 1][i] = px[i][size - 1] = dark
+    shift = 1 if state == 1 else 0
+    draw(px, shift, (128, 128, 128) if state == 2 else (0, 0, 0))
+    return px
+
+
+def text_glyph(label, size):
+    def draw(px, shift, colour):
+        width = len(label) * 4 - 1
+        x0 = (size - width) // 2 + shift
+        y0 = (size - 5) // 2 + shift
+        for n, ch in enumerate(label):
+            for y, line in enumerate(FONT3x5[ch]):
+                for x, c in enumerate(line):
+                    if c == "#":
+                        px[y0 + y][x0 + n * 4 + x] = colour
+    return draw
+
+
+def arrow_glyph(left, size):
+    def draw(px, shift, colour):
+        mid = size // 2 + shift
+        for i in range(size // 3):
+            for y in range(mid - i, mid + i + 1):
+                x = size // 3 + i if left else size - size // 3 - i - 1
+                px[y][x + shift] = colour
+        for x in range(size // 3 + size // 6, size - size // 3 - size // 6 + 1):
+            for y in range(mid - 1, mid + 2):
+                px[y][x + (shift if left else shift - 1)] = colour
+    return draw
+
+
+# Command: (up, pressed, disabled) bitmap ids and the label drawn on it.
+TOOLBAR_BUTTONS = [
+    ((20528, 20529, 20530), "arrow"), ((20489, 20490, 20491), "PRT"),
+    ((20486, 20487, 20488), "HOM"), ((20504, 20505, 20506), "URL"),
+    ((20513, 20514, 20515), "OPN"), ((20492, 20493, 20494), "RLD"),
+    ((20516, 20517, 20518), "IMG"), ((20483, 20484, 20485), "FND"),
+    ((20510, 20511, 20512), "AGN"), ((20519, 20520, 20521), "SAV"),
+    ((20498, 20499, 20500), "HOT"), ((20495, 20496, 20497), "ADD"),
+    ((20501, 20502, 20503), "?"), ((20507, 20508, 20509), "STP"),
+]
+
+
+def toolbar_art():
+    rc = ["// Bitmaps of the toolbar strip's buttons and globe, drawn by scripts/make-art.py.", ""]
+
+    def emit(rid, name, px):
+        bmp24(os.path.join(OUT, name), px)
+        rc.append('%d BITMAP "res/%s"' % (rid, name))
+
+    for ids, label in TOOLBAR_BUTTONS:
+        glyph = arrow_glyph(True, 24) if label == "arrow" else text_glyph(label, 24)
+        for state, rid in enumerate(ids):
+            emit(rid, "tb%d.bmp" % rid, button(24, state, glyph))
+    # The URL bar's Back (20) and Forward (21): up, pressed (32640, 32641), disabled (32642, 32643).
+    for left, ids in ((True, (20, 32640, 32642)), (False, (21, 32641, 32643))):
+        for state, rid in enumerate(ids):
+            emit(rid, "tb%d.bmp" % rid, button(20, state, arrow_glyph(left, 20)))
+    emit(32644, "tb32644.bmp", button(24, 2, lambda px, shift, colour: None))
+    # The globe's 16 frames, turning by 360/16 degrees each (336 to 351).
+    for i in range(16):
+        emit(336 + i, "globe%02d.bmp" % i, globe_frame(i))
+    with open(os.path.join(OUT, "..", "toolbar.rc"), "w") as f:
+        f.write("\n".join(rc) + "\n")
+
+
+def globe_frame(step):
+    size, c, r = 32, 15.5, 15.0
+    px = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            dx, dy = (x - c) / r, (y - c) / r
+            d = dx * dx + dy * dy
+            if d > 1:
+                row.append(FACE)
+                continue
+            z = math.sqrt(1 - d)
+            lon = math.degrees(math.atan2(dx, z)) + step * 22.5
+            lat = math.degrees(math.asin(max(-1, min(1, -dy))))
+            line = abs((lon + 90) % 30 - 15) > 13.2 or abs((lat + 90) % 30 - 15) > 13.2
+            shade = 0.55 + 0.45 * z
+            col = (240, 240, 210) if line else tuple(int(v * shade) for v in (0, 110, 190))
+            row.append((0, 0, 64) if d > 0.86 else col)
+        px.append(row)
+    return px
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_group(os.path.join(OUT, "navora.ico"), 1, ico_image_32(globe(32, (0, 110, 190)), 32), 32)
@@ -181,6 +310,7 @@ def main():
     write_group(os.path.join(OUT, "link.cur"), 2, mono_image(pad(LINK, 32), 32), 32, (5, 0))
     write_group(os.path.join(OUT, "busy.cur"), 2, mono_image(pad(ARROW_HOURGLASS, 32), 32), 32, (0, 0))
     splash_bmp(os.path.join(OUT, "splash.bmp"))
+    toolbar_art()
 
 
 if __name__ == "__main__":

@@ -82,7 +82,8 @@ void Cmd_LoadLocalFile(HWND frame, const char* path);
 void Frame_InitMenu(HWND frame, HMENU menu);
 // WM_MENUSELECT of a frame: the help line of the item in the status bar. item is the item's id
 // (for a popup its position), popup the popup's handle or null, flags HIWORD(wParam); menu 0
-// with flags 0xFFFF means the menu closed. Then the default window procedure.
+// with flags 0xFFFF means the menu closed. The frame then gives the message to the default
+// window procedure.
 void Frame_MenuSelect(HWND frame, HMENU menu, UINT item, HMENU popup, UINT flags);
 
 // Inserts the custom URL menu as the menu bar's fourth popup when [Custom_URL_Menu] is enabled.
@@ -94,6 +95,9 @@ void CustomMenu_Run(WindowContext* window, int index);
 void App_ShowHelp(HWND frame);
 // Closes WinHelp at exit when the help file is a ".hlp" file.
 void App_QuitHelp();
+// Test seam: the WinHelp call (null restores WinHelpA).
+typedef BOOL(WINAPI* Cmd_WinHelpFunction)(HWND, LPCSTR, UINT, ULONG_PTR);
+void App_SetWinHelp(Cmd_WinHelpFunction function);
 
 // WM_COMMAND that reached a text field through the accelerators (the URL bar's edit field or a
 // form field): Cut, Copy, Paste, Select All and Undo act on the field; every other command goes

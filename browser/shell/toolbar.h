@@ -80,6 +80,21 @@ void URLBar_Go(WindowContext* window);
 // Enables or greys the button bar's buttons by the window's state and busy level.
 void ButtonBar_UpdateStates(WindowContext* window);
 
+// The bars of a strip, made by its WM_CREATE (and by TBAR_RelayoutAll for the button bar): 1,
+// or 0 after message 146.
+int URLBar_Create(HWND strip);
+int ButtonBar_Create(HWND strip);
+LRESULT CALLBACK TBar_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK URLBar_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ButtonBar_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK URLBar_EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The font of the URL bar's label and combo box (the status font).
+HFONT TBar_Font();
+// The border unit (App.border, SM_CYBORDER).
+int TBar_Border();
+// A window class name: the format with App.short_name.
+const char* TBar_ClassName(const char* format, char* out, size_t size);
+
 // Sends message 1355 to a push button.
 void Button_SetEnabled(HWND button, int enable);
 
@@ -92,6 +107,7 @@ struct TBar_Hooks {
 };
 // Returns the hooks set before.
 const TBar_Hooks* TBar_SetHooks(const TBar_Hooks* hooks);
+const TBar_Hooks* TBar_GetHooks();
 
 // The bars' buttons: "%s_PUSHBTN" bitmap push buttons and the "%s_ANIMBTN" globe.
 int PushBtn_RegisterClass();

@@ -48,10 +48,3 @@ void Progress_Update(WindowContext* w, int32_t current) {
     doubles::progress.push_back({w, "update", (int)current, ""});
 }
 
-int TBar_AnimateGlobe(WindowContext* w, int on) {
-    doubles::globe.push_back({w, on});
-    int was = doubles::globe_on[w];
-    doubles::globe_on[w] = on;
-    return was;
-}
-

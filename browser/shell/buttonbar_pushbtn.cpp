@@ -1,0 +1,192 @@
+// The bars' bitmap push buttons: a picture per state, the command to the frame on a click, and
+// the enabled state that the bars set with message 1355.
+#include "browser/core/mem.h"
+#include "browser/core/window.h"
+#include "browser/shell/app.h"
+#include "browser/shell/commands.h"
+#include "browser/shell/helpers.h"
+#include "browser/shell/toolbar.h"
+
+namespace {
+struct PushButton {
+    HWND window;
+    int16_t enabled;
+    uint16_t id;
+    HBITMAP up, down, disabled;
+    int16_t width, height;
+    WindowContext* context;
+    int16_t pressed, inside;
+};
+}  // namespace
+
+static HBITMAP s_sharedDisabled;
+
+static HINSTANCE Instance() { return App.instance ? App.instance : GetModuleHandleA(nullptr); }
+
+static void PushBtn_Cleanup() {
+    if (s_sharedDisabled) DeleteObject(s_sharedDisabled);
+    s_sharedDisabled = nullptr;
+}
+
+static LRESULT CALLBACK PushBtn_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+int PushBtn_RegisterClass() {
+    char name[64];
+    TBar_ClassName("%s_PUSHBTN", name, sizeof name);
+    if (!s_sharedDisabled) s_sharedDisabled = LoadBitmapA(Instance(), MAKEINTRESOURCEA(32644));
+    WNDCLASSA wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = PushBtn_WndProc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.hInstance = Instance();
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        App_ReportError(nullptr, IDS_CANNOT_REGISTER_CLASS, name, nullptr);
+        return 0;
+    }
+    App_AddCleanup(PushBtn_Cleanup);
+    return 1;
+}
+
+static void FreeButton(PushButton* b) {
+    if (!b) return;
+    if (b->up) DeleteObject(b->up);
+    if (b->down) DeleteObject(b->down);
+    if (b->disabled && b->disabled != s_sharedDisabled) DeleteObject(b->disabled);
+    Mem_Free(b);
+}
+
+HWND PushButton_Create(WindowContext* window, HWND parent, int x, int id, int up, int down,
+                       int disabled, int width, int height) {
+    char name[64];
+    TBar_ClassName("%s_PUSHBTN", name, sizeof name);
+    PushButton* b = static_cast<PushButton*>(Mem_Alloc(sizeof(PushButton)));
+    if (!b) return nullptr;
+    b->id = (uint16_t)id;
+    b->enabled = 1;
+    b->up = LoadBitmapA(Instance(), MAKEINTRESOURCEA(up));
+    b->down = LoadBitmapA(Instance(), MAKEINTRESOURCEA(down));
+    b->disabled = disabled ? LoadBitmapA(Instance(), MAKEINTRESOURCEA(disabled)) : s_sharedDisabled;
+    b->width = (int16_t)width;
+    b->height = (int16_t)height;
+    b->context = window;
+    int border = TBar_Border();
+    RECT r;
+    GetClientRect(parent, &r);
+    HWND hwnd = CreateWindowA(name, "", WS_CHILD, x, (r.bottom - height - 2 * border + 1) / 2,
+                              width + 2 * border, height + 2 * border, parent, (HMENU)(INT_PTR)id,
+                              Instance(), b);
+    if (!hwnd) {
+        FreeButton(b);
+        App_ReportError(window, IDS_CANNOT_CREATE_WINDOW, name, nullptr);
+        return nullptr;
+    }
+    ShowWindow(hwnd, SW_SHOW);
+    return hwnd;
+}
+
+static PushButton* Record(HWND hwnd) { return reinterpret_cast<PushButton*>(GetWindowLongPtrA(hwnd, 0)); }
+
+int PushButton_IsEnabled(HWND button) {
+    PushButton* b = button ? Record(button) : nullptr;
+    return b && b->enabled ? 1 : 0;
+}
+
+void Button_SetEnabled(HWND button, int enable) {
+    if (button) SendMessageA(button, BTN_SETENABLED, enable ? 1 : 0, 0);
+}
+
+static bool Inside(PushButton* b, LPARAM lParam) {
+    int x = (short)LOWORD(lParam), y = (short)HIWORD(lParam);
+    return x > 0 && x < b->width && y > 0 && y < b->height;
+}
+
+static void Draw(HWND hwnd, HDC dc, PushButton* b) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+    HBITMAP picture = !b->enabled ? b->disabled : (b->pressed && b->inside) ? b->down : b->up;
+    if (!picture) return;
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, picture);
+    int border = TBar_Border();
+    BitBlt(dc, border, border, b->width, b->height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+static void Redraw(HWND hwnd, PushButton* b) {
+    HDC dc = GetDC(hwnd);
+    Draw(hwnd, dc, b);
+    ReleaseDC(hwnd, dc);
+}
+
+static LRESULT CALLBACK PushBtn_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        PushButton* b = static_cast<PushButton*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        SetWindowLongPtrA(hwnd, 0, (LONG_PTR)b);
+        if (b) b->window = hwnd;
+    }
+    PushButton* b = Record(hwnd);
+    if (!b) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        Draw(hwnd, dc, b);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case BTN_SETENABLED:
+        b->enabled = wParam ? 1 : 0;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (!b->enabled) return 0;
+        SetCapture(hwnd);
+        b->pressed = 1;
+        b->inside = Inside(b, lParam);
+        Redraw(hwnd, b);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (b->pressed && (wParam & MK_LBUTTON)) {
+            int16_t inside = Inside(b, lParam);
+            if (inside != b->inside) {
+                b->inside = inside;
+                Redraw(hwnd, b);
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP: {
+        if (!b->pressed) return 0;
+        b->pressed = 0;
+        ReleaseCapture();
+        Redraw(hwnd, b);
+        if (Inside(b, lParam)) {
+            HWND frame = b->context && b->context->frame ? b->context->frame : GetAncestor(hwnd, GA_ROOT);
+            SendMessageA(frame, WM_COMMAND, b->id, 0);
+        }
+        return 0;
+    }
+    case WM_CANCELMODE:
+        if (b->pressed) {
+            b->pressed = 0;
+            ReleaseCapture();
+            Redraw(hwnd, b);
+        }
+        return 0;
+    case WM_SETCURSOR:
+        // Stop never shows the busy cursor.
+        if (b->id == CMD_STOP) {
+            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+            return TRUE;
+        }
+        break;
+    case WM_NCDESTROY:
+        SetWindowLongPtrA(hwnd, 0, 0);
+        FreeButton(b);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
