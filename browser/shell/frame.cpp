@@ -18,9 +18,7 @@
 #include "browser/shell/toolbar.h"
 #include "browser/shell/winlist.h"
 
-// Services of the strip, the status bar, the exit path and the security modules.
-int TBar_Create(HWND frame);
-void TBar_Layout(HWND frame);
+// Services of the status bar, the exit path and the security modules.
 int BHBar_Create(HWND frame);
 int Status_SetText(WindowContext* window, const char* text);
 int Plan_close(WindowContext* window);

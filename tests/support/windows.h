@@ -7,6 +7,7 @@
 #include "browser/core/window.h"
 #include "browser/shell/docwin.h"
 #include "browser/shell/frame.h"
+#include "browser/shell/toolbar.h"
 
 inline void FreeTestWindow(WindowContext* w) {
     if (!w) return;
@@ -18,8 +19,15 @@ inline void FreeTestWindow(WindowContext* w) {
     Mem_Free(w);
 }
 
-// Registers the frame and document window classes once, for tests that open browser windows.
+// Registers the classes of a browser window once, for tests that open browser windows.
 inline bool BrowserClassesRegistered() {
-    static const bool ok = Frame_RegisterClass() && GDOC_RegisterClass();
+    static const bool ok = [] {
+        if (!TBar_RegisterClass() || !GWC_RegisterClass() || !PushBtn_RegisterClass() ||
+            !Globe_RegisterClass())
+            return false;
+        URLBar_InitMetrics();
+        ButtonBar_InitMetrics();
+        return Frame_RegisterClass() && GDOC_RegisterClass();
+    }();
     return ok;
 }
