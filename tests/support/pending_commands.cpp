@@ -16,13 +16,6 @@ void Reset() {
 }
 }  // namespace pendingcmd
 
-int GDOC_OpenURLInNewWindow(const char* url, const char* referrer, int, int, char*) {
-    pendingcmd::loads.push_back({nullptr, url ? url : "(home)", referrer ? referrer : "", true});
-    return 0;
-}
-void GDOC_LoadURL(WindowContext* window, const char* url, const char* referrer) {
-    pendingcmd::loads.push_back({window, url ? url : "", referrer ? referrer : "", false});
-}
 int Status_SetText(WindowContext*, const char* text) {
     pendingcmd::status_texts.push_back(text ? text : "");
     return 1;
