@@ -1,30 +1,19 @@
 // Recording stand-ins for services the command dispatch and the toolbar strip call, whose
-// modules are not built yet: the document window's loads, the status bar's text and the exit.
+// modules are not built yet: the status bar's text and the exit.
 #include <string>
 #include <vector>
 
-#include "browser/shell/docwin.h"
 #include "support/pending_commands.h"
 
 namespace pendingcmd {
-std::vector<Load> loads;
 std::vector<std::string> status_texts;
 int close_all;
 void Reset() {
-    loads.clear();
     status_texts.clear();
     close_all = 0;
 }
 }  // namespace pendingcmd
 
-int GDOC_OpenURLInNewWindow(const char* url, const char* referrer, int, int, char*) {
-    pendingcmd::loads.push_back({nullptr, url ? url : "(home)", referrer ? referrer : "", true});
-    return 0;
-}
-int GDOC_LoadURL(WindowContext* window, const char* url, const char* referrer) {
-    pendingcmd::loads.push_back({window, url ? url : "", referrer ? referrer : "", false});
-    return 0;
-}
 int Status_SetText(WindowContext*, const char* text) {
     pendingcmd::status_texts.push_back(text ? text : "");
     return 1;

@@ -6,13 +6,6 @@
 struct WindowContext;
 
 namespace pendingcmd {
-struct Load {
-    WindowContext* window;  // null for a new window
-    std::string url;        // "(home)" for a new window on the home page
-    std::string referrer;
-    bool new_window;
-};
-extern std::vector<Load> loads;
 extern std::vector<std::string> status_texts;
 extern int close_all;  // App_CloseAll calls
 void Reset();

@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "browser/core/dest.h"
 #include "browser/core/document.h"
 #include "browser/core/mem.h"
+#include "browser/core/nav.h"
+#include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
+#include "browser/shell/docwin.h"
+#include "browser/shell/frame.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/toolbar.h"
 #include "support/doubles.h"
@@ -61,6 +66,28 @@ inline void RegisterOnce() {
     ASSERT_EQ(GWC_RegisterClass(), 1);
     ASSERT_EQ(PushBtn_RegisterClass(), 1);
     ASSERT_EQ(Globe_RegisterClass(), 1);
+    // Real browser windows for the commands that open one.
+    ASSERT_EQ(Frame_RegisterClass(), 1);
+    ASSERT_EQ(GDOC_RegisterClass(), 1);
+}
+
+// A page load that was started: the load task's thread, not yet run.
+struct Load {
+    WindowContext* window;
+    std::string url;
+    std::string referrer;
+};
+inline std::vector<Load> Loads() {
+    std::vector<Load> out;
+    for (Thread* t = Thread_First(); t; t = t->next) {
+        ThreadFrame* f = t->top;
+        while (f && f->below) f = f->below;
+        if (!f || f->callback != Nav_LoadTask || !f->data) continue;
+        const NavLoadParams* p = static_cast<const NavLoadParams*>(f->data);
+        std::string url = p->dest && p->dest->url ? p->dest->url : "";
+        out.insert(out.begin(), {t->window, url, p->referrer ? p->referrer : ""});  // oldest first
+    }
+    return out;
 }
 
 inline void Pump() {
@@ -86,6 +113,7 @@ protected:
         App.border = (int16_t)GetSystemMetrics(SM_CYBORDER);
         URLBar_InitMetrics();
         ButtonBar_InitMetrics();
+        Thread_Init();
         window_ = Win_NewContext(1);
         ASSERT_NE(window_, nullptr);
         frame_ = CreateWindowA("CmdTest_Frame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, nullptr,
@@ -97,6 +125,16 @@ protected:
         App.window_list = window_;
     }
     void TearDown() override {
+        // Windows that commands opened: their loads stop and they are freed.
+        std::vector<WindowContext*> opened;
+        for (WindowContext* w = App.window_list; w; w = w->next)
+            if (w != window_) opened.push_back(w);
+        while (Thread_First()) Thread_Kill(Thread_First());
+        App.window_list = nullptr;
+        for (WindowContext* w : opened) {
+            if (w->frame && IsWindow(w->frame)) DestroyWindow(w->frame);
+            FreeTestWindow(w);
+        }
         if (IsWindow(frame_)) DestroyWindow(frame_);
         Pump();
         if (doc_) {

@@ -25,13 +25,13 @@ TEST_F(DispatchTest, DocumentCommandsGoToTheDocumentWindow) {
 }
 
 TEST_F(DispatchTest, FrameCommands) {
-    SendMessageA(frame_, WM_COMMAND, CMD_NEW_WINDOW, 0);
     SendMessageA(frame_, WM_COMMAND, CMD_EXIT, 0);  // no thread runs: no question
+    SendMessageA(frame_, WM_COMMAND, CMD_NEW_WINDOW, 0);
     SendMessageA(frame_, WM_COMMAND, CMD_CLOSE, 0);
     SendMessageA(frame_, WM_COMMAND, 340, 0);  // the globe: Stop, then Home
-    ASSERT_EQ(pendingcmd::loads.size(), 1u);
-    EXPECT_TRUE(pendingcmd::loads[0].new_window);
-    EXPECT_EQ(pendingcmd::loads[0].url, "(home)");
+    ASSERT_EQ(Loads().size(), 1u);
+    EXPECT_NE(Loads()[0].window, window_);  // a new window, on the home page
+    EXPECT_NE(Loads()[0].window->frame, nullptr);
     EXPECT_EQ(pendingcmd::close_all, 1);
     bool closed = false;
     for (const Received& r : g_received) closed |= r.window == frame_ && r.msg == WM_CLOSE;
@@ -44,7 +44,7 @@ TEST_F(DispatchTest, KioskCarriesOutOnlyItsCommands) {
     const int ids[] = {2, 3, 5, 7, 10, 11, 12, 13, 14, 20, 21, 22, 27, 30, 41, 42, 43, 336};
     for (int id : ids) SendMessageA(frame_, WM_COMMAND, id, 0);
     EXPECT_EQ(DocCommands(), (std::vector<int>{7, 11, 12, 13, 20, 41, 42}));
-    EXPECT_TRUE(pendingcmd::loads.empty());  // no new window, no help page
+    EXPECT_TRUE(Loads().empty());  // no new window, no help page
     EXPECT_EQ(pendingcmd::close_all, 1);
 }
 
@@ -61,11 +61,13 @@ TEST_F(DispatchTest, ForwardWithoutDocumentWindowReportsIt) {
 TEST_F(DispatchTest, OpenUrlCompletionAndLocalFilesLoadIntoTheWindow) {
     strcpy(App.url_text, "http://typed.example/page");
     Cmd_OpenUrlPromptDone(frame_);
+    ASSERT_EQ(Loads().size(), 1u);
+    EXPECT_EQ(Loads()[0].window, window_);
+    EXPECT_EQ(Loads()[0].url, "http://typed.example/page");
+    Thread_KillWindow(window_);
     Cmd_LoadLocalFile(frame_, "C:\\web pages\\a.htm");
-    ASSERT_EQ(pendingcmd::loads.size(), 2u);
-    EXPECT_EQ(pendingcmd::loads[0].window, window_);
-    EXPECT_EQ(pendingcmd::loads[0].url, "http://typed.example/page");
-    EXPECT_EQ(pendingcmd::loads[1].url, "file:///C|/web%20pages/a.htm");
+    ASSERT_EQ(Loads().size(), 1u);
+    EXPECT_EQ(Loads()[0].url, "file:///C|/web%20pages/a.htm");
 }
 
 TEST_F(DispatchTest, CustomMenuItemsLoadTheirUrlOrStartTheirCommand) {
@@ -77,8 +79,8 @@ TEST_F(DispatchTest, CustomMenuItemsLoadTheirUrlOrStartTheirCommand) {
     SendMessageA(frame_, WM_COMMAND, 32545, 0);
     SendMessageA(frame_, WM_COMMAND, 32546, 0);
     SendMessageA(frame_, WM_COMMAND, 32550, 0);  // no such item: nothing
-    ASSERT_EQ(pendingcmd::loads.size(), 1u);
-    EXPECT_EQ(pendingcmd::loads[0].url, "http://site.example/");
+    ASSERT_EQ(Loads().size(), 1u);
+    EXPECT_EQ(Loads()[0].url, "http://site.example/");
     ASSERT_EQ(doubles::errors.size(), 2u);
     EXPECT_EQ(doubles::errors[0].window, nullptr);
     EXPECT_EQ(doubles::errors[0].text,
@@ -108,7 +110,7 @@ TEST_F(DispatchTest, HelpOpensWinHelpForHlpFilesAndAPageOtherwise) {
                  {"dir.hlp\\guide.txt", false}};
     for (const Case& c : cases) {
         g_winhelp.clear();
-        pendingcmd::Reset();
+        Thread_KillWindow(window_);
         strcpy(Prefs.help_file, c.file);
         SendMessageA(frame_, WM_COMMAND, CMD_HELP, 0);
         App_QuitHelp();
@@ -117,19 +119,19 @@ TEST_F(DispatchTest, HelpOpensWinHelpForHlpFilesAndAPageOtherwise) {
                                      {std::string("C:\\Prog\\") + c.file, (UINT)HELP_FINDER},
                                      {std::string("C:\\Prog\\") + c.file, (UINT)HELP_QUIT}}))
                 << c.file;
-            EXPECT_TRUE(pendingcmd::loads.empty()) << c.file;
+            EXPECT_TRUE(Loads().empty()) << c.file;
         } else {
             EXPECT_TRUE(g_winhelp.empty()) << c.file;
-            ASSERT_EQ(pendingcmd::loads.size(), 1u) << c.file;
-            EXPECT_EQ(pendingcmd::loads[0].url.rfind("file:///C|/Prog/", 0), 0u) << pendingcmd::loads[0].url;
+            ASSERT_EQ(Loads().size(), 1u) << c.file;
+            EXPECT_EQ(Loads()[0].url.rfind("file:///C|/Prog/", 0), 0u) << Loads()[0].url;
         }
     }
     Prefs.help_file[0] = 0;  // no help file: nothing at all
-    pendingcmd::Reset();
+    Thread_KillWindow(window_);
     g_winhelp.clear();
     App_ShowHelp(frame_);
     App_QuitHelp();
-    EXPECT_TRUE(pendingcmd::loads.empty());
+    EXPECT_TRUE(Loads().empty());
     EXPECT_TRUE(g_winhelp.empty());
     App.program_directory = nullptr;
     App_SetWinHelp(nullptr);

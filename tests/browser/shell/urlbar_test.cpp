@@ -15,7 +15,6 @@ class URLBarTest : public BrowserWindowTest {
 protected:
     void SetUp() override {
         BrowserWindowTest::SetUp();
-        Thread_Init();
         Prefs.show_toolbar = 0;
         ASSERT_EQ(TBar_Create(frame_), 1);
         ShowWindow(frame_, SW_SHOW);
@@ -71,16 +70,15 @@ TEST_F(URLBarTest, EnterLoadsOnlyAChangedTextWithoutTrailingBlanks) {
     EXPECT_EQ(Text(), "http://current.example/");
     SetFocus(edit_);
     Key(VK_RETURN);  // unchanged: nothing
-    EXPECT_TRUE(pendingcmd::loads.empty());
+    EXPECT_TRUE(Loads().empty());
 
     SetWindowTextA(state_->combo, "");
     Type("http://typed.example/x  ");
     Key(VK_RETURN);
-    ASSERT_EQ(pendingcmd::loads.size(), 1u);
-    EXPECT_EQ(pendingcmd::loads[0].window, window_);
-    EXPECT_FALSE(pendingcmd::loads[0].new_window);
-    EXPECT_EQ(pendingcmd::loads[0].url, "http://typed.example/x");
-    EXPECT_EQ(pendingcmd::loads[0].referrer, "http://current.example/");
+    ASSERT_EQ(Loads().size(), 1u);
+    EXPECT_EQ(Loads()[0].window, window_);
+    EXPECT_EQ(Loads()[0].url, "http://typed.example/x");
+    EXPECT_EQ(Loads()[0].referrer, "http://current.example/");
     EXPECT_EQ(GetFocus(), frame_);
 }
 
@@ -89,24 +87,25 @@ TEST_F(URLBarTest, ShiftEnterOpensANewWindowAndCtrlEnterDownloads) {
     SetShift(true, false);
     Key(VK_RETURN);
     SetShift(false, false);
-    ASSERT_EQ(pendingcmd::loads.size(), 1u);
-    EXPECT_TRUE(pendingcmd::loads[0].new_window);
-    EXPECT_EQ(pendingcmd::loads[0].url, "http://shift.example/");
+    ASSERT_EQ(Loads().size(), 1u);
+    EXPECT_NE(Loads()[0].window, window_);
+    EXPECT_EQ(Loads()[0].referrer, "");
+    EXPECT_EQ(Loads()[0].url, "http://shift.example/");
 
     TBar_NotifyDocChanged(window_);
     Type("http://ctrl.example/file.zip");
     SetShift(false, true);
     Key(VK_RETURN);
     SetShift(false, false);
-    EXPECT_EQ(pendingcmd::loads.size(), 1u);  // not loaded into a window
+    EXPECT_EQ(Loads().size(), 1u);  // not loaded into a window
     EXPECT_EQ(Thread_AnyRunning(), 1);        // the download's thread
 }
 
 TEST_F(URLBarTest, TabLoadsAndGivesTheFocusToTheFrameAndBack) {
     Type("http://tab.example/");
     Key(VK_TAB);
-    ASSERT_EQ(pendingcmd::loads.size(), 1u);
-    EXPECT_EQ(pendingcmd::loads[0].url, "http://tab.example/");
+    ASSERT_EQ(Loads().size(), 1u);
+    EXPECT_EQ(Loads()[0].url, "http://tab.example/");
     EXPECT_EQ(GetFocus(), frame_);
     SendMessageA(window_->toolbar, TBM_FOCUS_FIRST, 0, 0);  // Tab in the frame
     EXPECT_EQ(GetFocus(), edit_);
@@ -126,7 +125,7 @@ TEST_F(URLBarTest, EscapeAndLeavingTheBarRestoreTheCurrentUrl) {
     SetFocus(window_->doc_window);  // a click elsewhere
     EXPECT_EQ(Text(), "http://current.example/");
     Key(VK_RETURN);
-    EXPECT_TRUE(pendingcmd::loads.empty());
+    EXPECT_TRUE(Loads().empty());
 }
 
 TEST_F(URLBarTest, RefreshSetsBackAndForwardFromTheSessionHistory) {

@@ -1,0 +1,31 @@
+#include "support/pending_windows.h"
+
+#include "browser/core/window.h"
+#include "browser/shell/app.h"
+
+namespace pendingwindows {
+bool status_bar_fails;
+std::vector<WindowContext*> plan_closed;
+void Reset() {
+    status_bar_fails = false;
+    plan_closed.clear();
+}
+}  // namespace pendingwindows
+
+// A plain child along the bottom of the frame, as tall as the status bar.
+int BHBar_Create(HWND frame) {
+    if (pendingwindows::status_bar_fails) return 0;
+    WindowContext* w = (WindowContext*)GetWindowLongPtrA(frame, 0);
+    RECT client;
+    GetClientRect(frame, &client);
+    w->status_bar = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE, 0,
+                                  client.bottom - App.status_bar_height, client.right,
+                                  App.status_bar_height, frame, (HMENU)(INT_PTR)32625, nullptr,
+                                  nullptr);
+    return w->status_bar != nullptr;
+}
+int Plan_close(WindowContext* w) {
+    pendingwindows::plan_closed.push_back(w);
+    return 0;
+}
+void SPM_AddSecurityMenu(HMENU) {}
