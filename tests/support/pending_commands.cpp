@@ -23,10 +23,6 @@ int GDOC_OpenURLInNewWindow(const char* url, const char* referrer, int, int, cha
 void GDOC_LoadURL(WindowContext* window, const char* url, const char* referrer) {
     pendingcmd::loads.push_back({window, url ? url : "", referrer ? referrer : "", false});
 }
-int Status_SetText(WindowContext*, const char* text) {
-    pendingcmd::status_texts.push_back(text ? text : "");
-    return 1;
-}
 int App_CloseAll() {
     ++pendingcmd::close_all;
     return 0;
