@@ -1,16 +1,78 @@
-// A window's progress stack; its top entry is shown in the status bar and gives the busy level.
+// A window's progress stack and its status bar: the top entry's text and gauge are shown in the
+// status bar, and its level is the window's busy level.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 struct WindowContext;
 
+// One entry of a window's progress stack; the window's `progress` points to the top one.
+struct StatusEntry {
+    StatusEntry* next;  // the entry below, null for the bottom one
+    int32_t low;        // gauge percentage at which this entry's range starts
+    int32_t high;       // and ends
+    int32_t divisor;    // units that span low to high; never 0
+    int32_t current;    // units done
+    int16_t level;      // busy level: 0 idle, 1 and 2 usable, 3 and above request phase
+    char* text;         // the entry's status text, its own block
+    // Pushes over this entry that found no memory. Their owners still pop; those pops (and the
+    // calls made meanwhile) end here instead of reaching this entry.
+    int32_t failed_pushes;
+};
+
+// All functions accept a null window and then do nothing (and answer 0).
+
+// Level -1: the top entry's level (1 on an empty stack); any other level is raised to the top
+// entry's when that is higher. A null text takes the top entry's text.
 void Progress_Push(WindowContext* window, int level, const char* text);
 void Progress_Pop(WindowContext* window);
+// Replaces the top entry's text; a level other than -1 becomes its level as it stands.
 void Progress_SetText(WindowContext* window, int level, const char* text);
+// The top entry's level, 0 for an empty stack: the window's busy level.
 int Progress_GetLevel(WindowContext* window);
 // Sets the level of the top `count` entries (fewer when the stack is shorter).
 void Progress_SetLevel(WindowContext* window, int level, int count);
-// The gauge of the top entry: it shows current / divisor as a percentage from low to high.
+// The gauge of the top entry: it shows current / divisor as a percentage from low to high, low
+// and high taken within the range of the entry below.
 void Progress_SetRange(WindowContext* window, int32_t low, int32_t high, int32_t divisor);
-// Moves the top entry's gauge; it is redrawn only when its percentage grows.
-void Progress_Update(WindowContext* window, int32_t current);
+// Moves the top entry's gauge on to `current` and answers it; a value that would move the gauge
+// back changes nothing and the gauge's current units are answered.
+int32_t Progress_Update(WindowContext* window, int32_t current);
+// Redraws the status bar from the stack and sets the Stop button and the globe by it.
+void Progress_Refresh(WindowContext* window);
+// The gauge percentage of `value` units of an entry (computed in 64 bits, so large downloads
+// cannot overflow); 0 for a null entry.
+int32_t Progress_Scale(const StatusEntry* entry, int32_t value);
+
+// Menu help, link and hover texts: at most 255 characters; null or "" clears. 0 when the text
+// equals the one shown.
+int Status_SetText(WindowContext* window, const char* text);
+
+// The status bar "%s_BHBar" along the bottom of a frame.
+enum { ID_STATUSBAR = 32625, IDS_CANNOT_CREATE_FONT = 148 };
+int BHBar_RegisterClass();
+int BHBar_Create(HWND frame);
+LRESULT CALLBACK BHBar_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The status font (also the URL bar's), made at start-up; sets App.status_bar_height.
+int BHBar_CreateFont();
+void BHBar_DeleteFont();
+HFONT BHBar_GetFont();
+int BHBar_TextHeight();      // tmHeight + tmExternalLeading of the status font
+int BHBar_AverageWidth();    // its average character width
+// Drawing on the bar's device context: the text field, and the gauge at `percent`.
+void BHBar_DrawText(WindowContext* window);
+void BHBar_DrawGauge(WindowContext* window, int32_t percent);
+
+// Test seam: while set, the stack's calls go to the hooks instead (Progress_GetLevel answers
+// the hook's value). Returns the hooks set before; null restores the real stack.
+struct Progress_Hooks {
+    void (*push)(WindowContext* window, int level, const char* text);
+    void (*pop)(WindowContext* window);
+    void (*set_text)(WindowContext* window, int level, const char* text);
+    int (*get_level)(WindowContext* window);
+    void (*set_level)(WindowContext* window, int level, int count);
+    void (*set_range)(WindowContext* window, int32_t low, int32_t high, int32_t divisor);
+    int32_t (*update)(WindowContext* window, int32_t current);
+};
+const Progress_Hooks* Progress_SetHooks(const Progress_Hooks* hooks);

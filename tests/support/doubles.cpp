@@ -44,7 +44,8 @@ void Progress_SetRange(WindowContext* w, int32_t low, int32_t high, int32_t divi
     doubles::progress.push_back(
         {w, "range", (int)divisor, std::to_string(low) + ".." + std::to_string(high)});
 }
-void Progress_Update(WindowContext* w, int32_t current) {
+int32_t Progress_Update(WindowContext* w, int32_t current) {
     doubles::progress.push_back({w, "update", (int)current, ""});
+    return current;
 }
 

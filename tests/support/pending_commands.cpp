@@ -5,6 +5,8 @@
 
 #include "support/pending_commands.h"
 
+#include "browser/shell/app.h"
+
 namespace pendingcmd {
 std::vector<Load> loads;
 std::vector<std::string> status_texts;
@@ -20,7 +22,9 @@ int Status_SetText(WindowContext*, const char* text) {
     pendingcmd::status_texts.push_back(text ? text : "");
     return 1;
 }
-int App_CloseAll() {
+// App_CloseAll only counts in the tests of the commands; close_test sets the hook aside.
+static int CountCloseAll() {
     ++pendingcmd::close_all;
     return 0;
 }
+static const bool s_closeAllCounted = (App_SetCloseAllHook(CountCloseAll), true);

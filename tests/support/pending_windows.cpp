@@ -24,8 +24,10 @@ int BHBar_Create(HWND frame) {
                                   nullptr);
     return w->status_bar != nullptr;
 }
-int Plan_close(WindowContext* w) {
+// Plan_close only records in the tests that build windows; close_test sets the hook aside.
+static int RecordPlanClose(WindowContext* w) {
     pendingwindows::plan_closed.push_back(w);
     return 0;
 }
+static const bool s_planCloseRecorded = (App_SetPlanCloseHook(RecordPlanClose), true);
 void SPM_AddSecurityMenu(HMENU) {}
