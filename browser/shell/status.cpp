@@ -79,7 +79,16 @@ int BHBar_RegisterClass() {
     return 0;
 }
 
+static BHBar_CreateHook s_createHook;
+
+BHBar_CreateHook BHBar_SetCreateHook(BHBar_CreateHook hook) {
+    BHBar_CreateHook before = s_createHook;
+    s_createHook = hook;
+    return before;
+}
+
 int BHBar_Create(HWND frame) {
+    if (s_createHook) return s_createHook(frame);
     WindowContext* w = frame ? Context(frame) : nullptr;
     RECT client = {};
     GetClientRect(frame, &client);

@@ -30,8 +30,8 @@ void FTP_CloseConnection(CachedConnection*) {}
 void News_CloseConnection(CachedConnection*) {}
 
 #include "browser/shell/frame.h"
-int Frame_SetTitle(WindowContext*, const char* text) {
-    docdoubles::title = text;
-    return 1;
-}
-void Frame_RefreshCursor(WindowContext*) { ++docdoubles::cursor_refreshes; }
+static void RecordTitle(WindowContext*, const char* text) { docdoubles::title = text ? text : ""; }
+static void RecordCursorRefresh(WindowContext*) { ++docdoubles::cursor_refreshes; }
+static const Frame_Hooks s_frameHooks = {RecordTitle, RecordCursorRefresh};
+void docdoubles::HookFrame() { Frame_SetHooks(&s_frameHooks); }
+static const bool s_frameHooked = (docdoubles::HookFrame(), true);

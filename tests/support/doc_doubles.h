@@ -15,4 +15,6 @@ extern int hotlist_refreshes;  // HotWin_Refresh calls
 extern int released_maps;
 extern std::string title;  // the last frame caption
 void Reset();
+// (Again) record Frame_SetTitle and Frame_RefreshCursor calls instead of touching a frame.
+void HookFrame();
 }  // namespace docdoubles

@@ -11,8 +11,6 @@ namespace viewdoubles {
 extern int positioned;   // GDOC_PositionFormControls calls
 extern int doc_changed;  // TBar_NotifyDocChanged calls
 extern std::vector<std::string> url_bar;      // URLBar_AddToHistory's URLs
-extern bool windows_fail;                     // GDOC_CreateBrowserWindow answers 0
-extern std::vector<WindowContext*> created;   // GDOC_CreateBrowserWindow's windows
 extern std::vector<WindowContext*> closed;    // App_CloseContext's windows
 extern std::vector<std::string> viewer_shows;  // URLs an image viewer already shows
 extern std::vector<int> image_loads;          // the mode of each images task

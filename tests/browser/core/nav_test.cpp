@@ -116,6 +116,7 @@ protected:
         Font_DocumentDefaultFixed(nullptr);
         Font_FreeAll();
         Proto_FreeRegistry();
+        BrowserClassesRegistered();  // once, before counting blocks: it adds a clean-up entry
         live_ = Mem_LiveCount();
         Proto_RegisterBuiltins();
         Proto_Register(&FakeProtocol);
@@ -459,6 +460,7 @@ TEST_F(NavTest, NamedAnchorSearch) {
 namespace {
 
 TEST_F(NavTest, ViewSourceShowsThePageTextInANewWindow) {
+    ASSERT_TRUE(BrowserClassesRegistered());  // the source opens in a real browser window
     FileType_InitDefaults();
     ASSERT_EQ(Go("fake://host/b"), 0);
     Document* page = w_->current;
@@ -481,7 +483,10 @@ TEST_F(NavTest, ViewSourceShowsThePageTextInANewWindow) {
         text += run.c_str();
     }
     EXPECT_NE(text.find("<title>Page B</title>b"), std::string::npos) << text;
+    EXPECT_TRUE(IsWindow(view->frame));
+    EXPECT_TRUE(IsWindow(view->doc_window));
     App.window_list = w_;
+    DestroyWindow(view->frame);
     FreeWindow(view);
     FileType_FreeAll();
 }

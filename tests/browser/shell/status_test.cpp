@@ -49,6 +49,7 @@ protected:
         App.border = 1;
         doubles::Reset();
         saved_ = Progress_SetHooks(nullptr);
+        savedCreate_ = BHBar_SetCreateHook(nullptr);
         ASSERT_EQ(BHBar_CreateFont(), 1);
         ASSERT_EQ(BHBar_RegisterClass(), 1);
         WNDCLASSA wc = {};
@@ -66,6 +67,7 @@ protected:
         DestroyWindow(frame_);
         EXPECT_EQ(w_.status_bar, nullptr) << "a destroyed bar is not drawn on";
         Progress_SetHooks(saved_);
+        BHBar_SetCreateHook(savedCreate_);
         App.border = 0;
     }
     // The colour at a point of the bar, read back through its device context.
@@ -77,6 +79,7 @@ protected:
     }
 
     const Progress_Hooks* saved_ = nullptr;
+    BHBar_CreateHook savedCreate_ = nullptr;
     WindowContext w_ = {};
     HWND frame_ = nullptr;
 };
