@@ -69,13 +69,12 @@ int App_ConfirmExit();
 int App_CloseAll();
 // Closes one browser window and frees its context. 0.
 int Plan_close(WindowContext* window);
-// Test seam: while set, calls of App_CloseAll and Plan_close go to the hooks instead (their
-// result is the hook's). Returns the hooks set before.
-struct App_CloseHooks {
-    int (*close_all)();
-    int (*plan_close)(WindowContext* window);
-};
-const App_CloseHooks* App_SetCloseHooks(const App_CloseHooks* hooks);
+// Test seams: while set, calls of App_CloseAll or Plan_close go to the hook instead (its result
+// is theirs). Each returns the hook set before.
+typedef int (*App_CloseAllHook)();
+typedef int (*Plan_closeHook)(WindowContext* window);
+App_CloseAllHook App_SetCloseAllHook(App_CloseAllHook hook);
+Plan_closeHook App_SetPlanCloseHook(Plan_closeHook hook);
 
 int App_MessageLoop();
 void App_IdlePump();

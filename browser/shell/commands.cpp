@@ -14,10 +14,6 @@
 #include "browser/shell/prefs.h"
 #include "browser/shell/progress.h"
 
-// Services of the status bar and start-up modules.
-int Status_SetText(WindowContext* window, const char* text);
-int App_CloseAll();
-
 static WindowContext* FrameContext(HWND frame) {
     return frame ? reinterpret_cast<WindowContext*>(GetWindowLongPtrA(frame, 0)) : nullptr;
 }

@@ -1,5 +1,6 @@
 // The History and Hotlist tool windows.
 #pragma once
+#include <windows.h>
 
 // Refreshes the History tool window's list when that window is open.
 void HistWin_RefreshIfOpen();
@@ -7,3 +8,8 @@ void HistWin_RefreshIfOpen();
 int HotWin_IsOpen();
 // Refills the Hotlist tool window's list from the root folder, keeping the selection.
 void HotWin_Refresh();
+// The tool windows' handles, or null when closed (exit, window list).
+HWND Hotlist_GetWindow();
+HWND History_GetWindow();
+// Enables or disables each open tool window (while every window is disabled).
+void HistWin_EnableBoth(int enable);

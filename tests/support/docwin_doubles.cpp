@@ -23,11 +23,6 @@ void Reset() {
 }  // namespace viewdoubles
 
 void GDOC_PositionFormControls(WindowContext*) { ++viewdoubles::positioned; }
-// Only records: the caller's test frees the context it made.
-int App_CloseContext(WindowContext* w) {
-    viewdoubles::closed.push_back(w);
-    return 0;
-}
 
 namespace docwindoubles {
 std::vector<std::pair<std::string, HWND>> subclassed;

@@ -51,7 +51,6 @@ inline void RegisterOnce() {
     if (done) return;
     done = true;
     App.instance = GetModuleHandleA(nullptr);
-    App.short_name = "navora";
     App.product_name = "Quellin";
     WNDCLASSA wc = {};
     wc.lpfnWndProc = FrameProc;
@@ -62,13 +61,8 @@ inline void RegisterOnce() {
     wc.lpfnWndProc = DocProc;
     wc.lpszClassName = "CmdTest_Doc";
     RegisterClassA(&wc);
-    ASSERT_EQ(TBar_RegisterClass(), 1);
-    ASSERT_EQ(GWC_RegisterClass(), 1);
-    ASSERT_EQ(PushBtn_RegisterClass(), 1);
-    ASSERT_EQ(Globe_RegisterClass(), 1);
-    // Real browser windows for the commands that open one.
-    ASSERT_EQ(Frame_RegisterClass(), 1);
-    ASSERT_EQ(GDOC_RegisterClass(), 1);
+    // The bars' classes, and real browser windows for the commands that open one.
+    ASSERT_TRUE(BrowserClassesRegistered());
 }
 
 // A page load that was started: the load task's thread, not yet run.

@@ -113,20 +113,29 @@ TEST_F(MenuStateTest, GreyingByBusyLevelOnTheFrameMenu) {
 TEST_F(MenuStateTest, HelpLineFollowsTheSelectionAndIsNotRepeated) {
     HMENU menu = LoadMenuA(App.instance, MAKEINTRESOURCEA(IDM_FRAME_MENU));
     HMENU file = GetSubMenu(menu, 0);
-    Frame_MenuSelect(frame_, nullptr, 0, nullptr, 0xFFFF);  // start from the empty line
-    pendingcmd::Reset();
-    Frame_MenuSelect(frame_, file, 3, nullptr, 0);
-    Frame_MenuSelect(frame_, file, 3, nullptr, MF_HILITE);  // the same item again: no redraw
-    Frame_MenuSelect(frame_, file, 10, nullptr, 0);
-    Frame_MenuSelect(frame_, menu, 58, nullptr, 0);  // every window entry shows string 57
-    Frame_MenuSelect(frame_, menu, 61, nullptr, 0);
-    Frame_MenuSelect(frame_, menu, 0, file, MF_POPUP);
-    Frame_MenuSelect(frame_, menu, 35, nullptr, 0);
-    Frame_MenuSelect(frame_, menu, 153, nullptr, MF_SYSMENU);
-    Frame_MenuSelect(frame_, nullptr, 0, nullptr, 0xFFFF);
-    EXPECT_EQ(pendingcmd::status_texts,
-              (std::vector<std::string>{"Open a file on the Internet", "Exit Quellin", "Activate this window",
-                                        "", "Use image as wallpaper", ""}));
+    std::string shown = "?";
+    auto select = [&](HMENU in, UINT item, UINT flags) {
+        strcpy(window_->status_text, "?");  // what a select that draws nothing leaves
+        Frame_MenuSelect(frame_, in, item, nullptr, flags);
+        return std::string(window_->status_text);
+    };
+    select(nullptr, 0, 0xFFFF);  // start from the empty line
+    struct Step {
+        HMENU menu;
+        UINT item, flags;
+        const char* shown;
+    } steps[] = {
+        {file, 3, 0, "Open a file on the Internet"},
+        {file, 3, MF_HILITE, "?"},  // the same item again: not drawn again
+        {file, 10, 0, "Exit Quellin"},
+        {menu, 58, 0, "Activate this window"},  // every window entry shows string 57
+        {menu, 61, 0, "?"},
+        {menu, 0, MF_POPUP, ""},
+        {menu, 35, 0, "Use image as wallpaper"},
+        {menu, 153, MF_SYSMENU, ""},
+        {nullptr, 0, 0xFFFF, "?"},  // the menu closes on the empty line already shown
+    };
+    for (const Step& s : steps) EXPECT_EQ(select(s.menu, s.item, s.flags), s.shown) << s.item;
     DestroyMenu(menu);
 }
 
@@ -154,10 +163,10 @@ TEST_F(MenuStateTest, CustomMenuIsTheFourthPopupWithItsItemsAndSeparators) {
               (std::vector<Item>{{32544, "Home site"}, {0, ""}, {32546, "Notes"}}));
 
     // The help line of an item is its URL, or "+" and its command.
-    pendingcmd::Reset();
     Frame_MenuSelect(frame_, GetSubMenu(menu, 3), 32544, nullptr, 0);
+    EXPECT_STREQ(window_->status_text, "http://home.example/");
     Frame_MenuSelect(frame_, GetSubMenu(menu, 3), 32546, nullptr, 0);
-    EXPECT_EQ(pendingcmd::status_texts, (std::vector<std::string>{"http://home.example/", "+notepad.exe"}));
+    EXPECT_STREQ(window_->status_text, "+notepad.exe");
     DestroyMenu(menu);
 
     Prefs.custom_url_menu_enabled = 0;  // disabled: the menu bar stays as it is

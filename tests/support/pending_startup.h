@@ -1,0 +1,15 @@
+// What the stand-ins of pending_startup.cpp answer and were asked: the tool windows, the image
+// viewers and the hotlist DLL, none of which is built yet.
+#pragma once
+#include <windows.h>
+
+#include <vector>
+
+namespace pendingstartup {
+extern HWND hotlist_window;         // Hotlist_GetWindow's answer
+extern HWND history_window;         // History_GetWindow's answer
+extern std::vector<HWND> viewers;   // the viewer windows Viewer_EnumWindows walks
+extern int viewers_destroyed;       // Viewer_DestroyAll calls
+extern std::vector<HWND> hotactivate;  // HOTACTIVATE's owners
+void Reset();
+}  // namespace pendingstartup
