@@ -105,6 +105,7 @@ int Frame_Create(WindowContext* window) {
         HMENU menu = GetMenu(frame);
         SetMenu(frame, nullptr);
         DestroyMenu(menu);
+        SetWindowPos(frame, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return 1;
 }

@@ -76,3 +76,7 @@ struct Progress_Hooks {
     int32_t (*update)(WindowContext* window, int32_t current);
 };
 const Progress_Hooks* Progress_SetHooks(const Progress_Hooks* hooks);
+// Test seam: while set, BHBar_Create answers what the hook does instead. Returns the hook set
+// before; null restores the real bar.
+typedef int (*BHBar_CreateHook)(HWND frame);
+BHBar_CreateHook BHBar_SetCreateHook(BHBar_CreateHook hook);

@@ -27,25 +27,28 @@ static void RecordError(WindowContext* window, int message, const char* first, c
 void doubles::HookErrors() { Err_SetHook(RecordError); }
 static const bool s_hooked = (doubles::HookErrors(), true);
 
-void Progress_Push(WindowContext* w, int level, const char* text) {
+// The progress stack's calls are recorded, in place of the real stack, by every test program
+// but the stack's own tests (which turn the hooks off).
+static void Push(WindowContext* w, int level, const char* text) {
     doubles::progress.push_back({w, "push", level, text ? text : ""});
 }
-void Progress_Pop(WindowContext* w) { doubles::progress.push_back({w, "pop", 0, ""}); }
-void Progress_SetText(WindowContext* w, int level, const char* text) {
+static void Pop(WindowContext* w) { doubles::progress.push_back({w, "pop", 0, ""}); }
+static void SetText(WindowContext* w, int level, const char* text) {
     doubles::progress.push_back({w, "text", level, text ? text : ""});
 }
-int Progress_GetLevel(WindowContext*) { return doubles::progress_level; }
-void Progress_SetLevel(WindowContext* w, int level, int count) {
+static int GetLevel(WindowContext*) { return doubles::progress_level; }
+static void SetLevel(WindowContext* w, int level, int count) {
     doubles::progress.push_back({w, "level", level, std::to_string(count)});
     doubles::progress_level = level;
 }
 // Recorded as "range" (level: the divisor, text: "low..high") and "update" (level: the value).
-void Progress_SetRange(WindowContext* w, int32_t low, int32_t high, int32_t divisor) {
+static void SetRange(WindowContext* w, int32_t low, int32_t high, int32_t divisor) {
     doubles::progress.push_back(
         {w, "range", (int)divisor, std::to_string(low) + ".." + std::to_string(high)});
 }
-int32_t Progress_Update(WindowContext* w, int32_t current) {
+static int32_t Update(WindowContext* w, int32_t current) {
     doubles::progress.push_back({w, "update", (int)current, ""});
     return current;
 }
-
+const Progress_Hooks doubles::progress_hooks = {Push, Pop, SetText, GetLevel, SetLevel, SetRange, Update};
+static const bool s_progressHooked = (Progress_SetHooks(&doubles::progress_hooks), true);

@@ -1,5 +1,5 @@
 // Recording stand-ins for services the command dispatch and the toolbar strip call, whose
-// modules are not built yet: the document window's loads, the status bar's text and the exit.
+// modules are not built yet: the document window's loads, and the exit.
 #include <string>
 #include <vector>
 
@@ -9,19 +9,13 @@
 
 namespace pendingcmd {
 std::vector<Load> loads;
-std::vector<std::string> status_texts;
 int close_all;
 void Reset() {
     loads.clear();
-    status_texts.clear();
     close_all = 0;
 }
 }  // namespace pendingcmd
 
-int Status_SetText(WindowContext*, const char* text) {
-    pendingcmd::status_texts.push_back(text ? text : "");
-    return 1;
-}
 // App_CloseAll only counts in the tests of the commands; close_test sets the hook aside.
 static int CountCloseAll() {
     ++pendingcmd::close_all;

@@ -13,7 +13,6 @@ struct Load {
     bool new_window;
 };
 extern std::vector<Load> loads;
-extern std::vector<std::string> status_texts;
 extern int close_all;  // App_CloseAll calls
 void Reset();
 }  // namespace pendingcmd

@@ -2,6 +2,7 @@
 
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
+#include "browser/shell/progress.h"
 
 namespace pendingwindows {
 bool status_bar_fails;
@@ -12,8 +13,9 @@ void Reset() {
 }
 }  // namespace pendingwindows
 
-// A plain child along the bottom of the frame, as tall as the status bar.
-int BHBar_Create(HWND frame) {
+// In the frame's tests the status bar is a plain child along the bottom of the frame, as tall
+// as the status bar (the bar's own tests set the hook aside).
+static int PlainStatusBar(HWND frame) {
     if (pendingwindows::status_bar_fails) return 0;
     WindowContext* w = (WindowContext*)GetWindowLongPtrA(frame, 0);
     RECT client;
@@ -24,6 +26,7 @@ int BHBar_Create(HWND frame) {
                                   nullptr);
     return w->status_bar != nullptr;
 }
+static const bool s_statusBarPlain = (BHBar_SetCreateHook(PlainStatusBar), true);
 // Plan_close only records in the tests that build windows; close_test sets the hook aside.
 static int RecordPlanClose(WindowContext* w) {
     pendingwindows::plan_closed.push_back(w);

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "browser/core/err.h"
+#include "browser/core/nav.h"
+#include "browser/html/element.h"
+#include "browser/shell/commands.h"
+#include "browser/shell/browser_window_fixture.h"
+#include "support/files.h"
+#include "support/view_doubles.h"
+
+namespace {
+
+using DocWindowTest = BrowserWindowTest;
+
+TEST_F(DocWindowTest, ScrollingByLinePageThumbAndEndsStaysWithinTheLimits) {
+    WindowContext* w = Open();
+    ASSERT_NE(w, nullptr);
+    ShowPage(w, 3000, 200000);
+    const Document& d = doc_;
+    ASSERT_GT(d.v_scale, 1);  // a page longer than the bar's 16-bit range
+    ASSERT_GT(d.v_limit, 0);
+    RECT client;
+    GetClientRect(w->doc_window, &client);
+    const int32_t line = (client.bottom + 1) / 8, page = client.bottom + 1 - line;
+    const int32_t max = d.v_limit;
+    struct Case {
+        int32_t from;
+        UINT msg;
+        int code;
+        int thumb;
+        int32_t to;
+    } cases[] = {
+        {0, GDOC_VSCROLL, SB_LINEDOWN, 0, line},
+        {line, WM_VSCROLL, SB_LINEUP, 0, 0},
+        {0, WM_VSCROLL, SB_LINEUP, 0, 0},  // below 0 stops at 0
+        {0, GDOC_VSCROLL, SB_PAGEDOWN, 0, page},
+        {page + 5, WM_VSCROLL, SB_PAGEUP, 0, 5},
+        {10, WM_VSCROLL, SB_PAGEUP, 0, 0},
+        {0, WM_VSCROLL, SB_THUMBTRACK, 1000, 1000 * d.v_scale},
+        {0, WM_VSCROLL, SB_THUMBPOSITION, 32767, max},  // past the end stops at the end
+        {500, GDOC_VSCROLL, SB_BOTTOM, 0, max},
+        {max, WM_VSCROLL, SB_LINEDOWN, 0, max},
+        {max, GDOC_VSCROLL, SB_TOP, 0, 0},
+        {77, WM_VSCROLL, SB_ENDSCROLL, 0, 77},  // other codes change nothing
+    };
+    for (const Case& c : cases) {
+        w->v_pos = c.from;
+        SetScrollPos(w->doc_window, SB_VERT, c.from / d.v_scale, FALSE);
+        const WPARAM wp = c.msg == WM_VSCROLL ? MAKEWPARAM(c.code, c.thumb) : (WPARAM)c.code;
+        SendMessageA(w->doc_window, c.msg, wp, 0);
+        EXPECT_EQ(w->v_pos, c.to) << "from " << c.from << " code " << c.code;
+        EXPECT_EQ(GetScrollPos(w->doc_window, SB_VERT), c.to / d.v_scale)
+            << "from " << c.from << " code " << c.code;
+    }
+
+    // Across, the thumb is the origin itself.
+    ASSERT_GT(d.h_limit, 0);
+    const int32_t across = (client.right + 1) / 8;
+    w->h_pos = 0;
+    SendMessageA(w->doc_window, GDOC_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(w->h_pos, across);
+    SendMessageA(w->doc_window, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 321), 0);
+    EXPECT_EQ(w->h_pos, 321);
+    EXPECT_EQ(GetScrollPos(w->doc_window, SB_HORZ), 321);
+    SendMessageA(w->doc_window, GDOC_HSCROLL, SB_LINELEFT, 0);
+    SendMessageA(w->doc_window, WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+    EXPECT_EQ(w->h_pos, d.h_limit);
+    SendMessageA(w->doc_window, GDOC_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(w->h_pos, d.h_limit);
+
+    // Scrolling to a point clamps each coordinate.
+    GDOC_ScrollTo(w->doc_window, -50, max + 1000);
+    EXPECT_EQ(w->h_pos, 0);
+    EXPECT_EQ(w->v_pos, max);
+    EXPECT_EQ(GetScrollPos(w->doc_window, SB_VERT), max / d.v_scale);
+}
+
+TEST_F(DocWindowTest, WithoutADocumentScrollMessagesAreIgnored) {
+    WindowContext* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->v_pos = w->h_pos = 0;
+    SendMessageA(w->doc_window, GDOC_VSCROLL, SB_PAGEDOWN, 0);
+    SendMessageA(w->doc_window, WM_HSCROLL, MAKEWPARAM(SB_RIGHT, 0), 0);
+    GDOC_ScrollTo(w->doc_window, 100, 100);
+    EXPECT_EQ(w->v_pos, 0);
+    EXPECT_EQ(w->h_pos, 0);
+    UpdateWindow(w->doc_window);  // paints the background only
+}
+
+TEST_F(DocWindowTest, MenuItemsAreGreyedByDocumentAndBusyLevel) {
+    WindowContext* w = Open();
+    ASSERT_NE(w, nullptr);
+    HMENU menu = CreatePopupMenu();
+    const int ids[] = {CMD_SAVE_AS,   CMD_PRINT,       CMD_FIND,     CMD_FIND_AGAIN, CMD_SELECT_ALL,
+                       CMD_VIEW_SOURCE, CMD_HOME,      CMD_ADD_CURRENT, CMD_RELOAD,   CMD_OPEN_URL,
+                       CMD_OPEN_LOCAL, CMD_HELP,       CMD_CLOSE,    CMD_NEW_WINDOW, CMD_EXIT,
+                       CMD_LOAD_IMAGES, CMD_BACK};
+    for (int id : ids) AppendMenuA(menu, MF_STRING, id, "item");
+    auto enabled = [&](int id) {
+        return !(GetMenuState(menu, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+    };
+    auto init = [&](int level) {
+        doubles::progress_level = level;
+        SendMessageA(w->doc_window, WM_INITMENU, (WPARAM)menu, 0);
+    };
+
+    init(0);  // no document
+    for (int id : {CMD_SAVE_AS, CMD_PRINT, CMD_FIND, CMD_SELECT_ALL, CMD_VIEW_SOURCE, CMD_HOME,
+                   CMD_ADD_CURRENT, CMD_RELOAD, CMD_LOAD_IMAGES, CMD_BACK})
+        EXPECT_FALSE(enabled(id)) << id;
+    for (int id : {CMD_OPEN_URL, CMD_OPEN_LOCAL, CMD_HELP, CMD_CLOSE, CMD_NEW_WINDOW, CMD_EXIT})
+        EXPECT_TRUE(enabled(id)) << id;
+
+    ShowPage(w, 100, 100);
+    doc_.source = ByteBuf_New();
+    doc_.images_pending = 1;
+    init(1);
+    for (int id : {CMD_SAVE_AS, CMD_PRINT, CMD_FIND, CMD_SELECT_ALL, CMD_VIEW_SOURCE, CMD_HOME,
+                   CMD_RELOAD, CMD_OPEN_URL, CMD_LOAD_IMAGES})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(CMD_FIND_AGAIN));  // nothing searched yet
+    strcpy(w->find_text, "word");
+    init(1);
+    EXPECT_TRUE(enabled(CMD_FIND_AGAIN));
+
+    init(2);  // laid out, images still loading
+    for (int id : {CMD_SAVE_AS, CMD_PRINT, CMD_FIND, CMD_FIND_AGAIN, CMD_SELECT_ALL,
+                   CMD_VIEW_SOURCE, CMD_OPEN_URL, CMD_OPEN_LOCAL, CMD_HELP, CMD_LOAD_IMAGES})
+        EXPECT_FALSE(enabled(id)) << id;
+    for (int id : {CMD_HOME, CMD_ADD_CURRENT, CMD_RELOAD, CMD_CLOSE}) EXPECT_TRUE(enabled(id)) << id;
+
+    doc_.flags |= DOCF_SOURCE;  // a source view cannot be reloaded
+    init(2);
+    EXPECT_FALSE(enabled(CMD_RELOAD));
+
+    init(3);
+    for (int id : {CMD_HOME, CMD_ADD_CURRENT, CMD_RELOAD}) EXPECT_FALSE(enabled(id)) << id;
+    for (int id : {CMD_CLOSE, CMD_NEW_WINDOW, CMD_EXIT}) EXPECT_TRUE(enabled(id)) << id;
+    DestroyMenu(menu);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::string out;
+    if (FILE* f = fopen(path.c_str(), "rb")) {
+        char buffer[256];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+        fclose(f);
+    }
+    return out;
+}
+
+TEST_F(DocWindowTest, SaveAsWritesThePageSourceByteForByte) {
+    WindowContext* w = Open();
+    ASSERT_NE(w, nullptr);
+    ShowPage(w, 100, 100);
+    char dir[MAX_PATH];
+    GetTempPathA(sizeof dir, dir);
+    const std::string path = std::string(dir) + "docwin_saveas.htm";
+
+    doc_.source = ByteBuf_New();
+    const std::string source("<p>one\r\ntwo\0three\r\n\r\nend", 26);
+    ASSERT_EQ(ByteBuf_AddBytes(doc_.source, source.data(), (int32_t)source.size()), 0);
+    ASSERT_EQ(GDOC_SaveDocument(w, path.c_str(), 1, 3), 1);
+    EXPECT_EQ(ReadAll(path), source);
+    EXPECT_TRUE(doubles::errors.empty());
+    remove(path.c_str());
+
+    // A folder that does not exist, and a page without source text.
+    const std::string bad = std::string(dir) + "no such folder\\page.htm";
+    EXPECT_EQ(GDOC_SaveDocument(w, bad.c_str(), 1, 3), 0);
+    ASSERT_EQ(doubles::errors.size(), 1u);
+    EXPECT_EQ(doubles::errors[0].message, IDS_UNABLE_TO_SAVE);
+    EXPECT_EQ(doubles::errors[0].first, bad);
+    ByteBuf_Clear(doc_.source);
+    EXPECT_EQ(GDOC_SaveDocument(w, path.c_str(), 1, 3), 0);
+    ASSERT_EQ(doubles::errors.size(), 2u);
+    EXPECT_EQ(doubles::errors[1].message, IDS_NO_SOURCE);
+    EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(DocWindowTest, SelectAllRunsFromTheFirstElementToTheLastTextCharacter) {
+    WindowContext* w = Open();
+    ASSERT_NE(w, nullptr);
+    ShowPage(w, 100, 100);
+    Element elements[3] = {};
+    elements[0].next = 2;  // the chain skips element 1
+    elements[2].next = -1;
+    elements[2].kind = 1;
+    elements[2].text_length = 9;
+    elements[1].next = -1;
+    doc_.elements = elements;
+    doc_.element_count = 3;
+    SendMessageA(w->doc_window, WM_COMMAND, CMD_SELECT_ALL, 0);
+    EXPECT_EQ(doc_.sel_start_element, 0);
+    EXPECT_EQ(doc_.sel_start_offset, 0);
+    EXPECT_EQ(doc_.sel_end_element, 2);
+    EXPECT_EQ(doc_.sel_end_offset, 8);
+    EXPECT_EQ(doc_.selection_set, 1);
+    doc_.elements = nullptr;
+    doc_.element_count = 0;
+}
+
+TEST_F(DocWindowTest, UnknownCommandsAreReportedAsNotImplemented) {
+    WindowContext* w = Open();
+    ASSERT_NE(w, nullptr);
+    SendMessageA(w->doc_window, WM_COMMAND, 777, 0);
+    ASSERT_EQ(doubles::errors.size(), 1u);
+    EXPECT_EQ(doubles::errors[0].text,
+              "ERROR 0x00000000 - Function 'GDOC_OnCommand' is not implemented for window type "
+              "'777'.");
+    SendMessageA(w->doc_window, WM_COMMAND, 9000, 0);  // a form control's notification
+    EXPECT_EQ(doubles::errors.size(), 1u);
+}
+
+TEST_F(DocWindowTest, NewWindowFallsBackFromTheHomePageToTheStartPage) {
+    // A home page that is only a fragment cannot load into a window that shows nothing.
+    strcpy(Prefs.home_page, "#top:/");
+    viewdoubles::url_bar.clear();
+    const int result = GDOC_OpenURLInNewWindow(nullptr, nullptr, 0, 0, nullptr);
+    WindowContext* made = App.window_list;
+    ASSERT_NE(made, nullptr);
+    windows_.push_back(made);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(IsWindow(made->frame));
+    EXPECT_TRUE(pendingwindows::plan_closed.empty());
+    char start[NAV_URL_MAX + 1];
+    Prefs_GetStartPageURL(start);
+    ASSERT_EQ(viewdoubles::url_bar.size(), 2u);
+    EXPECT_EQ(viewdoubles::url_bar[0], "#top:/");
+    EXPECT_EQ(viewdoubles::url_bar[1], start);
+    EXPECT_NE(viewdoubles::url_bar[1].find("initial.htm"), std::string::npos);
+
+    // A URL that cannot be loaded closes the new window again.
+    const int failed = GDOC_OpenURLInNewWindow("#nowhere", nullptr, 0, 0, nullptr);
+    WindowContext* second = App.window_list;
+    ASSERT_NE(second, made);
+    windows_.push_back(second);
+    EXPECT_LT(failed, 0);
+    ASSERT_EQ(pendingwindows::plan_closed.size(), 1u);
+    EXPECT_EQ(pendingwindows::plan_closed[0], second);
+}
+
+}  // namespace
