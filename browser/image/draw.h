@@ -20,3 +20,6 @@ int32_t Image_Draw(WindowContext* window, HDC dc, int32_t left, int32_t top, int
 int32_t Image_StretchDraw(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height,
                           int32_t source_x, int32_t source_y, int32_t source_width,
                           int32_t source_height, ImageEntry* entry);
+// After a system colour change on displays of more than 8 bits: every cached image's colour
+// table is built again.
+void Image_RebuildPalettes();

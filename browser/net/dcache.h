@@ -40,3 +40,9 @@ int DCache_Load(WindowContext* window, int32_t state, void** data);
 // The "file:///" URL of the local copy when the URL is cached or a root maps it; else a copy
 // of the URL with the outs set to 0. The caller frees the result.
 char* DCache_LocalUrl(const char* url, Atom* type, uint32_t* size, char** path);
+
+// Start-up: with [Main] Enable_Disk_Cache the cache directory, index and read-only caches are
+// set up. 1, or 0 when out of memory.
+int DCache_Init();
+// Exit: the index is written (or, with Clear_On_Exit, every cached file deleted).
+void DCache_Shutdown();

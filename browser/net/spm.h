@@ -66,3 +66,9 @@ uint16_t SPM_ProcessMessage(SecurityContext* context, SecurityModuleInterface* m
 uint16_t SPM_CheckResponse(SecurityContext* context, SecurityModuleInterface* module,
                            HttpHeader* module_header, HttpMessage* request,
                            HttpMessage* response);
+
+// Start-up and exit: the modules named in [SecurityProtocols]. SPM_LoadAll: 1, or 0 when out
+// of memory.
+int SPM_LoadAll();
+void SPM_FreeSchemes();
+void SPM_UnloadAll();

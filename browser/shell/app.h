@@ -65,6 +65,10 @@ int App_InitServices();
 // The exit question (string 111, Yes and No, no owner, every window disabled while it is up):
 // 1 for Yes.
 int App_ConfirmExit();
+// The program's own message boxes (exit question, memory warning, start-up failures) go through
+// here. Test seam: App_SetMessageBox replaces MessageBoxA (null restores it).
+int App_MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+void App_SetMessageBox(int(WINAPI* box)(HWND, LPCSTR, LPCSTR, UINT));
 // Closes every browser window and the tool windows, then saves the global history. 0.
 int App_CloseAll();
 // Closes one browser window and frees its context. 0.

@@ -5,10 +5,12 @@
 
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
+#include "browser/image/viewer.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/toolbar.h"
+#include "browser/shell/toolwin.h"
 
 // Modal calls posted to the hidden window, with whether their callback has run. A task that is
 // killed in between takes its request out, so the hidden window never touches a freed block.
@@ -37,9 +39,30 @@ int App_EnableAllWindows(int enable, int use_semaphore) {
     }
     for (WindowContext* w = App.window_list; w; w = w->next)
         if (w->frame) EnableWindow(w->frame, enable);
+    for (HWND v = Viewer_EnumWindows(1); v; v = Viewer_EnumWindows(0)) EnableWindow(v, enable);
+    HistWin_EnableBoth(enable);
     if (App.hidden_window) EnableWindow(App.hidden_window, enable);
     if (enable && use_semaphore) AsyncLock_Release(&App.modal_lock);
     return 1;
+}
+
+static int(WINAPI* s_messageBox)(HWND, LPCSTR, LPCSTR, UINT) = MessageBoxA;
+
+void App_SetMessageBox(int(WINAPI* box)(HWND, LPCSTR, LPCSTR, UINT)) {
+    s_messageBox = box ? box : MessageBoxA;
+}
+
+int App_MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
+    return s_messageBox(owner, text, caption, type);
+}
+
+int App_ConfirmExit() {
+    // No owner: the box sends no WM_ENTERIDLE, so threads stand still while it is up.
+    App_EnableAllWindows(0, 0);
+    int answer = App_MessageBox(nullptr, App_LoadString(IDS_CONFIRM_EXIT),
+                                App.product_name ? App.product_name : "", MB_YESNO | MB_ICONQUESTION);
+    App_EnableAllWindows(1, 0);
+    return answer == IDYES;
 }
 
 int App_ModalCallTask(WindowContext* window, int32_t state, void** data) {

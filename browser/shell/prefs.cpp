@@ -9,6 +9,7 @@
 #include "browser/core/str.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
+#include "browser/shell/toolbar.h"
 
 Preferences Prefs;
 
@@ -266,6 +267,7 @@ void Prefs_Load() {
     ReadText("Helpers", "telnet", p.helper_telnet, sizeof p.helper_telnet);
     LoadCustomMenu();
     Prefs_LoadViewers();
+    ButtonBar_InitMetrics();  // Kiosk mode has its own toolbar table
 }
 
 void Prefs_Save() {

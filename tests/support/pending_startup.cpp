@@ -2,6 +2,7 @@
 #include "support/pending_startup.h"
 
 #include "bookmark/bookmark.h"
+#include "browser/image/draw.h"
 #include "browser/image/viewer.h"
 #include "browser/shell/toolwin.h"
 
@@ -16,6 +17,7 @@ void Reset() {
     viewers.clear();
     viewers_destroyed = 0;
     hotactivate.clear();
+    palettes_rebuilt = 0;
 }
 }  // namespace pendingstartup
 
@@ -40,3 +42,8 @@ extern "C" int WINAPI HOTACTIVATE(HWND owner, int, LPSTR, LPSTR) {
     return 1;
 }
 extern "C" int WINAPI HOTADDCURRENT(HWND, int, LPSTR, LPSTR) { return 1; }
+
+namespace pendingstartup {
+int palettes_rebuilt;
+}
+void Image_RebuildPalettes() { ++pendingstartup::palettes_rebuilt; }

@@ -11,5 +11,6 @@ extern HWND history_window;         // History_GetWindow's answer
 extern std::vector<HWND> viewers;   // the viewer windows Viewer_EnumWindows walks
 extern int viewers_destroyed;       // Viewer_DestroyAll calls
 extern std::vector<HWND> hotactivate;  // HOTACTIVATE's owners
+extern int palettes_rebuilt;           // Image_RebuildPalettes calls
 void Reset();
 }  // namespace pendingstartup
