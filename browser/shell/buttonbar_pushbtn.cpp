@@ -1,5 +1,7 @@
 // The bars' bitmap push buttons: a picture per state, the command to the frame on a click, and
 // the enabled state that the bars set with message 1355.
+#include <cstdio>
+
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
@@ -32,7 +34,7 @@ static LRESULT CALLBACK PushBtn_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
 
 int PushBtn_RegisterClass() {
     char name[64];
-    TBar_ClassName("%s_PUSHBTN", name, sizeof name);
+    snprintf(name, sizeof name, "%s_PUSHBTN", App.short_name ? App.short_name : "");
     if (!s_sharedDisabled) s_sharedDisabled = LoadBitmapA(Instance(), MAKEINTRESOURCEA(32644));
     WNDCLASSA wc = {};
     wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -45,6 +47,7 @@ int PushBtn_RegisterClass() {
         App_ReportError(nullptr, IDS_CANNOT_REGISTER_CLASS, name, nullptr);
         return 0;
     }
+    TBar_RememberClass("%s_PUSHBTN", name);
     App_AddCleanup(PushBtn_Cleanup);
     return 1;
 }

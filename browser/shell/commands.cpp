@@ -9,16 +9,10 @@
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
+#include "browser/shell/docwin.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/progress.h"
-
-// Services of the frame, document window, status bar and start-up modules.
-int GDOC_OpenURLInNewWindow(const char* url, const char* referrer, int reload, int reload_images,
-                            char* post_data);
-void GDOC_LoadURL(WindowContext* window, const char* url, const char* referrer);
-int Status_SetText(WindowContext* window, const char* text);
-int App_CloseAll();
 
 static WindowContext* FrameContext(HWND frame) {
     return frame ? reinterpret_cast<WindowContext*>(GetWindowLongPtrA(frame, 0)) : nullptr;

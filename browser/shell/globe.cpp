@@ -1,5 +1,7 @@
 // The URL bar's globe: 16 frames turning every 100 ms while the window is busy and, with
 // [Main] Globe_StopHome, a button for Stop and Home.
+#include <cstdio>
+
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
@@ -27,7 +29,7 @@ static LRESULT CALLBACK Globe_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
 
 int Globe_RegisterClass() {
     char name[64];
-    TBar_ClassName("%s_ANIMBTN", name, sizeof name);
+    snprintf(name, sizeof name, "%s_ANIMBTN", App.short_name ? App.short_name : "");
     WNDCLASSA wc = {};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = Globe_WndProc;
@@ -39,6 +41,7 @@ int Globe_RegisterClass() {
         App_ReportError(nullptr, IDS_CANNOT_REGISTER_CLASS, name, nullptr);
         return 0;
     }
+    TBar_RememberClass("%s_ANIMBTN", name);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
+#include "browser/shell/progress.h"
 
 // ---- Hooks for other modules' tests.
 
@@ -24,12 +25,32 @@ const TBar_Hooks* TBar_GetHooks() { return s_hooks; }
 
 int TBar_Border() { return App.border > 0 ? App.border : GetSystemMetrics(SM_CYBORDER); }
 
+// The names the bars' classes were registered with: windows made later use them even when the
+// short name has changed since.
+static struct {
+    const char* format;
+    char name[64];
+} s_classes[] = {{"%s_TBar", ""}, {"%s_GWC", ""}, {"%s_PUSHBTN", ""}, {"%s_ANIMBTN", ""}};
+
 const char* TBar_ClassName(const char* format, char* out, size_t size) {
+    for (auto& c : s_classes)
+        if (strcmp(c.format, format) == 0 && c.name[0]) {
+            snprintf(out, size, "%s", c.name);
+            return out;
+        }
     snprintf(out, size, format, App.short_name ? App.short_name : "");
     return out;
 }
 
-HFONT TBar_Font() { return (HFONT)GetStockObject(DEFAULT_GUI_FONT); }
+void TBar_RememberClass(const char* format, const char* name) {
+    for (auto& c : s_classes)
+        if (strcmp(c.format, format) == 0) snprintf(c.name, sizeof c.name, "%s", name);
+}
+
+HFONT TBar_Font() {
+    HFONT font = BHBar_GetFont();
+    return font ? font : (HFONT)GetStockObject(DEFAULT_GUI_FONT);  // before the status font exists
+}
 
 static HINSTANCE Instance() { return App.instance ? App.instance : GetModuleHandleA(nullptr); }
 
@@ -50,7 +71,7 @@ static LRESULT CALLBACK GWC_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 
 static int RegisterOne(const char* format, WNDPROC proc, int extra, HBRUSH background) {
     char name[64];
-    TBar_ClassName(format, name, sizeof name);
+    snprintf(name, sizeof name, format, App.short_name ? App.short_name : "");
     WNDCLASSA wc = {};
     wc.lpfnWndProc = proc;
     wc.cbWndExtra = extra;
@@ -58,7 +79,10 @@ static int RegisterOne(const char* format, WNDPROC proc, int extra, HBRUSH backg
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = name;
-    if (RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) return 1;
+    if (RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {
+        TBar_RememberClass(format, name);
+        return 1;
+    }
     App_ReportError(nullptr, IDS_CANNOT_REGISTER_CLASS, name, nullptr);
     return 0;
 }

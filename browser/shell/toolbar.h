@@ -92,8 +92,9 @@ LRESULT CALLBACK URLBar_EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 HFONT TBar_Font();
 // The border unit (App.border, SM_CYBORDER).
 int TBar_Border();
-// A window class name: the format with App.short_name.
+// A window class name: the name registered for the format, else the format with App.short_name.
 const char* TBar_ClassName(const char* format, char* out, size_t size);
+void TBar_RememberClass(const char* format, const char* name);
 
 // Sends message 1355 to a push button.
 void Button_SetEnabled(HWND button, int enable);

@@ -8,14 +8,11 @@
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
+#include "browser/shell/docwin.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/toolbar.h"
 
-// Services of the document window module.
-int GDOC_OpenURLInNewWindow(const char* url, const char* referrer, int reload, int reload_images,
-                            char* post_data);
-void GDOC_LoadURL(WindowContext* window, const char* url, const char* referrer);
 
 // Places inside the URL bar, computed once by URLBar_InitMetrics.
 static int s_backX, s_forwardX, s_labelX, s_comboX;

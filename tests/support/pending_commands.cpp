@@ -1,5 +1,5 @@
 // Recording stand-ins for services the command dispatch and the toolbar strip call, whose
-// modules are not built yet: the document window's loads, and the exit.
+// modules are not built yet: the exit.
 #include <string>
 #include <vector>
 
@@ -8,10 +8,8 @@
 #include "browser/shell/app.h"
 
 namespace pendingcmd {
-std::vector<Load> loads;
 int close_all;
 void Reset() {
-    loads.clear();
     close_all = 0;
 }
 }  // namespace pendingcmd
