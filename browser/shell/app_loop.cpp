@@ -19,7 +19,8 @@ int App_MessageLoop() {
         if (msg.message == WM_QUIT) return (int)msg.wParam;
         if (App.active_dialog && IsWindow(App.active_dialog) &&
             IsDialogMessageA(App.active_dialog, &msg)) {
-            if (App.accelerators) TranslateAcceleratorA(App.active_dialog, App.accelerators, &msg);
+            // The accelerators serve the browser frames only: in a dialog their commands 1 and
+            // 2 would be IDOK and IDCANCEL, so Ctrl+N would cancel the dialog.
             continue;
         }
         if (App.accelerators && msg.hwnd && TranslateAcceleratorA(msg.hwnd, App.accelerators, &msg))

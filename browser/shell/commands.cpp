@@ -28,15 +28,8 @@ static int FreeResourcesPercent() {
     return (int)(100 - used * 100 / 10000);
 }
 
-// The exit question, asked only while a thread runs: 1 to go on.
-static int ConfirmExit() {
-    if (!Thread_AnyRunning()) return 1;
-    App_EnableAllWindows(0, 0);
-    int answer = MessageBoxA(nullptr, App_LoadString(IDS_CONFIRM_EXIT), App.product_name,
-                             MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL);
-    App_EnableAllWindows(1, 0);
-    return answer == IDYES;
-}
+// The exit question is asked only while a thread runs: 1 to go on.
+static int ConfirmExit() { return Thread_AnyRunning() ? App_ConfirmExit() : 1; }
 
 static bool KioskAllows(int id) {
     switch (id) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "browser/html/print.h"
@@ -125,3 +126,9 @@ void Prefs_GetStartPageURL(char* out);
 
 COLORREF Prefs_GetTextColor();
 COLORREF Prefs_GetBackgroundColor();
+
+// The command line that starts a helper application (or the mailto or telnet program) on an
+// argument: each "%s" becomes the argument as plain text, every other character, '%' included,
+// stays as it is. A command line from the ini file is never used as a printf format. The
+// result always ends within `size` bytes.
+void Prefs_FormatHelperCommand(char* out, size_t size, const char* command, const char* argument);

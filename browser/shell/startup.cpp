@@ -50,8 +50,12 @@ int App_InitServices() {
     WSock_Load(App.network_on);  // a failure is reported below, once the set-up is complete
     Sock_Init();
     Thread_Init();
-    GHist_Load();
-    Hotlist_Load();
+    // A first start has neither file yet: reading one would only report that it is missing.
+    char path[MAX_PATH];
+    Prefs_GetHistoryPath(path);
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) GHist_Load();
+    Prefs_GetHotlistPath(path);
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) Hotlist_Load();
     Style_CreateSheet();
     Temp_ListInit();
     Palette_Create();

@@ -68,3 +68,20 @@ BOOL Prefs_SaveViewers() {
     WritePrivateProfileStringA("Helpers", "mailto", Prefs.helper_mailto, ini);
     return WritePrivateProfileStringA("Helpers", "telnet", Prefs.helper_telnet, ini);
 }
+
+void Prefs_FormatHelperCommand(char* out, size_t size, const char* command, const char* argument) {
+    if (!out || !size) return;
+    size_t at = 0;
+    auto put = [&](char c) {
+        if (at + 1 < size) out[at++] = c;
+    };
+    for (const char* p = command ? command : ""; *p; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            for (const char* a = argument ? argument : ""; *a; ++a) put(*a);
+            ++p;
+        } else {
+            put(*p);
+        }
+    }
+    out[at] = 0;
+}

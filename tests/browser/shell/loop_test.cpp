@@ -286,3 +286,43 @@ TEST_F(LoopTest, EnableAllWindowsWithSemaphore) {
 }
 
 }  // namespace
+
+namespace {
+int g_dialogCommands;
+INT_PTR CALLBACK CountingDialog(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_COMMAND) {
+        ++g_dialogCommands;
+        if (LOWORD(wParam) == IDCANCEL) DestroyWindow(dlg);
+        return TRUE;
+    }
+    return msg == WM_INITDIALOG;
+}
+}  // namespace
+
+TEST_F(LoopTest, AcceleratorsDoNotReachTheActiveModelessDialog) {
+    // Ctrl+N is command 2 of the accelerators, IDCANCEL in a dialog.
+    App.accelerators = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(32513));
+    ASSERT_NE(App.accelerators, nullptr);
+    HWND dlg = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1344), nullptr,
+                                  CountingDialog, 0);
+    ASSERT_NE(dlg, nullptr);
+    App.active_dialog = dlg;
+    g_dialogCommands = 0;
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    BYTE saved = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    HWND edit = GetDlgItem(dlg, 1345);
+    PostMessageA(edit, WM_KEYDOWN, 'N', 0x00310001);
+    PostMessageA(edit, WM_KEYUP, 'N', (LPARAM)0xC0310001);
+    g_onWait = [] { PostQuitMessage(0); };
+    App_MessageLoop();
+    keys[VK_CONTROL] = saved;
+    SetKeyboardState(keys);
+    EXPECT_TRUE(IsWindow(dlg));
+    EXPECT_EQ(g_dialogCommands, 0);
+    App.active_dialog = nullptr;
+    App.accelerators = nullptr;
+    if (IsWindow(dlg)) DestroyWindow(dlg);
+}

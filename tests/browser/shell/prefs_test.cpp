@@ -11,6 +11,7 @@
 #include "browser/core/hash.h"
 #include "browser/core/mem.h"
 #include "browser/shell/app.h"
+#include "browser/shell/toolbar.h"
 #include "support/ini_fixture.h"
 
 namespace {
@@ -465,6 +466,57 @@ TEST_F(PrefsTest, FreeAtExitReleasesTheTables) {
     EXPECT_EQ(Prefs.custom_url_menu, nullptr);
     EXPECT_EQ(App.file_types, nullptr);
     EXPECT_EQ(Mem_LiveCount(), live);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrefsTest, LoadChoosesTheToolbarTable) {
+    for (int kiosk = 0; kiosk < 2; ++kiosk) {
+        NewIni(std::string("[Main]\nKiosk=") + (kiosk ? "yes" : "no") + "\n");
+        Prefs_SetDefaults();
+        Prefs_Load();
+        int count = 0;
+        const ToolbarButton* rows = ButtonBar_Table(&count);
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(count, kiosk ? 2 : 13);
+        EXPECT_EQ(rows[0].command, kiosk ? 20 : 22);  // Back, or Home
+    }
+}
+
+TEST_F(PrefsTest, LargeCacheSizeSurvivesARoundTrip) {
+    Prefs.disk_cache_size_kb = 100 * 1024;  // 100 MB, beyond 16 bits
+    Prefs_Save();
+    EXPECT_EQ(Read("MainDiskCache", "Size_Kilobytes"), "102400");
+    Prefs_SetDefaults();
+    Prefs_Load();
+    EXPECT_EQ(Prefs.disk_cache_size_kb, 102400);
+}
+
+TEST(HelperCommand, PlaceholdersAreTextNotFormats) {
+    struct Case {
+        const char* command;
+        const char* argument;
+        const char* line;
+    } cases[] = {
+        {"viewer.exe %s", "C:\\tmp\\a.gif", "viewer.exe C:\\tmp\\a.gif"},
+        {"cmp.exe %s %s", "x", "cmp.exe x x"},
+        {"tool.exe", "x", "tool.exe"},
+        {"p.exe %d %n %x %%s 100%", "arg", "p.exe %d %n %x %arg 100%"},
+        {"q.exe %s", "%s%n%d", "q.exe %s%n%d"},  // the argument is never read as a format
+        {"", "x", ""},
+        {nullptr, "x", ""},
+        {"r.exe %s", nullptr, "r.exe "},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        Prefs_FormatHelperCommand(out, sizeof out, c.command, c.argument);
+        EXPECT_STREQ(out, c.line) << (c.command ? c.command : "(null)");
+    }
+    char small[8];
+    Prefs_FormatHelperCommand(small, sizeof small, "abc %s", "defghij");
+    EXPECT_STREQ(small, "abc def");
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// A small helper for the GUI tests: it runs in the same Wine prefix as navora.exe and talks to
+// its frame through window messages, where keys sent through X would depend on focus.
+//   navctl close          posts WM_CLOSE to the topmost browser frame
+//   navctl command ID     posts WM_COMMAND ID to it
+//   navctl count          prints the number of browser frames
+//   navctl errors         prints the text of the Errors window (exit code 1 when none is open)
+// Exit code 0, or 1 when there is no frame.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static const char kFrameClass[] = "Quellin_Frame";
+
+static BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
+    char name[64];
+    if (GetClassNameA(window, name, sizeof name) && strcmp(name, kFrameClass) == 0)
+        ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: navctl close | command ID | count | errors\n");
+        return 2;
+    }
+    if (strcmp(argv[1], "count") == 0) {
+        int count = 0;
+        EnumWindows(CountFrame, reinterpret_cast<LPARAM>(&count));
+        printf("%d\n", count);
+        return 0;
+    }
+    if (strcmp(argv[1], "errors") == 0) {
+        HWND errors = FindWindowA("#32770", "Errors");
+        if (!errors) return 1;
+        static char text[65536];
+        GetDlgItemTextA(errors, 1345, text, sizeof text);
+        fputs(text, stdout);
+        return 0;
+    }
+    HWND frame = FindWindowA(kFrameClass, nullptr);
+    if (!frame) return 1;
+    if (strcmp(argv[1], "close") == 0) return PostMessageA(frame, WM_CLOSE, 0, 0) ? 0 : 1;
+    if (strcmp(argv[1], "command") == 0 && argc > 2)
+        return PostMessageA(frame, WM_COMMAND, (WPARAM)atoi(argv[2]), 0) ? 0 : 1;
+    return 2;
+}
