@@ -6,6 +6,7 @@
 
 #include "browser/core/buffer.h"
 #include "browser/html/dtd.h"
+#include "browser/html/font.h"
 #include "browser/html/layout.h"
 #include "browser/shell/progress.h"
 #include "page_fixture.h"
@@ -19,6 +20,10 @@ public:
         // The fixture fills every style; the preformatted one keeps its blanks and lines.
         styles_[STYLE_PRE].collapse = 0;
         styles_[STYLE_PRE].wrap = 0;
+    }
+    void TearDown() override {
+        PageFixture::TearDown();
+        Font_FreeAll();  // the fonts layout made here would be found by later tests
     }
     bool WantsDocWindow() const override { return true; }  // layout sets the list levels
 
