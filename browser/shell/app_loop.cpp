@@ -2,12 +2,22 @@
 #include "browser/shell/app.h"
 
 #include "browser/core/mem.h"
+#include "browser/core/window.h"
 
 AppGlobals App;
 
 static BOOL(WINAPI* s_wait)() = WaitMessage;
 
 void App_SetWaitMessage(BOOL(WINAPI* wait)()) { s_wait = wait ? wait : WaitMessage; }
+
+// Whether the window is a browser frame or lies inside one: only there do the accelerators apply
+// (elsewhere, in a dialog, their commands 1 and 2 would be IDOK and IDCANCEL).
+static bool App_InBrowserFrame(HWND hwnd) {
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    for (WindowContext* w = App.window_list; w; w = w->next)
+        if (w->frame && w->frame == root) return true;
+    return false;
+}
 
 int App_MessageLoop() {
     MSG msg;
@@ -19,11 +29,10 @@ int App_MessageLoop() {
         if (msg.message == WM_QUIT) return (int)msg.wParam;
         if (App.active_dialog && IsWindow(App.active_dialog) &&
             IsDialogMessageA(App.active_dialog, &msg)) {
-            // The accelerators serve the browser frames only: in a dialog their commands 1 and
-            // 2 would be IDOK and IDCANCEL, so Ctrl+N would cancel the dialog.
-            continue;
+            continue;  // no accelerators in a dialog: Ctrl+N would cancel it
         }
-        if (App.accelerators && msg.hwnd && TranslateAcceleratorA(msg.hwnd, App.accelerators, &msg))
+        if (App.accelerators && msg.hwnd && App_InBrowserFrame(msg.hwnd) &&
+            TranslateAcceleratorA(msg.hwnd, App.accelerators, &msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

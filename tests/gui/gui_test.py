@@ -4,6 +4,8 @@ function taking a Context; add one with @scenario. Screenshots are kept under
 build/test-artifacts/gui/. Writes a GoogleTest-style XML report for scripts/test to count."""
 import argparse
 import os
+import re
+import shutil
 import subprocess
 import sys
 import time
@@ -69,6 +71,46 @@ def start_and_wait(ctx, display, extra=(), ini_text=None, title=driver.START_PAG
     window = browser.wait_window(title, timeout=120)
     time.sleep(1.0)
     return browser, window
+
+
+def pe_tables(path):
+    """(imports {dll: [names]}, exports [names]) of a PE file, read with objdump -p."""
+    text = subprocess.run(["i686-w64-mingw32-objdump", "-p", path], capture_output=True,
+                          text=True, check=True).stdout
+    imports, exports, dll, in_exports = {}, [], None, False
+    for line in text.splitlines():
+        m = re.match(r"\s*DLL Name: (\S+)", line)
+        if m:
+            dll = m.group(1).lower()
+            imports[dll] = []
+            continue
+        if line.startswith("[Ordinal/Name Pointer] Table"):
+            in_exports, dll = True, None
+            continue
+        m = re.match(r"\s*\[\s*\d+\]\s+(\S+)", line)
+        if in_exports and m:
+            exports.append(m.group(1))
+        elif dll:
+            m = re.match(r"\s*[0-9a-f]+\s+\d+\s+(\S+)", line)
+            if m:
+                imports[dll].append(m.group(1))
+            elif not line.strip():
+                dll = None
+    return imports, exports
+
+
+@scenario
+def browser_and_hotlist_dll_bind_each_other_by_name(ctx, display):
+    if not shutil.which("i686-w64-mingw32-objdump"):
+        raise Skip("no objdump")
+    folder = os.path.join(ctx.build, "navora")
+    nav_imports, nav_exports = pe_tables(os.path.join(folder, "navora.exe"))
+    dll_imports, dll_exports = pe_tables(os.path.join(folder, "bookmark.dll"))
+    check("HOTACTIVATE" in nav_imports.get("bookmark.dll", []), f"navora imports {nav_imports}")
+    check(nav_exports == ["GOTO_SELECTED_HOTLIST_FROMDLL"], f"navora exports {nav_exports}")
+    check({"HOTACTIVATE", "HOTADDCURRENT"} <= set(dll_exports), f"bookmark exports {dll_exports}")
+    check(dll_imports.get("navora.exe") == ["GOTO_SELECTED_HOTLIST_FROMDLL"],
+          f"bookmark imports {dll_imports}")
 
 
 @scenario

@@ -194,3 +194,45 @@ TEST_F(CloseTest, CloseAllTakesTheFirstFrameWhenTheLastActiveIsGone) {
 }
 
 }  // namespace
+
+#include "bookmark/bookmark.h"
+
+namespace {
+
+bool HasThreadOf(WindowContext* w) {
+    for (Thread* t = Thread_First(); t; t = t->next)
+        if (Thread_GetWindow(t) == w) return true;
+    return false;
+}
+
+TEST_F(CloseTest, HotlistDllLoadsIntoTheLastActiveOrTheFrameBelowTheHotlist) {
+    char url[] = "http://127.0.0.1:9/x.html";
+    EXPECT_EQ(GOTO_SELECTED_HOTLIST_FROMDLL(url), 0);  // no browser window: nothing
+    EXPECT_EQ(Thread_First(), nullptr);
+
+    WindowContext* below = Browser("below");
+    WindowContext* active = Browser("active");
+    ASSERT_TRUE(below && active);
+    App.last_active_frame = active->frame;
+    GOTO_SELECTED_HOTLIST_FROMDLL(url);
+    EXPECT_TRUE(HasThreadOf(active));
+    EXPECT_FALSE(HasThreadOf(below));
+    Thread_KillWindow(active);
+    Thread_RunOnce();
+
+    // The last active frame is gone: the first frame below the Hotlist tool window.
+    App.last_active_frame = nullptr;
+    pendingstartup::hotlist_window = Window("hotlist");
+    SetWindowPos(pendingstartup::hotlist_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(below->frame, pendingstartup::hotlist_window, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(active->frame, below->frame, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    GOTO_SELECTED_HOTLIST_FROMDLL(url);
+    EXPECT_TRUE(HasThreadOf(below));
+    EXPECT_FALSE(HasThreadOf(active));
+    Thread_KillWindow(below);
+    Thread_RunOnce();
+    DestroyWindow(pendingstartup::hotlist_window);
+}
+
+}  // namespace

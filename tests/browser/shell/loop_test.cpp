@@ -322,7 +322,16 @@ TEST_F(LoopTest, AcceleratorsDoNotReachTheActiveModelessDialog) {
     SetKeyboardState(keys);
     EXPECT_TRUE(IsWindow(dlg));
     EXPECT_EQ(g_dialogCommands, 0);
+    // Nor to a dialog that is not the active one.
     App.active_dialog = nullptr;
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageA(edit, WM_KEYDOWN, 'N', 0x00310001);
+    App_MessageLoop();
+    keys[VK_CONTROL] = saved;
+    SetKeyboardState(keys);
+    EXPECT_TRUE(IsWindow(dlg));
+    EXPECT_EQ(g_dialogCommands, 0);
     App.accelerators = nullptr;
     if (IsWindow(dlg)) DestroyWindow(dlg);
 }
