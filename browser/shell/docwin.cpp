@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "bookmark/bookmark.h"
 #include "browser/core/buffer.h"
 #include "browser/core/document.h"
 #include "browser/core/err.h"
@@ -466,8 +467,12 @@ LRESULT GDOC_OnCommand(HWND doc, int id, LPARAM) {
         case CMD_FIND:
             Dlg_ShowFind(w);
             return 0;
-        case CMD_PRINT:
         case CMD_ADD_CURRENT:
+            if (d && d->url && d->url[0])
+                HOTADDCURRENT(focus, SW_SHOW, (d->title && d->title[0]) ? d->title : d->url,
+                              d->url);
+            return 0;
+        case CMD_PRINT:
         case CMD_BACKGROUND_WALLPAPER:
             // Their dialogs and services are not part of this window.
             return 0;

@@ -13,6 +13,7 @@
 #include "browser/shell/finddlg.h"
 #include "browser/shell/browser_window_fixture.h"
 #include "support/files.h"
+#include "support/pending_startup.h"
 #include "support/view_doubles.h"
 
 namespace {
@@ -393,6 +394,32 @@ TEST_F(DocCommandsTest, CopyPutsTheSelectionOrTheFieldsSelectionOnTheClipboard) 
     Command(CMD_COPY);
     EXPECT_EQ(Clipboard(), "field");
     DestroyWindow(field);
+}
+
+TEST_F(DocCommandsTest, AddCurrentHandsTheTitleOrElseTheUrlToTheHotlist) {
+    struct Case {
+        const char *title, *url;
+        bool called;
+        const char* sent_title;
+    } cases[] = {
+        {"A page", "http://h/a", true, "A page"},
+        {"", "http://h/b", true, "http://h/b"},
+        {nullptr, "http://h/c", true, "http://h/c"},
+        {"No URL", "", false, ""},
+        {"No URL", nullptr, false, ""},
+    };
+    for (const Case& c : cases) {
+        pendingstartup::hotadd.clear();
+        doc_.title = const_cast<char*>(c.title);
+        doc_.url = const_cast<char*>(c.url);
+        Command(CMD_ADD_CURRENT);
+        ASSERT_EQ(pendingstartup::hotadd.size(), c.called ? 1u : 0u) << c.url;
+        if (!c.called) continue;
+        EXPECT_EQ(pendingstartup::hotadd[0].show, SW_SHOW);
+        EXPECT_EQ(pendingstartup::hotadd[0].title, c.sent_title);
+        EXPECT_EQ(pendingstartup::hotadd[0].url, c.url);
+    }
+    doc_.title = doc_.url = nullptr;
 }
 
 TEST_F(DocCommandsTest, FindOpensTheFindDialogOverTheDocumentWindow) {
