@@ -9,6 +9,7 @@
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
+#include "browser/shell/dialogs.h"
 #include "browser/shell/docwin.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
@@ -102,12 +103,15 @@ LRESULT Cmd_Dispatch(HWND frame, int id, LPARAM lParam) {
         break;
     case CMD_STOP: Thread_KillWindow(window); break;
     case CMD_HELP: App_ShowHelp(frame); break;
-    // Their dialogs and tool windows are not part of the program yet: Open URL (3), Open Local
-    // (4), Page Setup (8), Preferences (18), Helpers (19), History (23), Hotlist (24), Tile
-    // (28), Cascade (29), About (31), the next window (44), Select Window (56), the Window
-    // menu's entries (57 to 65) and the security modules' commands.
     case CMD_OPEN_URL:
-    case CMD_OPEN_LOCAL:
+        Dlg_Prompt(frame, "Open URL", App_LoadString(IDS_ENTER_URL), App.url_text, App.url_text,
+                   sizeof App.url_text, Cmd_OpenUrlPromptDone);
+        break;
+    case CMD_OPEN_LOCAL: Dlg_OpenLocal(frame); break;
+    // Their dialogs and tool windows are not part of the program yet: Page Setup (8),
+    // Preferences (18), Helpers (19), History (23), Hotlist (24), Tile (28), Cascade (29), About
+    // (31), the next window (44), Select Window (56), the Window menu's entries (57 to 65) and
+    // the security modules' commands.
     case CMD_PAGE_SETUP:
     case CMD_PREFERENCES:
     case CMD_HELPERS:

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "bookmark/bookmark.h"
 #include "browser/core/buffer.h"
 #include "browser/core/document.h"
 #include "browser/core/err.h"
@@ -20,10 +21,13 @@
 #include "browser/html/layout.h"
 #include "browser/html/paint.h"
 #include "browser/html/scroll.h"
+#include "browser/html/textout.h"
 #include "browser/image/image.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
+#include "browser/shell/dialogs.h"
 #include "browser/shell/errors.h"
+#include "browser/shell/finddlg.h"
 #include "browser/shell/frame.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
@@ -327,28 +331,77 @@ static void GDOC_OnInitMenu(WindowContext* w, HMENU menu) {
 
 // Commands.
 
-int GDOC_SaveDocument(WindowContext* window, const char* path, int filter, int kind) {
-    if (!window || !window->current || !path) return 0;
-    const Document* d = window->current;
-    if (!(filter == 1 && kind == 3)) return 0;  // the plain-text rendering is not available
-    const ByteBuffer* source = d->source;
-    if (!source || !source->data || source->length <= 0) {
-        Err_Report(window, IDS_NO_SOURCE, nullptr, nullptr);
-        return 0;
-    }
-    // Binary, so that line ends and NUL bytes are written exactly as they were received.
+// Writes the bytes whole, in binary mode: the plain text already ends its lines with CR LF, and
+// a source keeps its line ends and any NUL bytes as they were received.
+static int SaveBytes(WindowContext* window, const char* path, const char* data, int32_t length) {
     FILE* file = fopen(path, "wb");
     if (!file) {
         Err_Report(window, IDS_UNABLE_TO_SAVE, path, nullptr);
         return 0;
     }
-    const size_t wrote = fwrite(source->data, 1, static_cast<size_t>(source->length), file);
+    const size_t wrote = length > 0 ? fwrite(data, 1, static_cast<size_t>(length), file) : 0;
     const bool closed = fclose(file) == 0;
-    if (wrote != static_cast<size_t>(source->length) || !closed) {
+    if (wrote != static_cast<size_t>(length > 0 ? length : 0) || !closed) {
         Err_Report(window, IDS_UNABLE_TO_SAVE, path, nullptr);
         return 0;
     }
     return 1;
+}
+
+static bool HasSource(const Document* d) {
+    return d && d->source && d->source->data && d->source->length > 0;
+}
+
+int GDOC_SaveDocument(WindowContext* window, const char* path, int filter, int kind) {
+    if (!window || !window->current || !path) return 0;
+    const Document* d = window->current;
+    if (filter == 1 && kind == 3) {
+        if (!HasSource(d)) {
+            Err_Report(window, IDS_NO_SOURCE, nullptr, nullptr);
+            return 0;
+        }
+        return SaveBytes(window, path, d->source->data, d->source->length);
+    }
+    ByteBuffer* text = TextOut_Document(window);
+    if (!text) {
+        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
+        return 0;
+    }
+    const int written = SaveBytes(window, path, ByteBuf_Data(text), ByteBuf_Length(text));
+    ByteBuf_Free(text);
+    return written;
+}
+
+static void SaveAs(WindowContext* w) {
+    const int kind = w->current && w->current->source ? 3 : 8;
+    char path[MAX_PATH] = "";
+    const int filter = Dlg_SaveAs(w->frame, nullptr, path, sizeof path, kind,
+                                  App_LoadString(IDS_SAVE_AS));
+    if (filter == SAVEAS_CANCELLED) return;
+    GDOC_SaveDocument(w, path, filter, kind);
+}
+
+// The selection as CF_TEXT. The clipboard is opened for the document window: one opened for no
+// window would leave it without owner, and setting its data would then fail.
+static void CopySelection(WindowContext* w) {
+    ByteBuffer* text = TextOut_Selection(w);
+    bool copied = false;
+    if (text) {
+        const int32_t length = ByteBuf_Length(text);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<SIZE_T>(length) + 1);
+        if (char* p = block ? static_cast<char*>(GlobalLock(block)) : nullptr) {
+            memcpy(p, ByteBuf_Data(text), static_cast<size_t>(length));
+            p[length] = 0;
+            GlobalUnlock(block);
+            if (OpenClipboard(w->doc_window)) {
+                if (EmptyClipboard() && SetClipboardData(CF_TEXT, block)) copied = true;
+                CloseClipboard();
+            }
+        }
+        if (!copied && block) GlobalFree(block);
+        ByteBuf_Free(text);
+    }
+    if (!copied) Err_Report(w, IDS_CANNOT_COPY, nullptr, nullptr);
 }
 
 static void SelectAll(WindowContext* w) {
@@ -409,9 +462,17 @@ LRESULT GDOC_OnCommand(HWND doc, int id, LPARAM) {
     if (id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST) return 0;  // the popup menu's commands
     switch (id) {
         case CMD_SAVE_AS:
-        case CMD_PRINT:
+            SaveAs(w);
+            return 0;
         case CMD_FIND:
+            Dlg_ShowFind(w);
+            return 0;
         case CMD_ADD_CURRENT:
+            if (d && d->url && d->url[0])
+                HOTADDCURRENT(focus, SW_SHOW, (d->title && d->title[0]) ? d->title : d->url,
+                              d->url);
+            return 0;
+        case CMD_PRINT:
         case CMD_BACKGROUND_WALLPAPER:
             // Their dialogs and services are not part of this window.
             return 0;
@@ -425,7 +486,10 @@ LRESULT GDOC_OnCommand(HWND doc, int id, LPARAM) {
             if (edit) SendMessageA(focus, WM_UNDO, 0, 0);
             return 0;
         case CMD_COPY:
-            if (edit) SendMessageA(focus, WM_COPY, 0, 0);
+            if (edit)
+                SendMessageA(focus, WM_COPY, 0, 0);
+            else
+                CopySelection(w);
             return 0;
         case CMD_SELECT_ALL:
             if (edit)

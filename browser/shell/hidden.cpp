@@ -171,9 +171,10 @@ static LRESULT Hidden_OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (!top) return 0;
     WinList_Activate(top->frame);
     if (id == CMD_HELP) App_ShowHelp(top->frame);
-    // Open URL's prompt, Open Local, the Hotlist tool window, About, Select Window and the
-    // window entries need dialogs and windows that are later work: the frame is only brought
-    // forward.
+    // The frame's own commands: the URL prompt and the file dialog open over it.
+    if (id == CMD_OPEN_URL || id == CMD_OPEN_LOCAL) Cmd_Dispatch(top->frame, (int)id, 0);
+    // The Hotlist tool window, About, Select Window and the window entries need windows that
+    // are later work: the frame is only brought forward.
     return 0;
 }
 

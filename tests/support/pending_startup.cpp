@@ -12,11 +12,13 @@ HWND history_window;
 std::vector<HWND> viewers;
 int viewers_destroyed;
 std::vector<HWND> hotactivate;
+std::vector<HotAdd> hotadd;
 void Reset() {
     hotlist_window = history_window = nullptr;
     viewers.clear();
     viewers_destroyed = 0;
     hotactivate.clear();
+    hotadd.clear();
     palettes_rebuilt = 0;
 }
 }  // namespace pendingstartup
@@ -41,7 +43,10 @@ extern "C" int WINAPI HOTACTIVATE(HWND owner, int, LPSTR, LPSTR) {
     pendingstartup::hotactivate.push_back(owner);
     return 1;
 }
-extern "C" int WINAPI HOTADDCURRENT(HWND, int, LPSTR, LPSTR) { return 1; }
+extern "C" int WINAPI HOTADDCURRENT(HWND owner, int show, LPSTR title, LPSTR url) {
+    pendingstartup::hotadd.push_back({owner, show, title, url});
+    return 1;
+}
 
 namespace pendingstartup {
 int palettes_rebuilt;

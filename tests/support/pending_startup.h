@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace pendingstartup {
@@ -11,6 +12,12 @@ extern HWND history_window;         // History_GetWindow's answer
 extern std::vector<HWND> viewers;   // the viewer windows Viewer_EnumWindows walks
 extern int viewers_destroyed;       // Viewer_DestroyAll calls
 extern std::vector<HWND> hotactivate;  // HOTACTIVATE's owners
+struct HotAdd {
+    HWND owner;
+    int show;
+    std::string title, url;
+};
+extern std::vector<HotAdd> hotadd;  // HOTADDCURRENT's calls
 extern int palettes_rebuilt;           // Image_RebuildPalettes calls
 void Reset();
 }  // namespace pendingstartup

@@ -278,9 +278,16 @@ TEST_F(FontTest, TabUnitIsTheWidthOfEightDigitsInTheFixedFont) {
         EXPECT_EQ(sheet.tab_unit, 56);
         EXPECT_EQ(font.extent_calls, 1);
     }
-    // Measured with the real Courier New: eight cells of its average width.
+    // Measured with the real Courier New: the eight digits as GDI lays them out in that face.
     Style_MeasureTabUnit(&sheet);
-    EXPECT_EQ(sheet.tab_unit, 8 * Font_DocumentDefaultFixed(nullptr)->metrics.tmAveCharWidth);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font_DocumentDefaultFixed(nullptr)->font);
+    SIZE digits = {};
+    GetTextExtentPoint32A(dc, "12345678", 8, &digits);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(sheet.tab_unit, digits.cx);
+    EXPECT_GT(sheet.tab_unit, 0);
 
     Font_FreeAll();
     Mem_FailAfter(1, true);

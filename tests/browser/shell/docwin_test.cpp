@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "browser/core/err.h"
 #include "browser/core/nav.h"
 #include "browser/html/element.h"
 #include "browser/shell/commands.h"
+#include "browser/shell/dialogs.h"
+#include "browser/shell/finddlg.h"
 #include "browser/shell/browser_window_fixture.h"
 #include "support/files.h"
+#include "support/pending_startup.h"
 #include "support/view_doubles.h"
 
 namespace {
@@ -242,6 +247,194 @@ TEST_F(DocWindowTest, NewWindowFallsBackFromTheHomePageToTheStartPage) {
     EXPECT_LT(failed, 0);
     ASSERT_EQ(pendingwindows::plan_closed.size(), 1u);
     EXPECT_EQ(pendingwindows::plan_closed[0], second);
+}
+
+// ---- Save As, Copy and Find through the document window's commands.
+
+struct SaveDialogCall {
+    HWND owner;
+    std::string filter;
+};
+std::vector<SaveDialogCall> g_saveCalls;
+std::string g_savePath;  // empty: cancelled
+DWORD g_saveFilter = 1;
+
+BOOL WINAPI FakeSave(OPENFILENAMEA* ofn) {
+    SaveDialogCall c{ofn->hwndOwner, ""};
+    for (const char* p = ofn->lpstrFilter; p && *p; p += strlen(p) + 1) c.filter += std::string(p) + "|";
+    g_saveCalls.push_back(c);
+    if (g_savePath.empty()) return FALSE;
+    strcpy(ofn->lpstrFile, g_savePath.c_str());
+    ofn->nFileOffset = (WORD)(g_savePath.rfind('\\') + 1);
+    ofn->nFilterIndex = g_saveFilter;
+    return TRUE;
+}
+
+class DocCommandsTest : public BrowserWindowTest {
+protected:
+    void SetUp() override {
+        BrowserWindowTest::SetUp();
+        g_saveCalls.clear();
+        g_savePath.clear();
+        Dlg_SetFileDialogs(nullptr, FakeSave);
+        w_ = Open();
+        ASSERT_NE(w_, nullptr);
+        ShowPage(w_, 100, 100);
+        // "one", a break, "two".
+        ASSERT_EQ(Pool_Init(&doc_.pool, nullptr), 0);
+        doc_.pool.methods->append(&doc_.pool, "onetwo", 6);
+        elements_[0].kind = ELE_TEXT;
+        elements_[0].text_length = 3;
+        elements_[0].next = 1;
+        elements_[1].kind = ELE_BREAK;
+        elements_[1].next = 2;
+        elements_[2].kind = ELE_TEXT;
+        elements_[2].text_offset = 3;
+        elements_[2].text_length = 3;
+        elements_[2].next = -1;
+        doc_.elements = elements_;
+        doc_.element_count = 3;
+    }
+    void TearDown() override {
+        Dlg_SetFileDialogs(nullptr, nullptr);
+        doc_.elements = nullptr;
+        doc_.element_count = 0;
+        Pool_Free(&doc_.pool);
+        if (App.active_dialog && IsWindow(App.active_dialog)) DestroyWindow(App.active_dialog);
+        App.active_dialog = nullptr;
+        BrowserWindowTest::TearDown();
+    }
+    void Command(int id) { SendMessageA(w_->doc_window, WM_COMMAND, id, 0); }
+    static std::string Clipboard() {
+        std::string out = "(none)";
+        if (!OpenClipboard(nullptr)) return "(not opened)";
+        if (HANDLE h = GetClipboardData(CF_TEXT)) {
+            if (const char* p = static_cast<const char*>(GlobalLock(h))) out = p;
+            GlobalUnlock(h);
+        }
+        CloseClipboard();
+        return out;
+    }
+    static void SetClipboard(const char* text) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
+        strcpy(static_cast<char*>(GlobalLock(h)), text);
+        GlobalUnlock(h);
+        SetClipboardData(CF_TEXT, h);
+        CloseClipboard();
+    }
+    WindowContext* w_ = nullptr;
+    Element elements_[3] = {};
+};
+
+TEST_F(DocCommandsTest, SaveAsWritesTheSourceOrThePlainTextByTheChosenFilter) {
+    char dir[MAX_PATH];
+    GetTempPathA(sizeof dir, dir);
+    g_savePath = std::string(dir) + "docwin_saveas_cmd.txt";
+    remove(g_savePath.c_str());
+
+    // Without source only plain text is offered, and the rendering is written.
+    Command(CMD_SAVE_AS);
+    ASSERT_EQ(g_saveCalls.size(), 1u);
+    EXPECT_EQ(g_saveCalls[0].owner, w_->frame);
+    EXPECT_EQ(g_saveCalls[0].filter, "Plain Text (*.txt)|*.txt|");
+    EXPECT_EQ(ReadAll(g_savePath), "one\r\ntwo");
+
+    // With source: filter 1 writes it byte for byte, filter 2 the plain text.
+    doc_.source = ByteBuf_New();
+    const std::string source("<p>one\r\r\ntwo\0x", 15);
+    ASSERT_EQ(ByteBuf_AddBytes(doc_.source, source.data(), (int32_t)source.size()), 0);
+    Command(CMD_SAVE_AS);
+    ASSERT_EQ(g_saveCalls.size(), 2u);
+    EXPECT_EQ(g_saveCalls[1].filter, "HTML (*.htm)|*.htm|Plain Text (*.txt)|*.txt|");
+    EXPECT_EQ(ReadAll(g_savePath), source);
+    g_saveFilter = 2;
+    Command(CMD_SAVE_AS);
+    EXPECT_EQ(ReadAll(g_savePath), "one\r\ntwo");
+    EXPECT_TRUE(doubles::errors.empty());
+
+    // Cancelled: nothing is written.
+    remove(g_savePath.c_str());
+    const std::string chosen = g_savePath;
+    g_savePath.clear();
+    Command(CMD_SAVE_AS);
+    EXPECT_EQ(GetFileAttributesA(chosen.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(doubles::errors.empty());
+    g_saveFilter = 1;
+}
+
+TEST_F(DocCommandsTest, CopyPutsTheSelectionOrTheFieldsSelectionOnTheClipboard) {
+    doc_.sel_start_element = 0;
+    doc_.sel_start_offset = 1;
+    doc_.sel_end_element = 2;
+    doc_.sel_end_offset = 2;
+    SetClipboard("before");
+    Command(CMD_COPY);
+    EXPECT_EQ(Clipboard(), "ne\r\ntw");
+    EXPECT_TRUE(doubles::errors.empty());
+
+    // Nothing selected: reported, and the clipboard keeps what it had.
+    SetClipboard("before");
+    doc_.sel_start_element = doc_.sel_end_element = -1;
+    Command(CMD_COPY);
+    ASSERT_EQ(doubles::errors.size(), 1u);
+    EXPECT_EQ(doubles::errors[0].message, IDS_CANNOT_COPY);
+    EXPECT_EQ(Clipboard(), "before");
+
+    // A focused text field copies its own selection.
+    doc_.sel_start_element = 0;
+    doc_.sel_end_element = 2;
+    HWND field = CreateWindowA("EDIT", "form field", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
+                               w_->frame, nullptr, nullptr, nullptr);
+    ASSERT_NE(field, nullptr);
+    SetFocus(field);
+    ASSERT_EQ(GetFocus(), field);
+    SendMessageA(field, EM_SETSEL, 5, 10);
+    Command(CMD_COPY);
+    EXPECT_EQ(Clipboard(), "field");
+    DestroyWindow(field);
+}
+
+TEST_F(DocCommandsTest, AddCurrentHandsTheTitleOrElseTheUrlToTheHotlist) {
+    struct Case {
+        const char *title, *url;
+        bool called;
+        const char* sent_title;
+    } cases[] = {
+        {"A page", "http://h/a", true, "A page"},
+        {"", "http://h/b", true, "http://h/b"},
+        {nullptr, "http://h/c", true, "http://h/c"},
+        {"No URL", "", false, ""},
+        {"No URL", nullptr, false, ""},
+    };
+    for (const Case& c : cases) {
+        pendingstartup::hotadd.clear();
+        doc_.title = const_cast<char*>(c.title);
+        doc_.url = const_cast<char*>(c.url);
+        Command(CMD_ADD_CURRENT);
+        ASSERT_EQ(pendingstartup::hotadd.size(), c.called ? 1u : 0u) << c.url;
+        if (!c.called) continue;
+        EXPECT_EQ(pendingstartup::hotadd[0].show, SW_SHOW);
+        EXPECT_EQ(pendingstartup::hotadd[0].title, c.sent_title);
+        EXPECT_EQ(pendingstartup::hotadd[0].url, c.url);
+    }
+    doc_.title = doc_.url = nullptr;
+}
+
+TEST_F(DocCommandsTest, FindOpensTheFindDialogOverTheDocumentWindow) {
+    strcpy(w_->find_text, "two");
+    Command(CMD_FIND);
+    HWND dlg = App.active_dialog;
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(GetWindow(dlg, GW_OWNER), w_->frame);  // the document window's top-level owner
+    char text[64];
+    GetDlgItemTextA(dlg, IDC_FIND_TEXT, text, sizeof text);
+    EXPECT_STREQ(text, "two");
+    SendMessageA(dlg, WM_COMMAND, IDCANCEL, 0);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    EXPECT_FALSE(IsWindow(dlg));
 }
 
 }  // namespace

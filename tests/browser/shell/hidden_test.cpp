@@ -8,6 +8,7 @@
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
+#include "browser/shell/commands.h"
 #include "support/doubles.h"
 #include "support/pending_startup.h"
 
@@ -182,6 +183,16 @@ TEST_F(HiddenTest, SystemCommands) {
     EXPECT_EQ(SendMessageA(hidden, WM_SYSCOMMAND, 29, 0), 1);
     // Commands for a frame do nothing without one.
     EXPECT_EQ(SendMessageA(hidden, WM_SYSCOMMAND, 31, 0), 0);
+}
+
+TEST_F(HiddenTest, OpenUrlPromptsOverTheTopFrame) {
+    WindowContext* w = Browser();
+    EXPECT_EQ(SendMessageA(hidden, WM_SYSCOMMAND, CMD_OPEN_URL, 0), 0);
+    HWND prompt = FindWindowA(nullptr, "Open URL");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(GetWindow(prompt, GW_OWNER), w->frame);
+    DestroyWindow(prompt);
+    EnableWindow(w->frame, TRUE);
 }
 
 TEST_F(HiddenTest, SystemColoursRebuildTheBrushAndTellTheDocuments) {

@@ -1,0 +1,199 @@
+// The small dialogs. The prompt is modeless, as the message loop runs no modal loops of its
+// own; the file dialogs are the common dialogs, run with every window disabled under the modal
+// lock so no thread opens another dialog meanwhile.
+#include "browser/shell/dialogs.h"
+
+#include <cstring>
+
+#include "browser/core/mem.h"
+#include "browser/core/window.h"
+#include "browser/shell/app.h"
+#include "browser/shell/commands.h"
+#include "browser/shell/helpers.h"
+#include "browser/shell/prefs.h"
+
+static Dlg_FileDialogFunction s_getOpen = GetOpenFileNameA;
+static Dlg_FileDialogFunction s_getSave = GetSaveFileNameA;
+
+// Remembered between calls, one value each for every window.
+static char s_openDirectory[512];
+static DWORD s_openFilter = 1;
+static char s_saveDirectory[MAX_PATH];
+static DWORD s_saveFilter = 1;
+
+void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save) {
+    s_getOpen = open ? open : GetOpenFileNameA;
+    s_getSave = save ? save : GetSaveFileNameA;
+}
+
+static HINSTANCE Instance() { return App.instance ? App.instance : GetModuleHandleA(nullptr); }
+
+// The browser window whose frame is `owner`; null for other owners (the hidden window).
+static WindowContext* OwnerContext(HWND owner) {
+    for (WindowContext* w = App.window_list; owner && w; w = w->next)
+        if (w->frame == owner) return w;
+    return nullptr;
+}
+
+// ---- Prompt
+
+HWND Dlg_Prompt(HWND owner, const char* caption, const char* prompt, const char* initial,
+                char* answer, int answer_size, void (*callback)(HWND owner)) {
+    if (!answer || answer_size < 1) return nullptr;
+    PromptDialog* r = static_cast<PromptDialog*>(Mem_Alloc(sizeof(PromptDialog)));
+    if (!r) return nullptr;
+    r->prompt = prompt ? prompt : "";
+    r->initial = initial ? initial : "";
+    r->answer = answer;
+    r->answer_size = answer_size;
+    r->caption = caption;
+    r->callback = callback;
+    r->owner = owner;
+    HWND dlg = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(IDD_PROMPT), owner, Dlg_PromptProc,
+                                  (LPARAM)r);
+    if (!dlg) {
+        Mem_Free(r);
+        App_ReportError(OwnerContext(owner), IDS_CANNOT_CREATE_DIALOG, "Prompt Dialog", nullptr);
+        return nullptr;
+    }
+    ShowWindow(dlg, SW_SHOW);
+    return dlg;
+}
+
+INT_PTR CALLBACK Dlg_PromptProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    PromptDialog* r = reinterpret_cast<PromptDialog*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    switch (msg) {
+    case WM_INITDIALOG: {
+        r = reinterpret_cast<PromptDialog*>(lParam);
+        SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)r);
+        App.active_dialog = dlg;
+        if (r->owner) EnableWindow(r->owner, FALSE);
+        SetDlgItemTextA(dlg, IDC_PROMPT_TEXT, r->prompt);
+        if (!r->prompt[0]) EnableWindow(GetDlgItem(dlg, IDOK), FALSE);
+        HWND edit = GetDlgItem(dlg, IDC_PROMPT_EDIT);
+        SendMessageA(edit, EM_LIMITTEXT, (WPARAM)(r->answer_size - 1), 0);
+        SetWindowTextA(edit, r->initial);
+        SetWindowTextA(dlg, r->caption ? r->caption : (App.short_name ? App.short_name : ""));
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (!r) return FALSE;
+        switch (LOWORD(wParam)) {
+        case IDOK: {
+            // Enter reaches here even while OK is greyed.
+            if (!IsWindowEnabled(GetDlgItem(dlg, IDOK))) return TRUE;
+            GetDlgItemTextA(dlg, IDC_PROMPT_EDIT, r->answer, r->answer_size);
+            size_t n = strlen(r->answer);
+            while (n > 0 && r->answer[n - 1] == ' ') r->answer[--n] = 0;
+            r->confirmed = 1;
+            PostMessageA(dlg, WM_CLOSE, 0, 0);
+            return TRUE;
+        }
+        case IDCANCEL:
+            r->confirmed = 0;
+            PostMessageA(dlg, WM_CLOSE, 0, 0);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CLOSE:
+        EnableWindow(dlg, FALSE);
+        if (r && r->owner) EnableWindow(r->owner, TRUE);
+        DestroyWindow(dlg);
+        return TRUE;
+    case WM_ACTIVATE:
+        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
+        return FALSE;
+    case WM_NCDESTROY:
+        if (App.active_dialog == dlg) App.active_dialog = nullptr;
+        if (r) {
+            SetWindowLongPtrA(dlg, DWLP_USER, 0);
+            // An owner that is going away takes the answer with it.
+            if (r->confirmed && r->callback && (!r->owner || IsWindow(r->owner)))
+                r->callback(r->owner);
+            Mem_Free(r);
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+// ---- File dialogs
+
+// The chosen path cut just behind its last separator.
+static void RememberDirectory(char* out, size_t size, const OPENFILENAMEA& ofn) {
+    lstrcpynA(out, ofn.lpstrFile, (int)size);
+    if (ofn.nFileOffset < size) out[ofn.nFileOffset] = 0;
+    else App_StripFileName(out);
+}
+
+void Dlg_OpenLocal(HWND frame) {
+    if (!App_EnableAllWindows(0, 1)) return;
+    if (!s_openDirectory[0]) {
+        char dir[MAX_PATH];
+        Prefs_GetProgramDir(dir);
+        lstrcpynA(s_openDirectory, dir, sizeof s_openDirectory);
+    }
+    char filter[512] = {};
+    App_LoadStringList(IDS_FILTER_OPEN_LOCAL, filter, sizeof filter);
+    char file[MAX_PATH] = "";
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = frame;
+    ofn.hInstance = Instance();
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = s_openFilter;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = s_openDirectory;
+    ofn.lpstrTitle = App_LoadString(IDS_OPEN_LOCAL);
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    const BOOL chosen = s_getOpen(&ofn);
+    App_EnableAllWindows(1, 1);
+    if (!chosen || !file[0]) return;
+    s_openFilter = ofn.nFilterIndex;
+    RememberDirectory(s_openDirectory, sizeof s_openDirectory, ofn);
+    Cmd_LoadLocalFile(frame, file);
+}
+
+int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_t size, int kind,
+               const char* title) {
+    if (!file_name || size == 0) return SAVEAS_CANCELLED;
+    if (!App_EnableAllWindows(0, 1)) return SAVEAS_CANCELLED;
+    if (initial_directory && initial_directory[0]) {
+        lstrcpynA(s_saveDirectory, initial_directory, sizeof s_saveDirectory);
+    } else if (!s_saveDirectory[0]) {
+        Prefs_GetTempDir(sizeof s_saveDirectory, 0, s_saveDirectory);
+    }
+    int filter_id = IDS_FILTER_HTML;
+    switch (kind) {
+    case SAVEAS_ANY: filter_id = IDS_FILTER_ALL; break;
+    case SAVEAS_DOCUMENT: filter_id = IDS_FILTER_HTML_TEXT; break;
+    case SAVEAS_GIF: filter_id = IDS_FILTER_GIF_BMP; s_saveFilter = 1; break;
+    case SAVEAS_JPEG: filter_id = IDS_FILTER_JPEG_BMP; s_saveFilter = 1; break;
+    case SAVEAS_TEXT: filter_id = IDS_FILTER_TEXT; s_saveFilter = 1; break;
+    default: break;
+    }
+    char filter[512] = {};
+    App_LoadStringList(filter_id, filter, sizeof filter);
+    char file[MAX_PATH] = "";
+    lstrcpynA(file, file_name, sizeof file);
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.hInstance = Instance();
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = s_saveFilter;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = s_saveDirectory;
+    ofn.lpstrTitle = title;
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    const BOOL chosen = s_getSave(&ofn);
+    App_EnableAllWindows(1, 1);
+    // A path the caller's buffer cannot hold whole would name another file.
+    if (!chosen || !file[0] || strlen(file) >= size) return SAVEAS_CANCELLED;
+    s_saveFilter = ofn.nFilterIndex ? ofn.nFilterIndex : 1;
+    RememberDirectory(s_saveDirectory, sizeof s_saveDirectory, ofn);
+    lstrcpynA(file_name, file, (int)size);
+    return (int)s_saveFilter;
+}
