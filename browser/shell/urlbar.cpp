@@ -190,7 +190,11 @@ LRESULT CALLBACK URLBar_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_SIZE: {
         int width = LOWORD(lParam), height = HIWORD(lParam);
         MoveWindow(state->combo, s_comboX, 8 * b, width - s_comboX - 48, 100, TRUE);
-        if (state->globe) MoveWindow(state->globe, width - 36, (height - 32) / 2 - 1, 32, 32, TRUE);
+        // Not the old bits: they are copied from where the globe was, which the widened bar
+        // may not have drawn yet.
+        if (state->globe)
+            SetWindowPos(state->globe, nullptr, width - 36, (height - 32) / 2 - 1, 32, 32,
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
         UpdateWindow(state->combo);
         return 0;
     }
