@@ -1,6 +1,7 @@
 // The text pool: a zero-tailed character block that only ever grows at its end.
 #include "browser/core/pool.h"
 
+#include "browser/core/mem.h"
 #include "browser/core/str.h"
 
 #include <cstring>
@@ -23,12 +24,47 @@ static const char* Pool_At(const TextPool* pool, int32_t offset) {
 
 static int32_t Pool_StrLen(const char* text) { return text ? (int32_t)strlen(text) : 0; }
 
+static bool Pool_IsDoubleByte(HDC dc) {
+    switch (GetTextCharset(dc)) {
+        case SHIFTJIS_CHARSET:
+        case HANGUL_CHARSET:
+        case GB2312_CHARSET:
+        case CHINESEBIG5_CHARSET:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The advance of every character as the context measures the run. Null when it cannot be had
+// (the caller then lets the system place the glyphs); a result other than `local` is freed by
+// the caller.
+static INT* Pool_Advances(HDC dc, const char* text, int32_t n, INT* local, int32_t local_size) {
+    // Advances are per character there, but ExtTextOutA takes them per byte.
+    if (n <= 0 || Pool_IsDoubleByte(dc)) return nullptr;
+    INT* dx = n <= local_size ? local : static_cast<INT*>(Mem_Alloc((uint32_t)n * sizeof(INT)));
+    if (!dx) return nullptr;
+    SIZE size;
+    if (!GetTextExtentExPointA(dc, text, n, 0, nullptr, dx, &size)) {
+        if (dx != local) Mem_Free(dx);
+        return nullptr;
+    }
+    for (int32_t i = n - 1; i > 0; --i) dx[i] -= dx[i - 1];
+    return dx;
+}
+
 static int32_t Pool_DrawRun(TextPool* pool, const FontCacheEntry*, int32_t offset, int32_t length,
                             HDC dc, int32_t x, int32_t y, const Rect32* clip, UINT options) {
     RECT r;
     if (clip) SetRect(&r, clip->left, clip->top, clip->right, clip->bottom);
-    ExtTextOutA(dc, x, y, options, clip ? &r : nullptr, Pool_At(pool, offset),
-                (UINT)Pool_Readable(pool, offset, length), nullptr);
+    const char* text = Pool_At(pool, offset);
+    int32_t n = Pool_Readable(pool, offset, length);
+    // Left to itself the system may advance glyphs by other amounts than the extent layout
+    // measured, ending a run short of the next run's box: each glyph goes to its measured place.
+    INT local[256];
+    INT* dx = Pool_Advances(dc, text, n, local, 256);
+    ExtTextOutA(dc, x, y, options, clip ? &r : nullptr, text, (UINT)n, dx);
+    if (dx && dx != local) Mem_Free(dx);
     return 0;
 }
 

@@ -367,6 +367,9 @@ void StartElement(StructuredStream* stream, int element, const int16_t* present,
                              a[HTML_SELECT_SIZE]);
             break;
         case HTML_TABLE: {
+            // A style still pending from before the table belongs before it: applied at the
+            // first text of a cell it would replace the cell's bold and break its first line.
+            HTML_ApplyStyle(o);
             const char* border = a[HTML_TABLE_BORDER];
             if (!border && a.Given(HTML_TABLE_BORDER)) border = "";
             Table_Begin(f, a[HTML_TABLE_ALIGN], border, a[HTML_TABLE_BORDERSTYLE],

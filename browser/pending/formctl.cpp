@@ -1,8 +1,6 @@
-// Form controls keep their own window procedures (no document-window keys or scrolling) and
-// their places from creation.
+// Form controls keep their own window procedures (no document-window keys or scrolling).
 #include "browser/shell/docwin.h"
 
-void GDOC_PositionFormControls(WindowContext*) {}
 void GDOC_SubclassTextField(HWND) {}
 void GDOC_SubclassButton(HWND) {}
 void GDOC_SubclassList(HWND) {}

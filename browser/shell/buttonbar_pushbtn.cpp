@@ -33,21 +33,10 @@ static void PushBtn_Cleanup() {
 static LRESULT CALLBACK PushBtn_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 int PushBtn_RegisterClass() {
-    char name[64];
-    snprintf(name, sizeof name, "%s_PUSHBTN", App.short_name ? App.short_name : "");
     if (!s_sharedDisabled) s_sharedDisabled = LoadBitmapA(Instance(), MAKEINTRESOURCEA(32644));
-    WNDCLASSA wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = PushBtn_WndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = Instance();
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        App_ReportError(nullptr, IDS_CANNOT_REGISTER_CLASS, name, nullptr);
+    if (!TBar_RegisterWindowClass("%s_PUSHBTN", CS_HREDRAW | CS_VREDRAW, PushBtn_WndProc,
+                                  sizeof(LONG_PTR), nullptr))
         return 0;
-    }
-    TBar_RememberClass("%s_PUSHBTN", name);
     App_AddCleanup(PushBtn_Cleanup);
     return 1;
 }

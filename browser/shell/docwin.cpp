@@ -187,15 +187,21 @@ static int32_t Clamp(int64_t value, int32_t limit) {
 
 static int32_t Unit(const Document* d) { return d->v_scale > 0 ? d->v_scale : 1; }
 
-void GDOC_VScroll(HWND doc, int code, int position) {
+// One scroll-bar step on either axis; the horizontal codes have the vertical ones' values
+// (SB_LINELEFT is SB_LINEUP, SB_LEFT is SB_TOP, ...). The vertical bar counts in scroll units.
+static void ScrollAxis(HWND doc, bool vertical, int code, int position) {
     WindowContext* w = Win_GetRecord(doc);
     if (!w || !w->current) return;
     Document* d = w->current;
     CloseDroppedCombo();
     RECT client;
     GetClientRect(doc, &client);
-    const int32_t h = client.bottom + 1, line = h / 8, page = h - line;
-    const int64_t origin = w->v_pos;
+    const int32_t size = (vertical ? client.bottom : client.right) + 1;
+    const int32_t line = size / 8, page = size - line;
+    const int32_t unit = vertical ? Unit(d) : 1;
+    const int32_t limit = vertical ? d->v_limit : d->h_limit;
+    int32_t& pos = vertical ? w->v_pos : w->h_pos;
+    const int64_t origin = pos;
     int64_t target;
     switch (code) {
         case SB_LINEUP: target = origin - line; break;
@@ -203,49 +209,26 @@ void GDOC_VScroll(HWND doc, int code, int position) {
         case SB_PAGEUP: target = origin - page; break;
         case SB_PAGEDOWN: target = origin + page; break;
         case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: target = (int64_t)position * Unit(d); break;
+        case SB_THUMBTRACK: target = (int64_t)position * unit; break;
         case SB_TOP: target = 0; break;
-        case SB_BOTTOM: target = d->v_limit; break;
+        case SB_BOTTOM: target = limit; break;
         default: return;
     }
-    const int32_t next = Clamp(target, d->v_limit);
-    if (next == w->v_pos) return;
-    const int32_t old = w->v_pos;
-    w->v_pos = next;
-    SetScrollPos(doc, SB_VERT, next / Unit(d), TRUE);
-    ScrollWindow(doc, 0, old - next, nullptr, nullptr);
+    const int32_t next = Clamp(target, limit);
+    if (next == pos) return;
+    const int32_t old = pos;
+    pos = next;
+    SetScrollPos(doc, vertical ? SB_VERT : SB_HORZ, next / unit, TRUE);
+    if (vertical)
+        ScrollWindow(doc, 0, old - next, nullptr, nullptr);
+    else
+        ScrollWindow(doc, old - next, 0, nullptr, nullptr);
     UpdateWindow(doc);
 }
 
-void GDOC_HScroll(HWND doc, int code, int position) {
-    WindowContext* w = Win_GetRecord(doc);
-    if (!w || !w->current) return;
-    Document* d = w->current;
-    CloseDroppedCombo();
-    RECT client;
-    GetClientRect(doc, &client);
-    const int32_t width = client.right + 1, line = width / 8, page = width - line;
-    const int64_t origin = w->h_pos;
-    int64_t target;
-    switch (code) {
-        case SB_LINELEFT: target = origin - line; break;
-        case SB_LINERIGHT: target = origin + line; break;
-        case SB_PAGELEFT: target = origin - page; break;
-        case SB_PAGERIGHT: target = origin + page; break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: target = position; break;
-        case SB_LEFT: target = 0; break;
-        case SB_RIGHT: target = d->h_limit; break;
-        default: return;
-    }
-    const int32_t next = Clamp(target, d->h_limit);
-    if (next == w->h_pos) return;
-    const int32_t old = w->h_pos;
-    w->h_pos = next;
-    SetScrollPos(doc, SB_HORZ, next, TRUE);
-    ScrollWindow(doc, old - next, 0, nullptr, nullptr);
-    UpdateWindow(doc);
-}
+void GDOC_VScroll(HWND doc, int code, int position) { ScrollAxis(doc, true, code, position); }
+
+void GDOC_HScroll(HWND doc, int code, int position) { ScrollAxis(doc, false, code, position); }
 
 void GDOC_ScrollTo(HWND doc, int32_t x, int32_t y) {
     WindowContext* w = Win_GetRecord(doc);

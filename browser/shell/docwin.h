@@ -52,8 +52,11 @@ void GDOC_ScrollElementIntoView(WindowContext* window, int32_t element);
 int GDOC_SaveDocument(WindowContext* window, const char* path, int filter, int kind);
 
 // Moves every form control window of the current Document over its Element, less the
-// window's scroll positions.
+// window's scroll positions, keeping its size (docwin_forms.cpp).
 void GDOC_PositionFormControls(WindowContext* window);
+// Tests: a function called with the window at the start of every GDOC_PositionFormControls;
+// null for none.
+void GDOC_SetPositionFormControlsHook(void (*hook)(WindowContext*));
 
 // Give a form control the document window's procedure for its kind, keeping the control's
 // own procedure for the rest: text fields and TEXTAREA, buttons (check boxes and radio buttons

@@ -28,21 +28,8 @@ static HINSTANCE Instance() { return App.instance ? App.instance : GetModuleHand
 static LRESULT CALLBACK Globe_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 int Globe_RegisterClass() {
-    char name[64];
-    snprintf(name, sizeof name, "%s_ANIMBTN", App.short_name ? App.short_name : "");
-    WNDCLASSA wc = {};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = Globe_WndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = Instance();
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        App_ReportError(nullptr, IDS_CANNOT_REGISTER_CLASS, name, nullptr);
-        return 0;
-    }
-    TBar_RememberClass("%s_ANIMBTN", name);
-    return 1;
+    return TBar_RegisterWindowClass("%s_ANIMBTN", CS_HREDRAW | CS_VREDRAW, Globe_WndProc,
+                                    sizeof(LONG_PTR), nullptr);
 }
 
 HWND AnimButton_Create(WindowContext* window, HWND parent, int x, int id) {

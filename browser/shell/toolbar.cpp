@@ -69,10 +69,12 @@ static LRESULT CALLBACK GWC_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     return proc ? proc(hwnd, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-static int RegisterOne(const char* format, WNDPROC proc, int extra, HBRUSH background) {
+int TBar_RegisterWindowClass(const char* format, UINT style, WNDPROC proc, int extra,
+                             HBRUSH background) {
     char name[64];
     snprintf(name, sizeof name, format, App.short_name ? App.short_name : "");
     WNDCLASSA wc = {};
+    wc.style = style;
     wc.lpfnWndProc = proc;
     wc.cbWndExtra = extra;
     wc.hInstance = Instance();
@@ -88,7 +90,8 @@ static int RegisterOne(const char* format, WNDPROC proc, int extra, HBRUSH backg
 }
 
 int TBar_RegisterClass() {
-    return RegisterOne("%s_TBar", TBar_WndProc, sizeof(LONG_PTR), (HBRUSH)(COLOR_BTNFACE + 1));
+    return TBar_RegisterWindowClass("%s_TBar", 0, TBar_WndProc, sizeof(LONG_PTR),
+                                    (HBRUSH)(COLOR_BTNFACE + 1));
 }
 
 int GWC_RegisterClass() {
@@ -103,7 +106,7 @@ int GWC_RegisterClass() {
         DestroyWindow(combo);
     }
     HBRUSH face = App.button_face_brush ? App.button_face_brush : (HBRUSH)(COLOR_BTNFACE + 1);
-    return RegisterOne("%s_GWC", GWC_WndProc, 0, face);
+    return TBar_RegisterWindowClass("%s_GWC", 0, GWC_WndProc, 0, face);
 }
 
 // ---- Height and layout.

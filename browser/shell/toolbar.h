@@ -95,6 +95,10 @@ int TBar_Border();
 // A window class name: the name registered for the format, else the format with App.short_name.
 const char* TBar_ClassName(const char* format, char* out, size_t size);
 void TBar_RememberClass(const char* format, const char* name);
+// Registers a class of the strip's family (arrow cursor), its name the format with the short
+// name; 0 after reporting message 145.
+int TBar_RegisterWindowClass(const char* format, UINT style, WNDPROC proc, int extra,
+                             HBRUSH background);
 
 // Sends message 1355 to a push button.
 void Button_SetEnabled(HWND button, int enable);

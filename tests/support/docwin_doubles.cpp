@@ -12,7 +12,11 @@ std::vector<std::string> url_bar;
 std::vector<WindowContext*> closed;
 std::vector<std::string> viewer_shows;
 std::vector<int> image_loads;
+static void CountPositioned(WindowContext*) { ++positioned; }
+// Installed before any test runs, and again by every Reset.
+static const bool s_counting = (GDOC_SetPositionFormControlsHook(CountPositioned), true);
 void Reset() {
+    GDOC_SetPositionFormControlsHook(CountPositioned);
     positioned = 0;
     doc_changed = 0;
     url_bar.clear();
@@ -21,8 +25,6 @@ void Reset() {
     image_loads.clear();
 }
 }  // namespace viewdoubles
-
-void GDOC_PositionFormControls(WindowContext*) { ++viewdoubles::positioned; }
 
 namespace docwindoubles {
 std::vector<std::pair<std::string, HWND>> subclassed;

@@ -8,7 +8,7 @@ struct WindowContext;
 struct TBar_Hooks;
 
 namespace viewdoubles {
-extern int positioned;   // GDOC_PositionFormControls calls
+extern int positioned;   // GDOC_PositionFormControls calls, counted through its hook
 extern int doc_changed;  // TBar_NotifyDocChanged calls
 extern std::vector<std::string> url_bar;      // URLBar_AddToHistory's URLs
 extern std::vector<WindowContext*> closed;    // App_CloseContext's windows

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/core/measure.h"
@@ -421,7 +422,7 @@ TEST(Measure, TestFontIsReplacedAndRestored) {
 // Draws into a 32-bit DIB section so that the pixels can be compared.
 class Canvas {
   public:
-    Canvas(int w, int h) : w_(w), h_(h) {
+    Canvas(int w, int h, int font_height = -20) : w_(w), h_(h) {
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof bi.bmiHeader;
         bi.bmiHeader.biWidth = w;
@@ -431,7 +432,7 @@ class Canvas {
         dc_ = CreateCompatibleDC(nullptr);
         bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, (void**)&bits_, nullptr, 0);
         old_ = SelectObject(dc_, bitmap_);
-        font_ = CreateFontA(-20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        font_ = CreateFontA(font_height, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
         SelectObject(dc_, font_);
         Clear();
     }
@@ -450,6 +451,25 @@ class Canvas {
         return true;
     }
     HDC dc() const { return dc_; }
+    // The columns that hold ink: [first, last], or {-1, -1} when none.
+    std::pair<int, int> InkColumns() const {
+        int first = -1, last = -1;
+        for (int x = 0; x < w_; ++x)
+            for (int y = 0; y < h_; ++y)
+                if (bits_[y * w_ + x] != 0xFFFFFFFF) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return {first, last};
+    }
+    // The advance of each character of the text as the context measures it.
+    void Advances(const char* text, INT* out) const {
+        int n = (int)strlen(text);
+        SIZE size;
+        GetTextExtentExPointA(dc_, text, n, 0, nullptr, out, &size);
+        for (int i = n - 1; i > 0; --i) out[i] -= out[i - 1];
+    }
 
   private:
     int w_, h_;
@@ -464,7 +484,9 @@ TEST_F(PoolTest, DrawRunDrawsTheRunAtThePoint) {
     Append("xxHello Poolyy");
     Canvas canvas(200, 40);
     SetBkMode(canvas.dc(), TRANSPARENT);
-    ExtTextOutA(canvas.dc(), 5, 8, 0, nullptr, "Hello Pool", 10, nullptr);
+    INT advances[10];
+    canvas.Advances("Hello Pool", advances);
+    ExtTextOutA(canvas.dc(), 5, 8, 0, nullptr, "Hello Pool", 10, advances);
     std::vector<uint32_t> expected = canvas.Pixels();
     ASSERT_FALSE(canvas.BlankFrom(0));
 
@@ -484,6 +506,39 @@ TEST_F(PoolTest, DrawRunDrawsTheRunAtThePoint) {
     pool_.methods->draw_run(&pool_, nullptr, -4, 3, canvas.dc(), 5, 8, nullptr, 0);
     pool_.methods->draw_run(&pool_, nullptr, 9000, 3, canvas.dc(), 5, 8, nullptr, 0);
     EXPECT_TRUE(canvas.BlankFrom(0));
+}
+
+// Layout places the next run at the measured extent of this one: the drawn glyphs must reach it
+// and not pass it, however the system would advance them by itself.
+TEST_F(PoolTest, DrawRunFillsItsMeasuredExtent) {
+    const char* text = "Plain text with a link to two and some more words after it";
+    int32_t length = (int32_t)strlen(text);
+    Append(text);
+    // 12 points on a 96-dpi screen, a size at which the system's own advances differ.
+    Canvas canvas(800, 40, -16);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    SIZE extent;
+    ASSERT_TRUE(GetTextExtentPoint32A(canvas.dc(), text, length, &extent));
+    pool_.methods->draw_run(&pool_, nullptr, 0, length, canvas.dc(), 10, 8, nullptr, 0);
+    std::pair<int, int> ink = canvas.InkColumns();
+    ASSERT_GE(ink.first, 10);
+    // The last glyph's ink ends within its own side bearing of the run's measured end.
+    EXPECT_GE(ink.second, 10 + extent.cx - 4);
+    EXPECT_LE(ink.second, 10 + extent.cx + 1);
+
+    // A run longer than any buffer on the stack is placed the same way.
+    std::string long_text;
+    while (long_text.size() < 300) long_text += "ab ";
+    long_text += "end";
+    Append(long_text.c_str());
+    Canvas wide(4000, 40, -16);
+    SetBkMode(wide.dc(), TRANSPARENT);
+    ASSERT_TRUE(GetTextExtentPoint32A(wide.dc(), long_text.c_str(), (int)long_text.size(), &extent));
+    pool_.methods->draw_run(&pool_, nullptr, length, (int32_t)long_text.size(), wide.dc(), 0, 8,
+                            nullptr, 0);
+    ink = wide.InkColumns();
+    EXPECT_GE(ink.second, extent.cx - 4);
+    EXPECT_LE(ink.second, extent.cx + 1);
 }
 
 }  // namespace

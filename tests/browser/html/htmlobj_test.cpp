@@ -24,6 +24,7 @@
 #include "browser/html/format.h"
 #include "browser/html/forms.h"
 #include "browser/html/html.h"
+#include "browser/html/layout.h"
 #include "browser/html/map.h"
 #include "browser/html/sgml.h"
 #include "browser/html/style.h"
@@ -37,6 +38,7 @@
 #include "support/element_dump.h"
 #include "support/fmt_doubles.h"
 #include "support/present_doubles.h"
+#include "support/test_font.h"
 #include "support/windows.h"
 
 namespace {
@@ -466,10 +468,11 @@ TEST_F(HTMLObjectTest, BuilderActions) {
     } cases[] = {
         {HTML_CAPTION, {{HTML_CAPTION_ALIGN, "top"}}, {HTML_TABLE},
          "36 0--1/0-1 align 11; 29", false, "30; 37 | row 1 state 1 valign 255", true},
+        // A table applies the style before it (the H1's space after then precedes the H2's).
         {HTML_TABLE, {{HTML_TABLE_BORDER, nullptr}, {HTML_TABLE_WIDTH, "90%"}}, {},
-         "34 border 1 style 0 | row -1 state 0 valign 255", false, "35", true},
+         "34 border 1 style 0 | row -1 state 0 valign 255", true, "3; 35", true},
         {HTML_TABLE, {{HTML_TABLE_BORDER, "0"}, {HTML_TABLE_BORDERSTYLE, "frame"}}, {},
-         "34 border 0 style 3 | row -1 state 0 valign 255", false, "35", true},
+         "34 border 0 style 3 | row -1 state 0 valign 255", true, "3; 35", true},
         {HTML_TBODY, {}, {HTML_TABLE}, " | row -1 state 0 valign 255", false,
          " | row -1 state 0 valign 255", false},
         {HTML_TFOOT, {}, {}, "", false, "", false},
@@ -988,3 +991,37 @@ TEST_F(PageTest, RandomAndMutatedPagesAreSafe) {
 }
 
 }  // namespace
+// A style left pending by the end of a block before a table is applied before the table, not
+// at the first text of its first cell, where it took the header's bold away and put a blank line
+// of the old style above the text.
+TEST_F(PageTest, PendingStyleBeforeATableStaysOutsideItsCells) {
+    const char* pages[] = {
+        "<PRE>\nx\n</PRE>\n<TABLE BORDER=1><TR><TH>Head A</TH><TH>Head B</TH></TR></TABLE>",
+        "<H2>h</H2><TABLE><TR><TH>Head A<TH>Head B</TABLE>",
+    };
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        HTMLObject* o = HTML_New(w_, &request_, nullptr);
+        ASSERT_NE(o, nullptr);
+        Stream* parser =
+            SGML_New(w_, &HTML_Dtd, reinterpret_cast<StructuredStream*>(o), nullptr);
+        ASSERT_NE(parser, nullptr);
+        parser->isa->put_block(parser, page, (int32_t)strlen(page));
+        TestFont font;
+        Rect32 area = {0, 0, 400, 1000};
+        Layout_FormatRange(Doc(), &area);
+        const Document* d = Doc();
+        std::vector<const Element*> heads;
+        for (int32_t i = 0; i >= 0 && i < d->element_count; i = d->elements[i].next)
+            if (d->elements[i].kind == ELE_TEXT && PoolText(d->elements[i].text_offset, 4) == "Head")
+                heads.push_back(&d->elements[i]);
+        ASSERT_EQ(heads.size(), 2u) << DumpElements(d);
+        for (const Element* e : heads) {
+            EXPECT_EQ(e->style, STYLE_NORMAL);
+            EXPECT_EQ(e->style_flags, SF_BOLD);
+        }
+        EXPECT_EQ(heads[0]->top, heads[1]->top) << DumpElements(d, true);
+        parser->isa->abort(parser, 0);
+        Font_FreeAll();
+    }
+}
