@@ -5,11 +5,11 @@
 //   navctl count          prints the number of browser frames
 //   navctl errors         prints the text of the Errors window (exit code 1 when none is open)
 //   navctl title          prints the frame's caption
-//   navctl scroll         prints the document window's vertical and horizontal scroll
-//                         positions and the vertical range's end
 //   navctl rect ID        prints the screen rectangle (left top right bottom) of the frame's
 //                         descendant with control id ID (32626 the document window, 43 Stop)
 //   navctl key VK         posts WM_KEYDOWN VK to the frame
+// Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
+// process that owns the window. The scenarios read the thumb from screenshots instead.
 // Exit code 0, or 1 when there is no frame.
 #include <windows.h>
 
@@ -77,14 +77,6 @@ int main(int argc, char** argv) {
         char text[1024];
         GetWindowTextA(frame, text, sizeof text);
         printf("%s\n", text);
-        return 0;
-    }
-    if (strcmp(argv[1], "scroll") == 0) {
-        HWND doc = Descendant(frame, 32626);
-        if (!doc) return 1;
-        int low = 0, high = 0;
-        GetScrollRange(doc, SB_VERT, &low, &high);
-        printf("%d %d %d\n", GetScrollPos(doc, SB_VERT), GetScrollPos(doc, SB_HORZ), high);
         return 0;
     }
     if (strcmp(argv[1], "rect") == 0 && argc > 2) {
