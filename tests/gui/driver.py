@@ -173,12 +173,45 @@ class Browser:
             found[wid] = self.xdotool("getwindowname", wid).strip()
         return found
 
-    def wait_window(self, pattern, timeout=90):
-        """The id of the first mapped window whose title matches the regex."""
+    def wait_window(self, pattern, timeout=90, accept=None):
+        """The id of the first mapped window whose title matches the regex (xdotool's POSIX
+        regex, which has no lookahead) and, when given, the Python predicate `accept`."""
         def find():
-            ids = list(self.windows(pattern))
+            ids = [wid for wid, title in self.windows(pattern).items()
+                   if accept is None or accept(title)]
             return ids[0] if ids else None
         return wait_until(find, timeout, what=f"a window titled /{pattern}/")
+
+    def wait_page(self, title=None, timeout=90):
+        """The frame once its caption names a page: the given title, or any but No Document."""
+        if title is not None:
+            return self.wait_window(ANY_PAGE_TITLE, timeout,
+                                    accept=lambda caption: caption == PAGE_CAPTION % title)
+        return self.wait_window(ANY_PAGE_TITLE, timeout,
+                                accept=lambda caption: not re.match(NO_DOCUMENT_TITLE, caption))
+
+    def key(self, *keys):
+        """Keys to the window that has the X focus, one after another."""
+        self.xdotool("key", "--delay", "60", *keys, check=True)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "15", text, check=True)
+
+    def click(self, x, y, button=1):
+        """A click at a point of the screen (Wine's screen coordinates are the root's)."""
+        self.xdotool("mousemove", "--sync", x, y, check=True)
+        time.sleep(0.2)
+        self.xdotool("click", button, check=True)
+
+    def grab(self, rect, path):
+        """A screenshot of a screen rectangle (left, top, right, bottom)."""
+        left, top, right, bottom = rect
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        subprocess.run(["import", "-window", "root", "-crop",
+                        f"{right - left}x{bottom - top}+{left}+{top}", "+repage", path],
+                       env=self.env, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=60)
+        return path
 
     def screenshot(self, window, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -191,6 +224,23 @@ class Browser:
         return self.log.read().decode("latin-1", "replace")
 
 
+def pixels(path):
+    """(width, height, rows): the image's rows as lists of (r, g, b)."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
+                          text=True, check=True).stdout.split()
+    width, height = int(size[0]), int(size[1])
+    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                          check=True).stdout
+    rows = [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
+            for y in range(height)]
+    return width, height, rows
+
+
+def same_image(a, b):
+    """Whether two screenshots have the same pixels."""
+    return pixels(a)[2] == pixels(b)[2]
+
+
 def have_tools():
     """The names of the tools that are missing."""
     return [t for t in ("Xvfb", "xdotool", "import", "wine", "wineserver") if not shutil.which(t)]
@@ -201,4 +251,6 @@ def timestamp():
 
 
 START_PAGE_TITLE = r"^Quellin - \[Welcome to Quellin\]"
-ANY_PAGE_TITLE = r"^Quellin - \[(?!No Document\])"
+PAGE_CAPTION = "Quellin - [%s]"
+ANY_PAGE_TITLE = r"^Quellin - \["
+NO_DOCUMENT_TITLE = r"^Quellin - \[No Document\]$"

@@ -14,6 +14,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import testsite  # noqa: E402
 
 SCENARIOS = []
 
@@ -179,10 +180,11 @@ def exit_saves_the_window_place_then_the_history(ctx, display):
           "the history was written before the window place")
 
 
-@scenario
-def run_without_a_display_takes_a_screenshot(ctx, display):
+def run_script(ctx, *args):
+    """scripts/run without a display; the path of its screenshot, checked to be a PNG file of
+    a plausible size and kept among the artifacts."""
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-    result = subprocess.run([os.path.join(ctx.top, "scripts", "run")], env=env,
+    result = subprocess.run([os.path.join(ctx.top, "scripts", "run"), *args], env=env,
                             capture_output=True, text=True, timeout=240)
     check(result.returncode == 0, f"scripts/run: {result.returncode}: {result.stderr[-1500:]}")
     path = result.stdout.strip().splitlines()[-1] if result.stdout.strip() else ""
@@ -196,6 +198,278 @@ def run_without_a_display_takes_a_screenshot(ctx, display):
         check(width >= 200 and height >= 150, f"screenshot of {width}x{height}")
     kept = os.path.join(ctx.artifacts, "run-" + os.path.basename(path))
     os.replace(path, kept)
+    return kept
+
+
+@scenario
+def run_without_a_display_takes_a_screenshot(ctx, display):
+    run_script(ctx)
+
+
+@scenario
+def run_with_a_local_url_shows_that_page(ctx, display):
+    with testsite.Site() as site:
+        path = run_script(ctx, site.url("/"))
+        check(site.count("/") == 1, f"requests: {site.requests}")
+    # The page's heading is large black text: many more dark pixels than the toolbar alone.
+    width, height, rows = driver.pixels(path)
+    dark = sum(1 for row in rows[height // 4:] for r, g, b in row if max(r, g, b) < 80)
+    check(dark > 500, f"only {dark} dark pixels below the bars: no page in {path}")
+
+
+# ---- browsing a local site
+
+DOC_WINDOW, STATUS_BAR, STOP_BUTTON, BACK_BUTTON, FORWARD_BUTTON = 32626, 32625, 43, 20, 21
+TOOLBAR_INI = "[Main]\nShow Toolbar=yes\n"
+
+
+def rect(ctx, browser, control):
+    """The screen rectangle of a control of the frame (navctl rect)."""
+    result = ctx.ctl(browser, "rect", control)
+    check(result.returncode == 0, f"no window with control id {control}")
+    return tuple(int(v) for v in result.stdout.split())
+
+
+def grab(ctx, browser, control, name):
+    return browser.grab(rect(ctx, browser, control),
+                        os.path.join(ctx.artifacts, f"{name}-{driver.timestamp()}.png"))
+
+
+def thumb_top(path):
+    """The top row of the vertical scroll bar's thumb in a screenshot of the document window,
+    below the bar's up arrow; None when the bar has no thumb."""
+    width, height, rows = driver.pixels(path)
+    arrow = 17
+    column = [rows[y][width - 9] for y in range(arrow, height - arrow)]
+    track = max(set(column), key=column.count)
+    for y, colour in enumerate(column):
+        if colour != track:
+            return y
+    return None
+
+
+def load_typed_url(browser, url, title=None):
+    """Tab from the frame to the URL bar, the URL typed over its text, Enter; the frame once
+    its caption names the page (`title`), when one is given."""
+    browser.key("Tab")
+    time.sleep(0.3)
+    browser.key("ctrl+a")
+    browser.type(url)
+    browser.key("Return")
+    if title is not None:
+        return browser.wait_page(title, timeout=60)
+
+
+def browse(ctx, display, ini_text=None):
+    """A browser at its start page with the focus in its frame."""
+    browser, window = start_and_wait(ctx, display, ini_text=ini_text)
+    browser.xdotool("windowfocus", "--sync", window)
+    return browser, window
+
+
+@scenario
+def url_bar_loads_a_page_and_keys_and_scroll_bar_move_the_view(ctx, display):
+    with testsite.Site() as site:
+        browser, window = browse(ctx, display)
+        try:
+            window = load_typed_url(browser, site.url("/long.html"), testsite.LONG_TITLE)
+            check(site.count("/long.html") == 1, f"requests: {site.requests}")
+            time.sleep(1.0)
+            ctx.shot(browser, window, "long-page")
+            top = grab(ctx, browser, DOC_WINDOW, "scroll-top")
+            check(thumb_top(top) == 0, "the thumb of a page shown from its top is not at the top")
+
+            # Each step moves the thumb the given way from where it was: +1 down, -1 up.
+            steps = [("Down", 1), ("Next", 1), ("End", 1), ("Up", -1), ("Prior", -1),
+                     ("Home", -1)]
+            last = 0
+            for key, way in steps:
+                browser.key(key)
+                time.sleep(0.7)
+                shot = grab(ctx, browser, DOC_WINDOW, f"scroll-{key}")
+                now = thumb_top(shot)
+                check(now is not None and (now - last) * way > 0,
+                      f"{key}: the thumb went from {last} to {now}")
+                last = now
+            check(driver.same_image(top, shot), "Home does not show the page's top again")
+
+            # The bar itself: its down arrow, then the track below the thumb (a page).
+            left, top_edge, right, bottom = rect(ctx, browser, DOC_WINDOW)
+            for name, y in (("arrow", bottom - 8), ("track", bottom - 30)):
+                browser.click(right - 8, y)
+                time.sleep(0.7)
+                shot = grab(ctx, browser, DOC_WINDOW, f"scroll-bar-{name}")
+                now = thumb_top(shot)
+                check(now is not None and now > last,
+                      f"a click on the bar's {name}: the thumb went from {last} to {now}")
+                last = now
+            check(not driver.same_image(top, shot), "the scroll bar did not move the view")
+        finally:
+            browser.kill()
+            browser.stop_server()
+
+
+@scenario
+def links_back_forward_and_reload_follow_the_caption(ctx, display):
+    with testsite.Site() as site:
+        browser, window = browse(ctx, display, TOOLBAR_INI)
+        try:
+            load_typed_url(browser, site.url("/long.html"), testsite.LONG_TITLE)
+            time.sleep(1.0)
+            window = load_typed_url(browser, site.url("/second.html"), testsite.SECOND_TITLE)
+            ctx.shot(browser, window, "second-page")
+            steps = [
+                ("Back by Ctrl+B", lambda: browser.key("ctrl+b"), testsite.LONG_TITLE),
+                ("Forward button", lambda: click_control(ctx, browser, FORWARD_BUTTON),
+                 testsite.SECOND_TITLE),
+                ("Back button", lambda: click_control(ctx, browser, BACK_BUTTON),
+                 testsite.LONG_TITLE),
+                ("Forward command", lambda: ctx.ctl(browser, "command", 21),
+                 testsite.SECOND_TITLE),
+            ]
+            for what, act, title in steps:
+                time.sleep(0.5)
+                act()
+                try:
+                    browser.wait_page(title, timeout=30)
+                except driver.Timeout:
+                    raise AssertionError(f"{what}: the caption is "
+                                         f"{ctx.ctl(browser, 'title').stdout!r}, not {title!r}")
+            before = site.count("/second.html")
+            browser.key("ctrl+r")
+            driver.wait_until(lambda: site.count("/second.html") > before, 30,
+                              what="the reloaded page's request")
+            browser.wait_page(testsite.SECOND_TITLE, timeout=30)
+        finally:
+            browser.kill()
+            browser.stop_server()
+
+
+def click_control(ctx, browser, control):
+    left, top, right, bottom = rect(ctx, browser, control)
+    browser.click((left + right) // 2, (top + bottom) // 2)
+
+
+@scenario
+def find_and_find_again_move_the_selection(ctx, display):
+    with testsite.Site() as site:
+        browser, window = browse(ctx, display)
+        try:
+            window = load_typed_url(browser, site.url("/long.html"), testsite.LONG_TITLE)
+            time.sleep(1.0)
+            before = grab(ctx, browser, DOC_WINDOW, "find-before")
+            browser.key("ctrl+f")
+            dialog = browser.wait_window("^Find$", timeout=30)
+            browser.xdotool("windowfocus", "--sync", dialog)
+            browser.type(testsite.FIND_WORD)
+            browser.key("Return")
+            driver.wait_until(lambda: not browser.windows("^Find$"), 30,
+                              what="the Find dialog to close")
+            time.sleep(1.0)
+            first = grab(ctx, browser, DOC_WINDOW, "find-first")
+            ctx.shot(browser, window, "find-first-frame")
+            check(thumb_top(first) > thumb_top(before), "Find did not scroll to the match")
+            browser.key("ctrl+g")
+            time.sleep(1.0)
+            second = grab(ctx, browser, DOC_WINDOW, "find-again")
+            check(thumb_top(second) > thumb_top(first),
+                  "Find Again did not move on to the next match")
+            check(has_selection(first) and has_selection(second),
+                  "no selected text is shown after Find")
+        finally:
+            browser.kill()
+            browser.stop_server()
+
+
+def has_selection(path):
+    """Whether a document screenshot shows selected text: a run of the (blue) highlight colour
+    at least a short word long, left of the scroll bar."""
+    width, height, rows = driver.pixels(path)
+    for row in rows:
+        run = 0
+        for r, g, b in row[:width - 20]:
+            run = run + 1 if b > 180 and r < 120 else 0
+            if run >= 20:
+                return True
+    return False
+
+
+def gauge_pixels(path):
+    """The number of gauge-bar (black) pixels in the right part of a status bar screenshot,
+    on its middle row."""
+    width, height, rows = driver.pixels(path)
+    return sum(1 for colour in rows[height // 2][width - 110:] if colour == (0, 0, 0))
+
+
+def start_slow_load(ctx, browser, site):
+    load_typed_url(browser, site.url("/slow.html"))
+    driver.wait_until(lambda: site.count("/slow.html") == 1, 30, what="the slow page's request")
+    time.sleep(3.0)
+
+
+@scenario
+def slow_load_shows_the_gauge_and_stop_or_esc_ends_it(ctx, display):
+    with testsite.Site() as site:
+        browser, window = browse(ctx, display, TOOLBAR_INI)
+        try:
+            load_typed_url(browser, site.url("/long.html"), testsite.LONG_TITLE)
+            time.sleep(1.0)
+            idle = gauge_pixels(grab(ctx, browser, STATUS_BAR, "gauge-idle"))
+            check(idle == 0, f"an idle window shows {idle} gauge pixels")
+            stops = [("Stop button", lambda: click_control(ctx, browser, STOP_BUTTON)),
+                     ("Esc", lambda: browser.key("Escape"))]
+            for number, (what, stop) in enumerate(stops, 1):
+                start_slow_load(ctx, browser, site)
+                early = gauge_pixels(grab(ctx, browser, STATUS_BAR, f"gauge-early-{number}"))
+                time.sleep(2.0)
+                later = gauge_pixels(grab(ctx, browser, STATUS_BAR, f"gauge-later-{number}"))
+                ctx.shot(browser, window, f"slow-load-{number}")
+                check(0 < early < later, f"the gauge went from {early} to {later} pixels")
+                check(site.aborted == number - 1, "the slow load ended by itself")
+                stop()
+                driver.wait_until(lambda: site.aborted == number, 30,
+                                  what=f"{what} to end the load")
+                time.sleep(1.0)
+                after = gauge_pixels(grab(ctx, browser, STATUS_BAR, f"gauge-stopped-{number}"))
+                check(after == 0, f"after {what} the gauge still shows {after} pixels")
+                site.requests.clear()
+        finally:
+            browser.kill()
+            browser.stop_server()
+
+
+@scenario
+def request_phase_drops_document_clicks_and_keys_but_takes_stop(ctx, display):
+    with testsite.Site() as site:
+        browser, window = browse(ctx, display, TOOLBAR_INI)
+        try:
+            # The long page stays in view while the next load waits for its first byte.
+            load_typed_url(browser, site.url("/long.html"), testsite.LONG_TITLE)
+            time.sleep(1.0)
+            load_typed_url(browser, site.url("/stall.html"))
+            driver.wait_until(lambda: site.count("/stall.html") == 1, 30,
+                              what="the stalled page's request")
+            time.sleep(1.0)
+            left, top, right, bottom = rect(ctx, browser, DOC_WINDOW)
+            before = grab(ctx, browser, DOC_WINDOW, "busy-before")
+            check(thumb_top(before) == 0, "the long page is not shown from its top")
+            # Dropped at busy level 3: a click on the page, a scroll key.
+            for what, act in (("a click in the document", lambda: browser.click(left + 60,
+                                                                                bottom - 60)),
+                              ("Down", lambda: browser.key("Down")),
+                              ("Page Down", lambda: browser.key("Next"))):
+                act()
+                time.sleep(0.7)
+                now = grab(ctx, browser, DOC_WINDOW, "busy-dropped")
+                check(thumb_top(now) == 0, f"{what} moved the view during the load")
+                check(site.aborted == 0, f"{what} ended the load")
+            # Taken: the Stop button.
+            ctx.shot(browser, window, "busy-level-3")
+            click_control(ctx, browser, STOP_BUTTON)
+            driver.wait_until(lambda: site.aborted == 1, 30, what="Stop to end the load")
+        finally:
+            browser.kill()
+            browser.stop_server()
 
 
 def main():

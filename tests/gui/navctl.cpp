@@ -4,6 +4,12 @@
 //   navctl command ID     posts WM_COMMAND ID to it
 //   navctl count          prints the number of browser frames
 //   navctl errors         prints the text of the Errors window (exit code 1 when none is open)
+//   navctl title          prints the frame's caption
+//   navctl rect ID        prints the screen rectangle (left top right bottom) of the frame's
+//                         descendant with control id ID (32626 the document window, 43 Stop)
+//   navctl key VK         posts WM_KEYDOWN VK to the frame
+// Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
+// process that owns the window. The scenarios read the thumb from screenshots instead.
 // Exit code 0, or 1 when there is no frame.
 #include <windows.h>
 
@@ -12,6 +18,26 @@
 #include <cstring>
 
 static const char kFrameClass[] = "Quellin_Frame";
+
+struct Search {
+    int id;
+    HWND found;
+};
+
+static BOOL CALLBACK FindById(HWND window, LPARAM param) {
+    Search* s = reinterpret_cast<Search*>(param);
+    if (GetDlgCtrlID(window) == s->id && IsWindowVisible(window)) {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static HWND Descendant(HWND frame, int id) {
+    Search s = {id, nullptr};
+    EnumChildWindows(frame, FindById, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
 
 static BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
     char name[64];
@@ -22,7 +48,8 @@ static BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: navctl close | command ID | count | errors\n");
+        fprintf(stderr, "usage: navctl close | command ID | count | errors | title | scroll |"
+                        " rect ID | key VK\n");
         return 2;
     }
     if (strcmp(argv[1], "count") == 0) {
@@ -44,5 +71,20 @@ int main(int argc, char** argv) {
     if (strcmp(argv[1], "close") == 0) return PostMessageA(frame, WM_CLOSE, 0, 0) ? 0 : 1;
     if (strcmp(argv[1], "command") == 0 && argc > 2)
         return PostMessageA(frame, WM_COMMAND, (WPARAM)atoi(argv[2]), 0) ? 0 : 1;
+    if (strcmp(argv[1], "key") == 0 && argc > 2)
+        return PostMessageA(frame, WM_KEYDOWN, (WPARAM)atoi(argv[2]), 1) ? 0 : 1;
+    if (strcmp(argv[1], "title") == 0) {
+        char text[1024];
+        GetWindowTextA(frame, text, sizeof text);
+        printf("%s\n", text);
+        return 0;
+    }
+    if (strcmp(argv[1], "rect") == 0 && argc > 2) {
+        HWND child = Descendant(frame, atoi(argv[2]));
+        RECT r;
+        if (!child || !GetWindowRect(child, &r)) return 1;
+        printf("%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+        return 0;
+    }
     return 2;
 }

@@ -1,0 +1,137 @@
+"""A small web site on 127.0.0.1 for the GUI scenarios, served from a thread of the test
+process so the scenarios can read its request log:
+
+    with Site() as site:
+        site.url("/long.html"); site.count("/long.html")
+
+/long.html    a page several screens long that starts with a large link to /second.html; the
+              word FIND_WORD appears in two paragraphs far apart
+/second.html  a short page linking back
+/slow.html    starts like /long.html, sends its Content-Length and then the body a few bytes
+              at a time, so the load runs until the browser stops it (or SLOW_SECONDS pass)
+/stall.html   the same after STALL_SECONDS without a byte of body: the load stays in its
+              request phase (nothing to lay out) that long
+"""
+import http.server
+import select
+import socket
+import threading
+import time
+
+FIND_WORD = "quokka"
+LONG_TITLE = "Long Test Page"
+SECOND_TITLE = "Second Test Page"
+SLOW_TITLE = "Slow Test Page"
+SLOW_SECONDS = 60
+STALL_SECONDS = 30
+
+
+def long_page():
+    rows = []
+    for n in range(1, 301):
+        text = f"Paragraph {n} of the long page, a line of plain words to scroll past."
+        if n in (90, 220):
+            text = f"Paragraph {n} holds the word {FIND_WORD} that Find looks for."
+        rows.append(f"<p>{text}</p>")
+    return (f"<html><head><title>{LONG_TITLE}</title></head><body>"
+            "<h1><a href=\"/second.html\">Second page</a></h1>"
+            + "\n".join(rows) + "</body></html>\n")
+
+
+PAGES = {
+    "/long.html": long_page(),
+    "/second.html": (f"<html><head><title>{SECOND_TITLE}</title></head><body>"
+                     f"<h1>{SECOND_TITLE}</h1><p><a href=\"/long.html\">Back to the long page</a>"
+                     "</p></body></html>\n"),
+    "/": (f"<html><head><title>Local Test Site</title></head><body><h1>Local Test Site</h1>"
+          "<p>Served from 127.0.0.1 for the screenshot.</p>"
+          "<ul><li><a href=\"/long.html\">A long page</a></li>"
+          "<li><a href=\"/second.html\">A short page</a></li></ul></body></html>\n"),
+}
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        site = self.server.site
+        with site.lock:
+            site.requests.append(self.path)
+        if self.path in ("/slow.html", "/stall.html"):
+            return self.slow(STALL_SECONDS if self.path == "/stall.html" else 0)
+        body = PAGES.get(self.path)
+        if body is None:
+            self.send_error(404)
+            return
+        data = body.encode("latin-1")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def closed(self):
+        """Whether the browser has closed the connection (it sends nothing more)."""
+        readable, _, _ = select.select([self.connection], [], [], 0)
+        try:
+            return bool(readable) and not self.connection.recv(1, socket.MSG_PEEK)
+        except OSError:
+            return True
+
+    def slow(self, stall):
+        head = (f"<html><head><title>{SLOW_TITLE}</title></head><body>"
+                "<h1><a href=\"/second.html\">Second page</a></h1>")
+        filler = "<p>More of the slow page.</p>\n"
+        data = (head + filler * 4000 + "</body></html>\n").encode("latin-1")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.flush()
+        start = time.monotonic()
+        end = start + stall + SLOW_SECONDS
+        sent, step = 0, max(1, len(data) // (SLOW_SECONDS * 5))
+        try:
+            while sent < len(data) and time.monotonic() < end and not self.server.closing:
+                if self.closed():
+                    raise ConnectionResetError
+                if time.monotonic() >= start + stall:
+                    self.wfile.write(data[sent:sent + step])
+                    self.wfile.flush()
+                    sent += step
+                time.sleep(0.2)
+        except OSError:  # the browser stopped the load
+            with self.server.site.lock:
+                self.server.site.aborted += 1
+
+
+class Site:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.requests = []
+        self.aborted = 0
+        self.server = None
+
+    def __enter__(self):
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.server.site = self
+        self.server.closing = False
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.closing = True
+        self.server.shutdown()
+        self.server.server_close()
+
+    def url(self, path):
+        return f"http://127.0.0.1:{self.port}{path}"
+
+    def count(self, path):
+        with self.lock:
+            return self.requests.count(path)
