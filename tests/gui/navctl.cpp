@@ -48,7 +48,7 @@ static BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: navctl close | command ID | count | errors | title | scroll |"
+        fprintf(stderr, "usage: navctl close | command ID | count | errors | title |"
                         " rect ID | key VK\n");
         return 2;
     }
