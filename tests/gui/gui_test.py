@@ -463,6 +463,12 @@ def request_phase_drops_document_clicks_and_keys_but_takes_stop(ctx, display):
                 now = grab(ctx, browser, DOC_WINDOW, "busy-dropped")
                 check(thumb_top(now) == 0, f"{what} moved the view during the load")
                 check(site.aborted == 0, f"{what} ended the load")
+            # Taken: a click on the scroll bar's track below the thumb.
+            browser.click(right - 8, bottom - 30)
+            time.sleep(0.7)
+            now = grab(ctx, browser, DOC_WINDOW, "busy-scroll-bar")
+            check(thumb_top(now) not in (None, 0), "a click on the scroll bar did not scroll")
+            check(site.aborted == 0, "a click on the scroll bar ended the load")
             # Taken: the Stop button.
             ctx.shot(browser, window, "busy-level-3")
             click_control(ctx, browser, STOP_BUTTON)

@@ -9,8 +9,9 @@ process so the scenarios can read its request log:
 /second.html  a short page linking back
 /slow.html    starts like /long.html, sends its Content-Length and then the body a few bytes
               at a time, so the load runs until the browser stops it (or SLOW_SECONDS pass)
-/stall.html   the same after STALL_SECONDS without a byte of body: the load stays in its
-              request phase (nothing to lay out) that long
+/stall.html   the same after STALL_SECONDS without a byte of the response: the load stays in
+              its request phase that long, the previous page still the window's own (a status
+              line and headers alone would already make the new, empty page current)
 """
 import http.server
 import select
@@ -86,22 +87,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "<h1><a href=\"/second.html\">Second page</a></h1>")
         filler = "<p>More of the slow page.</p>\n"
         data = (head + filler * 4000 + "</body></html>\n").encode("latin-1")
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.flush()
-        start = time.monotonic()
-        end = start + stall + SLOW_SECONDS
-        sent, step = 0, max(1, len(data) // (SLOW_SECONDS * 5))
         try:
+            until = time.monotonic() + stall
+            while time.monotonic() < until and not self.server.closing:
+                if self.closed():
+                    raise ConnectionResetError
+                time.sleep(0.2)
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.flush()
+            end = time.monotonic() + SLOW_SECONDS
+            sent, step = 0, max(1, len(data) // (SLOW_SECONDS * 5))
             while sent < len(data) and time.monotonic() < end and not self.server.closing:
                 if self.closed():
                     raise ConnectionResetError
-                if time.monotonic() >= start + stall:
-                    self.wfile.write(data[sent:sent + step])
-                    self.wfile.flush()
-                    sent += step
+                self.wfile.write(data[sent:sent + step])
+                self.wfile.flush()
+                sent += step
                 time.sleep(0.2)
         except OSError:  # the browser stopped the load
             with self.server.site.lock:

@@ -170,6 +170,40 @@ TEST_F(FrameTest, MouseActivationByBusyLevel) {
     DestroyWindow(stop);
 }
 
+// The document window's own scroll bar, as a click on it travels: the hit test of the document
+// window, the mouse activation that its default procedure hands to the frame, then the scroll.
+TEST_F(FrameTest, DocumentScrollBarTakesClicksWhileBusy) {
+    WindowContext* w = Open();
+    ASSERT_NE(w, nullptr);
+    ShowPage(w, 300, 5000);
+    ASSERT_GT(doc_.v_limit, 0);
+    SetActiveWindow(w->frame);
+    RECT client;
+    GetClientRect(w->doc_window, &client);
+    POINT bar = {client.right + GetSystemMetrics(SM_CXVSCROLL) / 2, client.bottom / 2};
+    POINT inside = {client.right / 2, client.bottom / 2};
+    ClientToScreen(w->doc_window, &bar);
+    ClientToScreen(w->doc_window, &inside);
+    for (int level : {0, 3}) {
+        SCOPED_TRACE(level);
+        SetLevel(level);
+        w->v_pos = 0;
+        EXPECT_EQ(SendMessageA(w->doc_window, WM_NCHITTEST, 0, MAKELPARAM(bar.x, bar.y)),
+                  HTVSCROLL);
+        ASSERT_TRUE(SetCursorPos(bar.x, bar.y));
+        EXPECT_EQ(SendMessageA(w->doc_window, WM_MOUSEACTIVATE, (WPARAM)w->frame,
+                               MAKELPARAM(HTVSCROLL, WM_LBUTTONDOWN)),
+                  MA_ACTIVATE);
+        SendMessageA(w->doc_window, WM_VSCROLL, SB_PAGEDOWN, 0);
+        EXPECT_GT(w->v_pos, 0);
+    }
+    // The page itself stays shut at level 3.
+    ASSERT_TRUE(SetCursorPos(inside.x, inside.y));
+    EXPECT_EQ(SendMessageA(w->doc_window, WM_MOUSEACTIVATE, (WPARAM)w->frame,
+                           MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+              MA_NOACTIVATEANDEAT);
+}
+
 // Records the private scroll messages that reach the document window.
 std::vector<std::pair<UINT, WPARAM>> g_docMessages;
 WNDPROC g_docProc;
