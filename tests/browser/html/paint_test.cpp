@@ -850,6 +850,34 @@ TEST_F(PaintSelectionTest, SelectedRunLimits) {
     EXPECT_EQ(Ink({0, 0, kWidth, kHeight}), 0);
 }
 
+// With the system's own measuring: the highlight covers exactly the selected characters, from
+// the start offset's character to the one before the end offset, as Find and Copy count them.
+TEST_F(PaintTest, HighlightCoversTheSelectedCharactersExactly) {
+    const char* text = "the word quokka that";
+    const int32_t e = Add(ELE_TEXT, {10, 10, 190, 40}, text);
+    OneLine();
+    HFONT font = FontOf(e);
+    ASSERT_NE(font, nullptr);
+    const COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
+    struct {
+        int32_t from, to;  // offsets: the end's character is not selected
+    } cases[] = {{9, 15}, {0, 3}, {16, 20}, {4, 5}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        Clear();
+        doc_.sel_start_element = doc_.sel_end_element = e;
+        doc_.sel_start_offset = c.from;
+        doc_.sel_end_offset = c.to;
+        Paint();
+        const int left = 10 + TextWidth(font, std::string(text, c.from).c_str());
+        const int right = 10 + TextWidth(font, std::string(text, c.to).c_str());
+        EXPECT_EQ(Count({0, 10, left - 1, 40}, hl), 0) << "highlight before the start";
+        EXPECT_EQ(Count({right + 1, 10, kWidth, 40}, hl), 0) << "highlight past the end";
+        EXPECT_GT(Count({left, 10, left + 2, 40}, hl), 0) << "no highlight at the start";
+        EXPECT_GT(Count({right - 2, 10, right, 40}, hl), 0) << "no highlight at the end";
+    }
+}
+
 // A window whose paints are recorded, for the selection region.
 struct PaintLog {
     std::vector<RECT> painted;
