@@ -11,10 +11,7 @@
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/layout.h"
-#include "browser/shell/app.h"
-#include "browser/shell/frame.h"
-#include "browser/shell/helpers.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
 
 enum { SHORT_MAX = 48, IDS_NO_DOCUMENT = 20046, IDS_UNTITLED = 20047 };
 

@@ -4,9 +4,7 @@
 #include <cstring>
 
 #include "browser/core/thread.h"
-#include "browser/shell/errors.h"
-#include "browser/shell/helpers.h"
-#include "browser/shell/toolbar.h"
+#include "browser/shell/services.h"
 
 static Err_Hook s_hook;
 

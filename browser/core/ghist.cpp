@@ -18,9 +18,7 @@
 #include "browser/core/url.h"
 #include "browser/html/dtd.h"
 #include "browser/html/sgml.h"
-#include "browser/shell/helpers.h"
-#include "browser/shell/prefs.h"
-#include "browser/shell/toolwin.h"
+#include "browser/shell/services.h"
 
 enum { IDS_GHIST_TITLE = 20023, IDS_GHIST_HEADING = 20024 };
 

@@ -31,12 +31,7 @@
 #include "browser/image/image.h"
 #include "browser/image/viewer.h"
 #include "browser/net/dcache.h"
-#include "browser/shell/app.h"
-#include "browser/shell/docwin.h"
-#include "browser/shell/helpers.h"
-#include "browser/shell/prefs.h"
-#include "browser/shell/progress.h"
-#include "browser/shell/toolbar.h"
+#include "browser/shell/services.h"
 
 enum {
     IDS_ACCESSING_URL = 20006,

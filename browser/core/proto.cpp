@@ -11,20 +11,16 @@
 #include "browser/core/url.h"
 #include "browser/net/dcache.h"
 #include "browser/net/protocols.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
 
 enum { SCHEME_MAX = 15 };
 
 static List* s_registry;  // of const Protocol*, newest first
 
+// The clients built so far; each further client registers its record (Proto_Register). A scheme
+// without a record is reported by the load driver as not supported.
 static const Protocol s_http = {"http", nullptr, HTTP_Load};
-static const Protocol s_ftp = {"ftp", nullptr, FTP_Load};
 static const Protocol s_file = {"file", nullptr, FileProto_Load};
-static const Protocol s_gopher = {"gopher", nullptr, Gopher_Load};
-static const Protocol s_news = {"news", nullptr, News_Load};
-static const Protocol s_telnet = {"telnet", Telnet_Load, nullptr};
-static const Protocol s_rlogin = {"rlogin", Telnet_Load, nullptr};
-static const Protocol s_tn3270 = {"tn3270", Telnet_Load, nullptr};
 // Never registered: only the choice below hands these out.
 static const Protocol s_dcache = {"dcache", nullptr, DCache_Load};
 static const Protocol s_viewsource = {"_viewsource_", Load_ViewSource, nullptr};
@@ -38,8 +34,7 @@ int Proto_Register(const Protocol* protocol) {
 }
 
 void Proto_RegisterBuiltins() {
-    static const Protocol* const builtins[] = {&s_tn3270, &s_rlogin, &s_telnet, &s_news,
-                                               &s_gopher, &s_file,   &s_ftp,    &s_http};
+    static const Protocol* const builtins[] = {&s_file, &s_http};
     for (const Protocol* p : builtins) Proto_Register(p);
 }
 

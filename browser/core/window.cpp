@@ -8,7 +8,16 @@
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
 #include "browser/net/closers.h"
-#include "browser/shell/app.h"
+#include "browser/shell/services.h"
+
+// The clients that keep FTP and news connections say goodbye before closing them.
+static Win_ConnectionCloser s_close_ftp;
+static Win_ConnectionCloser s_close_news;
+
+void Win_SetConnectionCloser(int16_t kind, Win_ConnectionCloser close) {
+    if (kind == KEPT_FTP) s_close_ftp = close;
+    if (kind == KEPT_NEWS) s_close_news = close;
+}
 
 static void Win_FreeParts(WindowContext* w) {
     Request_Free(w->present_request);
@@ -66,18 +75,10 @@ void Win_FreeDocuments(WindowContext* w) {
 
 void Win_CloseCachedConnection(CachedConnection* kept) {
     if (!kept) return;
-    switch (kept->kind) {
-    case KEPT_FTP:
-        FTP_CloseConnection(kept);
-        break;
-    case KEPT_NEWS:
-        News_CloseConnection(kept);
-        break;
-    case KEPT_HTTP:
-        HTTP_CloseConnection(kept);
-        break;
-    default:
-        break;
-    }
+    Win_ConnectionCloser close = nullptr;
+    if (kept->kind == KEPT_FTP) close = s_close_ftp;
+    if (kept->kind == KEPT_NEWS) close = s_close_news;
+    if (kept->kind == KEPT_FTP || kept->kind == KEPT_NEWS || kept->kind == KEPT_HTTP)
+        (close ? close : HTTP_CloseConnection)(kept);
     kept->received = nullptr;
 }

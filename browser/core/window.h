@@ -66,3 +66,7 @@ struct WindowContext {
 WindowContext* Win_NewContext(int16_t type);
 void Win_FreeDocuments(WindowContext* window);
 void Win_CloseCachedConnection(CachedConnection* kept);
+// The close of a kind's kept connection (KEPT_FTP or KEPT_NEWS), registered by its client; a
+// kind without one is closed as a plain socket.
+typedef void (*Win_ConnectionCloser)(CachedConnection* kept);
+void Win_SetConnectionCloser(int16_t kind, Win_ConnectionCloser close);

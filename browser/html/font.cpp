@@ -12,8 +12,7 @@
 #include "browser/core/str.h"
 #include "browser/html/element.h"
 #include "browser/html/style.h"
-#include "browser/shell/helpers.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
 
 // Key: the font key; data: the FontCacheEntry. Created on first use, kept until Font_FreeAll.
 static HashTable* s_cache;

@@ -16,9 +16,7 @@
 #include "browser/html/layout.h"
 #include "browser/html/scroll.h"
 #include "browser/html/style.h"
-#include "browser/shell/helpers.h"
-#include "browser/shell/prefs.h"
-#include "browser/shell/progress.h"
+#include "browser/shell/services.h"
 
 enum { IDS_IMAGE_PLACEHOLDER = 20048 };
 

@@ -16,7 +16,7 @@
 #include "browser/html/scroll.h"
 #include "browser/html/style.h"
 #include "browser/image/image.h"
-#include "browser/shell/helpers.h"
+#include "browser/shell/services.h"
 
 enum { IDS_ISINDEX_PROMPT = 20049 };
 

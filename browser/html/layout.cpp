@@ -16,9 +16,7 @@
 #include "browser/html/style.h"
 #include "browser/html/table.h"
 #include "browser/image/image.h"
-#include "browser/shell/app.h"
-#include "browser/shell/docwin.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
 
 enum { LINE_TABLE_FIRST = 20, LINE_TABLE_STEP = 5 };
 

@@ -16,8 +16,7 @@
 #include "browser/html/table.h"
 #include "browser/image/draw.h"
 #include "browser/image/image.h"
-#include "browser/shell/app.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
 
 // Failure codes in the low image flags (1 failed, 2 reserved for failures), and those plus
 // not loaded: what a placeholder stands for.

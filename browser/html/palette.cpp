@@ -4,8 +4,7 @@
 #include <cstddef>
 
 #include "browser/core/mem.h"
-#include "browser/shell/app.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
 
 static LOGPALETTE* s_logPalette;
 static HPALETTE s_palette;

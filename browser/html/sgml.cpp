@@ -10,8 +10,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
 #include "browser/core/str.h"
-#include "browser/shell/prefs.h"
-#include "browser/shell/progress.h"
+#include "browser/shell/services.h"
 
 enum : int { ERR_PARSE_NO_MEMORY = 20070 };
 

@@ -10,7 +10,7 @@
 #include "browser/html/element.h"
 #include "browser/html/map.h"
 #include "browser/image/image.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
 
 static HashTable* s_cache;
 

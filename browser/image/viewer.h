@@ -1,15 +1,25 @@
-// The built-in image viewer window.
+// The built-in image viewer window. Served by the viewer's module once it registers; without it
+// no image is viewed (no stream) and there are no viewer windows.
 #pragma once
 #include <windows.h>
 
+#include "browser/core/servicetable.h"
 #include "browser/core/stream.h"
 
-// Converter for image/gif and image/jpeg to "www/present"; no stream for other types.
-Stream* Viewer_Present(WindowContext* window, Request* request, void* extra, Atom type,
-                       Atom format, Stream* sink);
-// 1 when an image-viewer window already shows the URL (it is brought to the front), else 0.
-int Viewer_Activate(const char* url);
-// The viewer windows one by one: restart begins again at the first; null past the end.
-HWND Viewer_EnumWindows(int restart);
-// At exit: destroys every viewer window and frees the viewer table.
-void Viewer_DestroyAll();
+#define VIEWER_SERVICES(X)                                                                      \
+    /* Converter for image/gif and image/jpeg to "www/present"; no stream for other types.   */ \
+    X(Stream*, Viewer_Present, (WindowContext * window, Request * request, void* extra,       \
+                                Atom type, Atom format, Stream* sink),                         \
+      (window, request, extra, type, format, sink))                                            \
+    /* 1 when an image-viewer window already shows the URL (brought to the front), else 0.   */ \
+    X(int, Viewer_Activate, (const char* url), (url))                                          \
+    /* The viewer windows one by one: restart begins again at the first; null past the end.  */ \
+    X(HWND, Viewer_EnumWindows, (int restart), (restart))                                      \
+    /* At exit: destroys every viewer window and frees the viewer table.                     */ \
+    X(void, Viewer_DestroyAll, (), ())
+
+VIEWER_SERVICES(SERVICE_DECLARE)
+struct ViewerServices {
+    VIEWER_SERVICES(SERVICE_ENTRY)
+};
+void Viewer_SetServices(const ViewerServices* services);

@@ -1,8 +1,8 @@
-// Closing the connections that protocol clients keep in a window.
+// Closing the connection that a protocol client keeps in a window.
 #pragma once
 
 struct CachedConnection;
 
-void FTP_CloseConnection(CachedConnection* kept);
-void News_CloseConnection(CachedConnection* kept);
+// Closes the socket, frees the kept buffers and empties the slot: the close of every kind that
+// has no closer of its own.
 void HTTP_CloseConnection(CachedConnection* kept);

@@ -20,7 +20,7 @@
 #include "browser/core/thread.h"
 #include "browser/core/url.h"
 #include "browser/net/dcache.h"
-#include "browser/shell/progress.h"
+#include "browser/shell/services.h"
 
 enum { SUFFIX_MAX = 32 };
 

@@ -22,9 +22,7 @@
 #include "browser/net/httpmsg.h"
 #include "browser/net/sock.h"
 #include "browser/net/wsock.h"
-#include "browser/shell/helpers.h"
-#include "browser/shell/prefs.h"
-#include "browser/shell/progress.h"
+#include "browser/shell/services.h"
 
 static const char* const s_userAgent = "Quellin/2.10.17 Win16 Tarvik/Brindle/17";
 

@@ -19,10 +19,7 @@
 #include "browser/net/file.h"
 #include "browser/net/http.h"
 #include "browser/net/httpmsg.h"
-#include "browser/shell/app.h"
-#include "browser/shell/helpers.h"
-#include "browser/shell/prefs.h"
-#include "browser/shell/progress.h"
+#include "browser/shell/services.h"
 
 static const char* const s_moduleStepText = "Processing Server Response";
 

@@ -7,9 +7,4 @@ struct Request;
 struct WindowContext;
 
 int HTTP_Load(WindowContext* window, int32_t state, void** data);
-int FTP_Load(WindowContext* window, int32_t state, void** data);
 int FileProto_Load(WindowContext* window, int32_t state, void** data);
-int Gopher_Load(WindowContext* window, int32_t state, void** data);
-int News_Load(WindowContext* window, int32_t state, void** data);
-// The synchronous load of "telnet", "rlogin" and "tn3270".
-int16_t Telnet_Load(Request* request, WindowContext* window);

@@ -9,8 +9,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/thread.h"
 #include "browser/net/wsock.h"
-#include "browser/shell/app.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
 
 enum { LOOKUP_BUFFER = 1024, DRAIN_BUFFER = 2048, DRAIN_MOST_READS = 256 };
 

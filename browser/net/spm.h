@@ -2,7 +2,11 @@
 // look at responses. The records below are shared with the modules, so their layout is fixed to
 // the byte (4-byte pointers, no padding).
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
+
+#include "browser/core/servicetable.h"
 
 struct HttpHeader;
 struct HttpMessage;
@@ -51,24 +55,38 @@ enum {
     SPM_NO_MODULE = 0x4101,
 };
 
-// The module whose registration matches a header of the response (the header goes to
-// *header_out), or null; for 401 and 402 (also given as -401 and -402) a response that no
-// module matches is reported.
-SecurityModuleInterface* SPM_FindSchemeModule(int32_t status, HttpMessage* response,
-                                              HttpHeader** header_out);
-// Request 0x3003: the module answers a challenge, possibly with a replacement request
-// (*replacement_out). caller is 1 from the load thread, 0 from within the modal step.
-uint16_t SPM_ProcessMessage(SecurityContext* context, SecurityModuleInterface* module,
-                            HttpHeader* module_header, HttpMessage* request,
-                            HttpMessage* response, HttpMessage** replacement_out,
-                            int16_t caller);
-// Request 0x3006: the module looks at a response that is shown as a document.
-uint16_t SPM_CheckResponse(SecurityContext* context, SecurityModuleInterface* module,
-                           HttpHeader* module_header, HttpMessage* request,
-                           HttpMessage* response);
+// The security-module host's functions, served once the host registers them. Without it no
+// module is loaded: nothing matches a challenge, so 401 and 402 are reported as unanswered.
+#define SPM_SERVICES(X)                                                                          \
+    /* The module whose registration matches a header of the response (the header goes to   */ \
+    /* *header_out), or null; for 401 and 402 (also given as -401 and -402) a response that  */ \
+    /* no module matches is reported.                                                        */ \
+    X(SecurityModuleInterface*, SPM_FindSchemeModule, (int32_t status, HttpMessage * response, \
+                                                       HttpHeader * *header_out),              \
+      (status, response, header_out))                                                          \
+    /* Request 0x3003: the module answers a challenge, possibly with a replacement request   */ \
+    /* (*replacement_out). caller is 1 from the load thread, 0 from within the modal step.   */ \
+    X(uint16_t, SPM_ProcessMessage, (SecurityContext * context, SecurityModuleInterface * module, \
+                                     HttpHeader * module_header, HttpMessage * request,       \
+                                     HttpMessage * response, HttpMessage * *replacement_out,  \
+                                     int16_t caller),                                         \
+      (context, module, module_header, request, response, replacement_out, caller))            \
+    /* Request 0x3006: the module looks at a response that is shown as a document.           */ \
+    X(uint16_t, SPM_CheckResponse, (SecurityContext * context, SecurityModuleInterface * module, \
+                                    HttpHeader * module_header, HttpMessage * request,        \
+                                    HttpMessage * response),                                   \
+      (context, module, module_header, request, response))                                     \
+    /* Start-up and exit: the modules named in [SecurityProtocols]. SPM_LoadAll: 1, or 0     */ \
+    /* when out of memory.                                                                   */ \
+    X(int, SPM_LoadAll, (), ())                                                                \
+    X(void, SPM_FreeSchemes, (), ())                                                           \
+    X(void, SPM_UnloadAll, (), ())                                                             \
+    /* The "&Security" popup of the modules' menu items, added to the frames' menu bar.      */ \
+    X(void, SPM_AddSecurityMenu, (HMENU menu), (menu))
 
-// Start-up and exit: the modules named in [SecurityProtocols]. SPM_LoadAll: 1, or 0 when out
-// of memory.
-int SPM_LoadAll();
-void SPM_FreeSchemes();
-void SPM_UnloadAll();
+SPM_SERVICES(SERVICE_DECLARE)
+struct SPMServices {
+    SPM_SERVICES(SERVICE_ENTRY)
+};
+// The host's table; null entries (or a null table) answer as a host without modules.
+void SPM_SetServices(const SPMServices* services);

@@ -8,8 +8,7 @@
 #include "browser/core/netbuf.h"
 #include "browser/core/window.h"
 #include "browser/net/sock.h"
-#include "browser/shell/app.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
 
 struct WinSockBinding {
     SOCKET(WINAPI* accept)(SOCKET, sockaddr*, int*);

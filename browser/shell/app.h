@@ -4,49 +4,11 @@
 
 #include <cstdint>
 
-#include "browser/core/thread.h"
+#include "browser/shell/services.h"
 
 struct HashTable;
 struct WindowContext;
 
-struct CleanupNode {
-    void (*callback)();
-    CleanupNode* next;
-};
-
-struct AppGlobals {
-    HINSTANCE instance;
-    int16_t small_screen;
-    int16_t version_flag;
-    int16_t windows_major;
-    int16_t status_bar_height;
-    int16_t border;
-    int16_t combo_height;
-    HBRUSH button_face_brush;
-    char* program_directory;
-    HACCEL accelerators;
-    int16_t display_depth;
-    HWND hidden_window;
-    int16_t url_bar_height;
-    int16_t button_bar_height;
-    int16_t network_on;
-    HWND active_dialog;  // the modeless dialog that IsDialogMessage serves
-    HWND last_active_frame;
-    int16_t grab;
-    AsyncLock modal_lock;  // the modal-dialog semaphore
-    CleanupNode* cleanup;
-    WindowContext* window_list;
-    char url_text[1024];
-    char start_url[1025];
-    char program_file[260];
-    char ini_path[260];
-    const char* short_name;    // fills every "%s" of the window class names
-    const char* product_name;  // captions
-    HashTable* file_types;     // the file-type table (browser/core/filetype.h)
-    int16_t no_splash;         // -nosplash was given
-};
-
-extern AppGlobals App;
 
 // Start-up and exit. App_WinMain returns the WM_QUIT wParam (0 when the program stops before
 // the loop).
@@ -90,24 +52,10 @@ int App_AddCleanup(void (*callback)());
 void App_RunCleanupList();
 
 int App_EnableAllWindows(int enable, int use_semaphore);
-// Closes a window context for which no windows could be made, freeing what it holds: Plan_close.
-int App_CloseContext(WindowContext* window);
 // Takes the context out of the window list; one that is not in it leaves the list unchanged.
 void WinList_Unlink(WindowContext* window);
 
-// Data block of App_ModalCallTask; owned by the thread that starts the task.
-struct ModalCallRequest {
-    WindowContext* window;  // filled in by the task
-    int32_t* status;        // 1 when the callback ran, -1 when the semaphore was not taken
-    int32_t lock_held;
-    void (*callback)(int32_t argument);
-    int32_t argument;
-    const char* text;  // status-bar text while the callback runs
-};
 
-enum { WM_APP_MODALCALL = WM_USER + 301 };
-
-int App_ModalCallTask(WindowContext* window, int32_t state, void** data);
 // Runs a posted modal call (the hidden window's WM_USER+301); a call whose task has ended is
 // ignored.
 void App_RunModalCall(ModalCallRequest* request);

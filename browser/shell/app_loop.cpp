@@ -4,7 +4,6 @@
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
 
-AppGlobals App;
 
 static BOOL(WINAPI* s_wait)() = WaitMessage;
 

@@ -6,6 +6,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
 #include "browser/image/viewer.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/progress.h"
@@ -65,7 +66,7 @@ int App_ConfirmExit() {
     return answer == IDYES;
 }
 
-int App_ModalCallTask(WindowContext* window, int32_t state, void** data) {
+static int AppModalCallTask(WindowContext* window, int32_t state, void** data) {
     ModalCallRequest* r = static_cast<ModalCallRequest*>(*data);
     switch (state) {
     case 0: {
@@ -157,4 +158,8 @@ void App_RunModalCall(ModalCallRequest* r) {
     App_EnableAllWindows(1, 0);
     TBar_AnimateGlobe(window, globe);
     Thread_UnblockWindow(window);
+}
+
+void AppModal_AddServices(ShellServices* services) {
+    services->App_ModalCallTask = AppModalCallTask;
 }

@@ -10,6 +10,7 @@
 #include "browser/core/request.h"
 #include "browser/core/window.h"
 #include "browser/image/viewer.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
@@ -67,7 +68,7 @@ int Plan_close(WindowContext* window) {
     return 0;
 }
 
-int App_CloseContext(WindowContext* window) { return Plan_close(window); }
+static int AppCloseContext(WindowContext* window) { return Plan_close(window); }
 
 int App_CloseAll() {
     if (s_closeAllHook) return s_closeAllHook();
@@ -85,4 +86,8 @@ int App_CloseAll() {
         if (IsWindow(v)) SendMessageA(v, WM_CLOSE, 0, 0);
     GHist_SaveAtExit();
     return 0;
+}
+
+void Close_AddServices(ShellServices* services) {
+    services->App_CloseContext = AppCloseContext;
 }

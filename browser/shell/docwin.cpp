@@ -32,6 +32,7 @@
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/progress.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/toolbar.h"
 
 int Plan_close(WindowContext* window);
@@ -77,7 +78,7 @@ int GDOC_CreateWindow(WindowContext* window) {
     return 1;
 }
 
-int GDOC_CreateBrowserWindow(WindowContext* window) {
+static int GDOCCreateBrowserWindow(WindowContext* window) {
     if (!window || !Frame_Create(window)) return 0;
     if (!GDOC_CreateWindow(window)) {
         // A frame without its document window would stay on the screen with nothing to show.
@@ -559,4 +560,8 @@ LRESULT CALLBACK GDOC_WndProc(HWND doc, UINT msg, WPARAM wParam, LPARAM lParam) 
             break;
     }
     return DefWindowProcA(doc, msg, wParam, lParam);
+}
+
+void GDOC_AddServices(ShellServices* services) {
+    services->GDOC_CreateBrowserWindow = GDOCCreateBrowserWindow;
 }

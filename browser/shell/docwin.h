@@ -1,6 +1,7 @@
 // The document window: the child of a frame that shows the current Document, and the making of
 // whole browser windows.
 #pragma once
+#include "browser/shell/services.h"
 #include <windows.h>
 
 #include <cstdint>
@@ -25,8 +26,6 @@ enum {
 int GDOC_RegisterClass();
 // Creates the document window in the frame's document area: 1, or 0 after message 146.
 int GDOC_CreateWindow(WindowContext* window);
-// Creates and shows the frame and document window of a new WindowContext: 1, or 0.
-int GDOC_CreateBrowserWindow(WindowContext* window);
 // A new browser window loading the URL (null: the home page, falling back to the start page).
 // The load's result, or -1 when no window could be made; the window closes again when the
 // result is negative. The post data (a Mem block or null) is taken over.
@@ -51,17 +50,3 @@ void GDOC_ScrollElementIntoView(WindowContext* window, int32_t element);
 // was received, else the plain-text rendering. 1 when written, else 0 (reported).
 int GDOC_SaveDocument(WindowContext* window, const char* path, int filter, int kind);
 
-// Moves every form control window of the current Document over its Element, less the
-// window's scroll positions, keeping its size (docwin_forms.cpp).
-void GDOC_PositionFormControls(WindowContext* window);
-// Tests: a function called with the window at the start of every GDOC_PositionFormControls;
-// null for none.
-void GDOC_SetPositionFormControlsHook(void (*hook)(WindowContext*));
-
-// Give a form control the document window's procedure for its kind, keeping the control's
-// own procedure for the rest: text fields and TEXTAREA, buttons (check boxes and radio buttons
-// too), list boxes, drop-down lists.
-void GDOC_SubclassTextField(HWND control);
-void GDOC_SubclassButton(HWND control);
-void GDOC_SubclassList(HWND control);
-void GDOC_SubclassCombo(HWND control);

@@ -3,18 +3,14 @@
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/forms.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/docwin.h"
-
-static void (*s_position_hook)(WindowContext*);
-
-void GDOC_SetPositionFormControlsHook(void (*hook)(WindowContext*)) { s_position_hook = hook; }
 
 static bool GDOC_IsControlKind(int kind) {
     return (kind >= ELE_TEXT_INPUT && kind <= ELE_TEXTAREA) || kind == ELE_SELECT_MULTIPLE;
 }
 
-void GDOC_PositionFormControls(WindowContext* window) {
-    if (s_position_hook) s_position_hook(window);
+static void GDOCPositionFormControls(WindowContext* window) {
     if (!window || !window->current) return;
     Document* doc = window->current;
     if (!doc->elements) return;
@@ -31,4 +27,8 @@ void GDOC_PositionFormControls(WindowContext* window) {
                    (int)((int64_t)e.top - window->v_pos), r.right - r.left, r.bottom - r.top,
                    TRUE);
     }
+}
+
+void GDOCForms_AddServices(ShellServices* services) {
+    services->GDOC_PositionFormControls = GDOCPositionFormControls;
 }

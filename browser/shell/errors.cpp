@@ -8,6 +8,7 @@
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/winlist.h"
 
 enum { IDI_NAVORA = 32528 };
@@ -27,7 +28,7 @@ static WindowContext* Errors_ContextOfFrame(HWND frame) {
     return nullptr;
 }
 
-void Dlg_AppendError(WindowContext* window, const char* text) {
+static void DlgAppendError(WindowContext* window, const char* text) {
     if (!text) text = "";
     if (!window) {
         if (App.last_active_frame && IsWindow(App.last_active_frame))
@@ -163,4 +164,8 @@ INT_PTR CALLBACK Dlg_ErrorsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
     default:
         return FALSE;
     }
+}
+
+void Errors_AddServices(ShellServices* services) {
+    services->Dlg_AppendError = DlgAppendError;
 }

@@ -15,6 +15,7 @@
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/progress.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/toolbar.h"
 #include "browser/shell/winlist.h"
 
@@ -38,14 +39,6 @@ static char s_className[64];
 static HCURSOR s_waitCursor;
 static HCURSOR s_busyCursor;
 static HCURSOR s_linkCursor;
-static const Frame_Hooks* s_hooks;
-
-const Frame_Hooks* Frame_SetHooks(const Frame_Hooks* hooks) {
-    const Frame_Hooks* before = s_hooks;
-    s_hooks = hooks;
-    return before;
-}
-
 static void Frame_NothingAtExit() {}
 
 int Frame_RegisterClass() {
@@ -110,21 +103,13 @@ int Frame_Create(WindowContext* window) {
     return 1;
 }
 
-int Frame_SetTitle(WindowContext* window, const char* text) {
+static int FrameSetTitle(WindowContext* window, const char* text) {
     if (Prefs.kiosk) return 0;
-    if (s_hooks && s_hooks->set_title) {
-        s_hooks->set_title(window, text);
-        return 1;
-    }
     if (window && window->frame) SetWindowTextA(window->frame, text ? text : "");
     return 1;
 }
 
-void Frame_RefreshCursor(WindowContext* window) {
-    if (s_hooks && s_hooks->refresh_cursor) {
-        s_hooks->refresh_cursor(window);
-        return;
-    }
+static void FrameRefreshCursor(WindowContext* window) {
     if (!window || !window->frame) return;
     POINT p;
     if (GetCursorPos(&p)) SetCursorPos(p.x, p.y);
@@ -410,4 +395,9 @@ LRESULT CALLBACK Frame_WndProc(HWND frame, UINT msg, WPARAM wParam, LPARAM lPara
             break;
     }
     return DefWindowProcA(frame, msg, wParam, lParam);
+}
+
+void Frame_AddServices(ShellServices* services) {
+    services->Frame_SetTitle = FrameSetTitle;
+    services->Frame_RefreshCursor = FrameRefreshCursor;
 }

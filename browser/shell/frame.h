@@ -1,6 +1,7 @@
 // The browser's frame window: the top-level window of a browser window, holding the toolbar
 // strip, the status bar and the document window.
 #pragma once
+#include "browser/shell/services.h"
 #include <windows.h>
 
 struct WindowContext;
@@ -11,10 +12,6 @@ int Frame_RegisterClass();
 int Frame_Create(WindowContext* window);
 LRESULT CALLBACK Frame_WndProc(HWND frame, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// Sets the frame's caption: 1, or 0 in kiosk mode, where the caption is not changed.
-int Frame_SetTitle(WindowContext* window, const char* text);
-// Makes the window system ask for the cursor anew (it follows the busy level).
-void Frame_RefreshCursor(WindowContext* window);
 // The WindowContext in window long 0 of a browser window (frame, strip, status bar, document).
 WindowContext* Win_GetRecord(HWND window);
 // The client rectangle less the toolbar strip and (outside kiosk mode) the status bar.
@@ -23,11 +20,3 @@ void Frame_GetDocArea(HWND frame, RECT* out);
 void Frame_BringToFront(HWND frame);
 // Fits the document window to the document area after the frame or its strip changed size.
 void Frame_LayoutDocument(WindowContext* window);
-
-// Test seam: while set, Frame_SetTitle and Frame_RefreshCursor go to the hooks instead (the
-// title hook's call counts as a change). Returns the hooks set before.
-struct Frame_Hooks {
-    void (*set_title)(WindowContext* window, const char* text);
-    void (*refresh_cursor)(WindowContext* window);
-};
-const Frame_Hooks* Frame_SetHooks(const Frame_Hooks* hooks);

@@ -1,5 +1,6 @@
 // Small shell helpers: string-table texts and internal-failure reports.
 #pragma once
+#include "browser/shell/services.h"
 #include <cstddef>
 #include <cstdint>
 
@@ -17,13 +18,8 @@ enum {
     IDS_NOT_IMPLEMENTED_FOR_TYPE = 150,
 };
 
-// The string-table text (at most 255 characters; empty when there is none). Several recent
-// results stay valid at once, so a message and its arguments may all come from here.
-const char* App_LoadString(int id);
 // A string whose '`' characters become zero bytes (file-dialog filter lists).
 void App_LoadStringList(int id, char* buffer, size_t size);
-// Reports an internal failure: "ERROR 0x00000000 - " and the message, through Err_Report.
-void App_ReportError(WindowContext* window, int id, const char* first, const char* second);
 
 // Starts a program (WinExec, SW_SHOWNORMAL); 1 when it did not start, else 0.
 int App_RunProgram(const char* command_line);

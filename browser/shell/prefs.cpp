@@ -9,9 +9,9 @@
 #include "browser/core/str.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/toolbar.h"
 
-Preferences Prefs;
 
 enum {
     IDS_START_PAGE = 127,
@@ -270,7 +270,7 @@ void Prefs_Load() {
     ButtonBar_InitMetrics();  // Kiosk mode has its own toolbar table
 }
 
-void Prefs_Save() {
+static void PrefsSave() {
     const Preferences& p = Prefs;
     WriteNumber("MainDiskCache", "Size_Kilobytes", "%ld", p.disk_cache_size_kb);
     WriteNumber("MainDiskCache", "Verify_Policy", "%ld", p.disk_cache_verify_policy);
@@ -340,7 +340,7 @@ void Prefs_FreeAtExit() {
 
 // ---- Paths and URLs.
 
-uint32_t Prefs_GetTempDir(uint32_t size, int force, char* out) {
+static uint32_t PrefsGetTempDir(uint32_t size, int force, char* out) {
     if (!out || !size) return 0;
     uint32_t length = (uint32_t)strlen(Prefs.temp_directory);
     if (length) {
@@ -382,8 +382,8 @@ static void FileInWindowsDir(char* out, const char* name) {
     AppendCut(out, name, MAX_PATH);
 }
 
-void Prefs_GetHotlistPath(char* out) { FileInWindowsDir(out, Prefs.hotlist_file); }
-void Prefs_GetHistoryPath(char* out) { FileInWindowsDir(out, Prefs.globhist_file); }
+static void PrefsGetHotlistPath(char* out) { FileInWindowsDir(out, Prefs.hotlist_file); }
+static void PrefsGetHistoryPath(char* out) { FileInWindowsDir(out, Prefs.globhist_file); }
 
 enum { URL_OUT_SIZE = 1025 };
 
@@ -414,5 +414,14 @@ void Prefs_GetHomePageURL(char* out) {
 
 void Prefs_GetStartPageURL(char* out) { ProgramDirURL(out, App_LoadString(IDS_START_PAGE)); }
 
-COLORREF Prefs_GetTextColor() { return Prefs.text_color; }
-COLORREF Prefs_GetBackgroundColor() { return Prefs.background_color; }
+static COLORREF PrefsGetTextColor() { return Prefs.text_color; }
+static COLORREF PrefsGetBackgroundColor() { return Prefs.background_color; }
+
+void Prefs_AddServices(ShellServices* services) {
+    services->Prefs_Save = PrefsSave;
+    services->Prefs_GetTempDir = PrefsGetTempDir;
+    services->Prefs_GetHotlistPath = PrefsGetHotlistPath;
+    services->Prefs_GetHistoryPath = PrefsGetHistoryPath;
+    services->Prefs_GetTextColor = PrefsGetTextColor;
+    services->Prefs_GetBackgroundColor = PrefsGetBackgroundColor;
+}

@@ -6,15 +6,8 @@
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
 #include "browser/shell/frame.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/toolbar.h"
-
-static const Progress_Hooks* s_hooks;
-
-const Progress_Hooks* Progress_SetHooks(const Progress_Hooks* hooks) {
-    const Progress_Hooks* before = s_hooks;
-    s_hooks = hooks;
-    return before;
-}
 
 int32_t Progress_Scale(const StatusEntry* e, int32_t value) {
     if (!e) return 0;
@@ -45,8 +38,7 @@ static void SetRange(WindowContext* w, StatusEntry* e, int32_t low, int32_t high
     BHBar_DrawGauge(w, low);
 }
 
-void Progress_Push(WindowContext* w, int level, const char* text) {
-    if (s_hooks) return s_hooks->push(w, level, text);
+static void ProgressPush(WindowContext* w, int level, const char* text) {
     if (!w) return;
     StatusEntry* top = w->progress;
     if (!text) text = top && top->text ? top->text : "";
@@ -72,8 +64,7 @@ void Progress_Push(WindowContext* w, int level, const char* text) {
     Progress_Refresh(w);
 }
 
-void Progress_Pop(WindowContext* w) {
-    if (s_hooks) return s_hooks->pop(w);
+static void ProgressPop(WindowContext* w) {
     StatusEntry* top = w ? w->progress : nullptr;
     if (!top) return;
     if (top->failed_pushes > 0) {
@@ -87,13 +78,11 @@ void Progress_Pop(WindowContext* w) {
     Progress_Refresh(w);
 }
 
-void Progress_SetRange(WindowContext* w, int32_t low, int32_t high, int32_t divisor) {
-    if (s_hooks) return s_hooks->set_range(w, low, high, divisor);
+static void ProgressSetRange(WindowContext* w, int32_t low, int32_t high, int32_t divisor) {
     if (StatusEntry* top = OwnTop(w)) SetRange(w, top, low, high, divisor);
 }
 
-int32_t Progress_Update(WindowContext* w, int32_t value) {
-    if (s_hooks) return s_hooks->update(w, value);
+static int32_t ProgressUpdate(WindowContext* w, int32_t value) {
     StatusEntry* top = OwnTop(w);
     if (!top) return 0;
     int32_t p = Progress_Scale(top, value);
@@ -103,8 +92,7 @@ int32_t Progress_Update(WindowContext* w, int32_t value) {
     return value;
 }
 
-void Progress_SetText(WindowContext* w, int level, const char* text) {
-    if (s_hooks) return s_hooks->set_text(w, level, text);
+static void ProgressSetText(WindowContext* w, int level, const char* text) {
     StatusEntry* top = OwnTop(w);
     if (!top) return;
     if (!text) text = "";
@@ -122,8 +110,7 @@ void Progress_SetText(WindowContext* w, int level, const char* text) {
         Status_SetText(w, "");
 }
 
-void Progress_SetLevel(WindowContext* w, int level, int count) {
-    if (s_hooks) return s_hooks->set_level(w, level, count);
+static void ProgressSetLevel(WindowContext* w, int level, int count) {
     if (!w || !w->progress) return;
     // Failed pushes count as entries, so `count` reaches the same entries as if they had been
     // pushed.
@@ -141,8 +128,7 @@ void Progress_SetLevel(WindowContext* w, int level, int count) {
     Frame_RefreshCursor(w);
 }
 
-int Progress_GetLevel(WindowContext* w) {
-    if (s_hooks) return s_hooks->get_level(w);
+static int ProgressGetLevel(WindowContext* w) {
     return w && w->progress ? w->progress->level : 0;
 }
 
@@ -161,4 +147,14 @@ void Progress_Refresh(WindowContext* w) {
     }
     Button_SetEnabled(w->stop_button, top ? 1 : 0);
     TBar_AnimateGlobe(w, top ? 1 : 0);
+}
+
+void Progress_AddServices(ShellServices* services) {
+    services->Progress_Push = ProgressPush;
+    services->Progress_Pop = ProgressPop;
+    services->Progress_SetText = ProgressSetText;
+    services->Progress_SetRange = ProgressSetRange;
+    services->Progress_Update = ProgressUpdate;
+    services->Progress_GetLevel = ProgressGetLevel;
+    services->Progress_SetLevel = ProgressSetLevel;
 }

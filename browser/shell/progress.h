@@ -1,6 +1,7 @@
 // A window's progress stack and its status bar: the top entry's text and gauge are shown in the
 // status bar, and its level is the window's busy level.
 #pragma once
+#include "browser/shell/services.h"
 #include <windows.h>
 
 #include <cstdint>
@@ -23,22 +24,6 @@ struct StatusEntry {
 
 // All functions accept a null window and then do nothing (and answer 0).
 
-// Level -1: the top entry's level (1 on an empty stack); any other level is raised to the top
-// entry's when that is higher. A null text takes the top entry's text.
-void Progress_Push(WindowContext* window, int level, const char* text);
-void Progress_Pop(WindowContext* window);
-// Replaces the top entry's text; a level other than -1 becomes its level as it stands.
-void Progress_SetText(WindowContext* window, int level, const char* text);
-// The top entry's level, 0 for an empty stack: the window's busy level.
-int Progress_GetLevel(WindowContext* window);
-// Sets the level of the top `count` entries (fewer when the stack is shorter).
-void Progress_SetLevel(WindowContext* window, int level, int count);
-// The gauge of the top entry: it shows current / divisor as a percentage from low to high, low
-// and high taken within the range of the entry below.
-void Progress_SetRange(WindowContext* window, int32_t low, int32_t high, int32_t divisor);
-// Moves the top entry's gauge on to `current` and answers it; a value that would move the gauge
-// back changes nothing and the gauge's current units are answered.
-int32_t Progress_Update(WindowContext* window, int32_t current);
 // Redraws the status bar from the stack and sets the Stop button and the globe by it.
 void Progress_Refresh(WindowContext* window);
 // The gauge percentage of `value` units of an entry (computed in 64 bits, so large downloads
@@ -64,18 +49,6 @@ int BHBar_AverageWidth();    // its average character width
 void BHBar_DrawText(WindowContext* window);
 void BHBar_DrawGauge(WindowContext* window, int32_t percent);
 
-// Test seam: while set, the stack's calls go to the hooks instead (Progress_GetLevel answers
-// the hook's value). Returns the hooks set before; null restores the real stack.
-struct Progress_Hooks {
-    void (*push)(WindowContext* window, int level, const char* text);
-    void (*pop)(WindowContext* window);
-    void (*set_text)(WindowContext* window, int level, const char* text);
-    int (*get_level)(WindowContext* window);
-    void (*set_level)(WindowContext* window, int level, int count);
-    void (*set_range)(WindowContext* window, int32_t low, int32_t high, int32_t divisor);
-    int32_t (*update)(WindowContext* window, int32_t current);
-};
-const Progress_Hooks* Progress_SetHooks(const Progress_Hooks* hooks);
 // Test seam: while set, BHBar_Create answers what the hook does instead. Returns the hook set
 // before; null restores the real bar.
 typedef int (*BHBar_CreateHook)(HWND frame);

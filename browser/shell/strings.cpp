@@ -1,23 +1,13 @@
-// String-table loading and internal-failure reports.
+// File-dialog filter lists from the string table, and internal-failure reports.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "browser/core/err.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
-
-// A ring of buffers: a caller may still hold the text of one of the previous calls.
-static char s_strings[8][256];
-static int s_next;
-
-const char* App_LoadString(int id) {
-    char* buffer = s_strings[s_next];
-    s_next = (s_next + 1) % 8;
-    if (LoadStringA(App.instance, (UINT)id, buffer, sizeof s_strings[0]) <= 0) buffer[0] = 0;
-    return buffer;
-}
 
 void App_LoadStringList(int id, char* buffer, size_t size) {
     if (!buffer || !size) return;
@@ -28,7 +18,7 @@ void App_LoadStringList(int id, char* buffer, size_t size) {
     for (size_t i = 0; i < limit && text[i]; ++i) buffer[i] = text[i] == '`' ? 0 : text[i];
 }
 
-void App_ReportError(WindowContext* window, int id, const char* first, const char* second) {
+static void AppReportError(WindowContext* window, int id, const char* first, const char* second) {
     char text[1024];
     if (id == ERR_TEXT) {
         snprintf(text, sizeof text, "%s%s", first ? first : "", second ? second : "");
@@ -43,4 +33,8 @@ void App_ReportError(WindowContext* window, int id, const char* first, const cha
         snprintf(text, sizeof text, "%s%s", prefix, message);
     }
     Err_Report(window, ERR_TEXT, text, nullptr);
+}
+
+void Strings_AddServices(ShellServices* services) {
+    services->App_ReportError = AppReportError;
 }

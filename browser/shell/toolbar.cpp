@@ -8,18 +8,7 @@
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/progress.h"
-
-// ---- Hooks for other modules' tests.
-
-static const TBar_Hooks* s_hooks;
-
-const TBar_Hooks* TBar_SetHooks(const TBar_Hooks* hooks) {
-    const TBar_Hooks* before = s_hooks;
-    s_hooks = hooks;
-    return before;
-}
-
-const TBar_Hooks* TBar_GetHooks() { return s_hooks; }
+#include "browser/shell/shell_services.h"
 
 // ---- Shared helpers.
 
@@ -167,17 +156,12 @@ void TBAR_RelayoutAll() {
 
 // ---- Calls from other modules.
 
-int TBar_AnimateGlobe(WindowContext* window, int on) {
-    if (s_hooks && s_hooks->animate_globe) return s_hooks->animate_globe(window, on);
+static int TBarAnimateGlobe(WindowContext* window, int on) {
     if (!window || !window->url_bar) return 0;
     return (int)SendMessageA(window->url_bar, on ? TBM_GLOBE_START : TBM_GLOBE_STOP, 0, (LPARAM)window);
 }
 
-void TBar_NotifyDocChanged(WindowContext* window) {
-    if (s_hooks && s_hooks->doc_changed) {
-        s_hooks->doc_changed(window);
-        return;
-    }
+static void TBarNotifyDocChanged(WindowContext* window) {
     if (!window) return;
     if (window->url_bar) SendMessageA(window->url_bar, TBM_REFRESH, 0, (LPARAM)window);
     if (window->button_bar) SendMessageA(window->button_bar, TBM_REFRESH, 0, (LPARAM)window);
@@ -264,4 +248,9 @@ LRESULT CALLBACK TBar_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void TBar_AddServices(ShellServices* services) {
+    services->TBar_NotifyDocChanged = TBarNotifyDocChanged;
+    services->TBar_AnimateGlobe = TBarAnimateGlobe;
 }

@@ -1,6 +1,7 @@
 // The toolbar strip at the top of a frame: the URL bar (Back, Forward, the URL combo box and
 // the globe) and, with [Main] Show Toolbar, the button bar.
 #pragma once
+#include "browser/shell/services.h"
 #include <windows.h>
 
 #include <cstdint>
@@ -68,13 +69,6 @@ void TBar_Layout(HWND frame);
 // After Show Toolbar changed: every browser window's strip, button bar and document window.
 void TBAR_RelayoutAll();
 
-// Starts (on != 0) or stops the globe; the globe's answer (1 when it was already running, or
-// was running when stopped), 0 when the window has no URL bar.
-int TBar_AnimateGlobe(WindowContext* window, int on);
-// Has the URL bar and the button bar show the current Document's state again.
-void TBar_NotifyDocChanged(WindowContext* window);
-// Puts the URL at the top of the URL bar's list (an equal entry moves there).
-void URLBar_AddToHistory(WindowContext* window, const char* url);
 // Loads the typed URL (Shift: a new window; Ctrl: download) when it was edited.
 void URLBar_Go(WindowContext* window);
 // Enables or greys the button bar's buttons by the window's state and busy level.
@@ -102,17 +96,6 @@ int TBar_RegisterWindowClass(const char* format, UINT style, WNDPROC proc, int e
 
 // Sends message 1355 to a push button.
 void Button_SetEnabled(HWND button, int enable);
-
-// Test seam: while set, the three calls above from other modules go to the hook instead (their
-// result is the hook's); the window procedures of the bars are not affected.
-struct TBar_Hooks {
-    int (*animate_globe)(WindowContext* window, int on);
-    void (*doc_changed)(WindowContext* window);
-    void (*add_to_history)(WindowContext* window, const char* url);
-};
-// Returns the hooks set before.
-const TBar_Hooks* TBar_SetHooks(const TBar_Hooks* hooks);
-const TBar_Hooks* TBar_GetHooks();
 
 // The bars' buttons: "%s_PUSHBTN" bitmap push buttons and the "%s_ANIMBTN" globe.
 int PushBtn_RegisterClass();

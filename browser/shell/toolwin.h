@@ -1,15 +1,19 @@
-// The History and Hotlist tool windows.
+// The History and Hotlist tool windows, served by their module once it registers; until then
+// neither is ever open.
 #pragma once
 #include <windows.h>
 
-// Refreshes the History tool window's list when that window is open.
-void HistWin_RefreshIfOpen();
-// 1 when the Hotlist tool window is open.
-int HotWin_IsOpen();
-// Refills the Hotlist tool window's list from the root folder, keeping the selection.
-void HotWin_Refresh();
-// The tool windows' handles, or null when closed (exit, window list).
-HWND Hotlist_GetWindow();
-HWND History_GetWindow();
-// Enables or disables each open tool window (while every window is disabled).
-void HistWin_EnableBoth(int enable);
+#include "browser/shell/services.h"
+
+#define TOOLWIN_SERVICES(X)                                                                    \
+    /* The tool windows' handles, or null when closed (exit, window list).                  */ \
+    X(HWND, Hotlist_GetWindow, (), ())                                                        \
+    X(HWND, History_GetWindow, (), ())                                                        \
+    /* Enables or disables each open tool window (while every window is disabled).          */ \
+    X(void, HistWin_EnableBoth, (int enable), (enable))
+
+TOOLWIN_SERVICES(SERVICE_DECLARE)
+struct ToolWinServices {
+    TOOLWIN_SERVICES(SERVICE_ENTRY)
+};
+void ToolWin_SetServices(const ToolWinServices* services);

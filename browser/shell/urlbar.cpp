@@ -6,6 +6,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/nav.h"
 #include "browser/core/window.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/docwin.h"
@@ -136,12 +137,7 @@ void URLBar_Go(WindowContext* window) {
         GDOC_LoadURL(window, url, referrer);
 }
 
-void URLBar_AddToHistory(WindowContext* window, const char* url) {
-    const TBar_Hooks* hooks = TBar_GetHooks();
-    if (hooks && hooks->add_to_history) {
-        hooks->add_to_history(window, url);
-        return;
-    }
+static void URLBarAddToHistory(WindowContext* window, const char* url) {
     URLBarState* state = State(window);
     if (!url || !*url || !state || !state->combo) return;
     LRESULT found = SendMessageA(state->combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)url);
@@ -309,4 +305,8 @@ LRESULT CALLBACK URLBar_EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         break;
     }
     return CallWindowProcA(own, hwnd, msg, wParam, lParam);
+}
+
+void URLBar_AddServices(ShellServices* services) {
+    services->URLBar_AddToHistory = URLBarAddToHistory;
 }

@@ -1,11 +1,10 @@
 #include "support/doc_doubles.h"
 
 #include "browser/core/conv.h"
-#include "browser/shell/toolwin.h"
 #include "browser/core/mem.h"
 #include "browser/core/list.h"
 #include "browser/html/map.h"
-#include "browser/net/closers.h"
+#include "support/tables.h"
 
 namespace docdoubles {
 int history_refreshes;
@@ -22,16 +21,29 @@ void Reset() {
 }
 }  // namespace docdoubles
 
-void HistWin_RefreshIfOpen() { ++docdoubles::history_refreshes; }
-int HotWin_IsOpen() { return 1; }
-void HotWin_Refresh() { ++docdoubles::hotlist_refreshes; }
-void Map_ReleaseIfIdle(ImageMap*) { ++docdoubles::released_maps; }
-void FTP_CloseConnection(CachedConnection*) {}
-void News_CloseConnection(CachedConnection*) {}
-
-#include "browser/shell/frame.h"
-static void RecordTitle(WindowContext*, const char* text) { docdoubles::title = text ? text : ""; }
+static void HistoryRefresh() { ++docdoubles::history_refreshes; }
+static int HotlistOpen() { return 1; }
+static void HotlistRefresh() { ++docdoubles::hotlist_refreshes; }
+static void ReleaseMap(ImageMap*) { ++docdoubles::released_maps; }
+// As the frame does, kiosk mode keeps the caption.
+static int RecordTitle(WindowContext*, const char* text) {
+    if (Prefs.kiosk) return 0;
+    docdoubles::title = text ? text : "";
+    return 1;
+}
 static void RecordCursorRefresh(WindowContext*) { ++docdoubles::cursor_refreshes; }
-static const Frame_Hooks s_frameHooks = {RecordTitle, RecordCursorRefresh};
-void docdoubles::HookFrame() { Frame_SetHooks(&s_frameHooks); }
-static const bool s_frameHooked = (docdoubles::HookFrame(), true);
+
+void docdoubles::HookFrame() {
+    tables::Shell().Frame_SetTitle = RecordTitle;
+    tables::Shell().Frame_RefreshCursor = RecordCursorRefresh;
+    tables::Apply();
+}
+static const bool s_recorded = [] {
+    ShellServices& s = tables::Shell();
+    s.HistWin_RefreshIfOpen = HistoryRefresh;
+    s.HotWin_IsOpen = HotlistOpen;
+    s.HotWin_Refresh = HotlistRefresh;
+    tables::Map().Map_ReleaseIfIdle = ReleaseMap;
+    docdoubles::HookFrame();
+    return true;
+}();

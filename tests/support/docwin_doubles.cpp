@@ -1,8 +1,8 @@
 #include <map>
 
-#include "browser/shell/app.h"
-#include "browser/shell/docwin.h"
+#include "browser/shell/services.h"
 #include "support/docwin_doubles.h"
+#include "support/tables.h"
 #include "support/view_doubles.h"
 
 namespace viewdoubles {
@@ -12,11 +12,7 @@ std::vector<std::string> url_bar;
 std::vector<WindowContext*> closed;
 std::vector<std::string> viewer_shows;
 std::vector<int> image_loads;
-static void CountPositioned(WindowContext*) { ++positioned; }
-// Installed before any test runs, and again by every Reset.
-static const bool s_counting = (GDOC_SetPositionFormControlsHook(CountPositioned), true);
 void Reset() {
-    GDOC_SetPositionFormControlsHook(CountPositioned);
     positioned = 0;
     doc_changed = 0;
     url_bar.clear();
@@ -58,7 +54,26 @@ std::vector<SIZE> RequestedSizes(HWND control) {
 void Reset() { subclassed.clear(); }
 }  // namespace docwindoubles
 
-void GDOC_SubclassTextField(HWND control) { docwindoubles::Subclass("text", control); }
-void GDOC_SubclassButton(HWND control) { docwindoubles::Subclass("button", control); }
-void GDOC_SubclassList(HWND control) { docwindoubles::Subclass("list", control); }
-void GDOC_SubclassCombo(HWND control) { docwindoubles::Subclass("combo", control); }
+static void SubclassText(HWND control) { docwindoubles::Subclass("text", control); }
+static void SubclassButton(HWND control) { docwindoubles::Subclass("button", control); }
+static void SubclassList(HWND control) { docwindoubles::Subclass("list", control); }
+static void SubclassCombo(HWND control) { docwindoubles::Subclass("combo", control); }
+
+// The placing is counted; in the shell's tests the shell's own placing runs as well.
+static void (*s_place)(WindowContext*);
+static void CountPositioned(WindowContext* window) {
+    ++viewdoubles::positioned;
+    if (s_place) s_place(window);
+}
+void docwindoubles::PlaceAlso(void (*place)(WindowContext*)) { s_place = place; }
+
+static const bool s_recorded = [] {
+    ShellServices& s = tables::Shell();
+    s.GDOC_SubclassTextField = SubclassText;
+    s.GDOC_SubclassButton = SubclassButton;
+    s.GDOC_SubclassList = SubclassList;
+    s.GDOC_SubclassCombo = SubclassCombo;
+    s.GDOC_PositionFormControls = CountPositioned;
+    tables::Apply();
+    return true;
+}();

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+struct WindowContext;
+
 namespace docwindoubles {
 // (procedure kind, control): "text", "button", "list" or "combo", in call order.
 extern std::vector<std::pair<std::string, HWND>> subclassed;
@@ -13,4 +15,6 @@ extern std::vector<std::pair<std::string, HWND>> subclassed;
 // (list boxes keep to whole items, combo boxes to their field).
 std::vector<SIZE> RequestedSizes(HWND control);
 void Reset();
+// A placing of the form controls that runs after each counted call (the shell's, in its tests).
+void PlaceAlso(void (*place)(WindowContext* window));
 }  // namespace docwindoubles

@@ -1,8 +1,7 @@
 #include "support/doubles.h"
 
 #include "browser/core/err.h"
-#include "browser/shell/progress.h"
-#include "browser/shell/toolbar.h"
+#include "support/tables.h"
 
 namespace doubles {
 std::vector<ErrCall> errors;
@@ -28,7 +27,7 @@ void doubles::HookErrors() { Err_SetHook(RecordError); }
 static const bool s_hooked = (doubles::HookErrors(), true);
 
 // The progress stack's calls are recorded, in place of the real stack, by every test program
-// but the stack's own tests (which turn the hooks off).
+// (the stack's own tests set these entries aside).
 static void Push(WindowContext* w, int level, const char* text) {
     doubles::progress.push_back({w, "push", level, text ? text : ""});
 }
@@ -50,5 +49,26 @@ static int32_t Update(WindowContext* w, int32_t current) {
     doubles::progress.push_back({w, "update", (int)current, ""});
     return current;
 }
-const Progress_Hooks doubles::progress_hooks = {Push, Pop, SetText, GetLevel, SetLevel, SetRange, Update};
-static const bool s_progressHooked = (Progress_SetHooks(&doubles::progress_hooks), true);
+// The settings as they stand: the colours, and the file names taken as full paths.
+static COLORREF TextColor() { return Prefs.text_color; }
+static COLORREF BackgroundColor() { return Prefs.background_color; }
+static void HotlistPath(char* out) { lstrcpynA(out, Prefs.hotlist_file, MAX_PATH); }
+static void HistoryPath(char* out) { lstrcpynA(out, Prefs.globhist_file, MAX_PATH); }
+
+static const bool s_recorded = [] {
+    ShellServices& s = tables::Shell();
+    ShellServices& settings = tables::ShellFallback();
+    settings.Prefs_GetTextColor = TextColor;
+    settings.Prefs_GetBackgroundColor = BackgroundColor;
+    settings.Prefs_GetHotlistPath = HotlistPath;
+    settings.Prefs_GetHistoryPath = HistoryPath;
+    s.Progress_Push = Push;
+    s.Progress_Pop = Pop;
+    s.Progress_SetText = SetText;
+    s.Progress_GetLevel = GetLevel;
+    s.Progress_SetLevel = SetLevel;
+    s.Progress_SetRange = SetRange;
+    s.Progress_Update = Update;
+    tables::Apply();
+    return true;
+}();

@@ -5,7 +5,6 @@
 #include <vector>
 
 struct WindowContext;
-struct Progress_Hooks;
 
 // Every Err_Report of a test program is recorded here instead of opening an Errors window.
 struct ErrCall {
@@ -30,6 +29,4 @@ extern std::vector<std::pair<WindowContext*, int>> globe;  // (window, on) per c
 extern std::map<WindowContext*, int> globe_on;              // whether each globe animates
 void Reset();
 void HookErrors();  // (again) record Err_Report calls instead of showing them
-// The recording hooks of the progress stack, installed at start (Progress_SetHooks).
-extern const Progress_Hooks progress_hooks;
 }  // namespace doubles

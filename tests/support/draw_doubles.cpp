@@ -1,5 +1,6 @@
 // Recording stand-ins for image drawing, which is not built yet.
 #include "browser/core/window.h"
+#include "support/tables.h"
 #include "browser/image/draw.h"
 #include "support/paint_doubles.h"
 
@@ -13,7 +14,7 @@ static void Fill(HDC dc, int32_t left, int32_t top, int32_t right, int32_t botto
     DeleteObject(brush);
 }
 
-int32_t Image_Draw(WindowContext* window, HDC dc, int32_t left, int32_t top, int32_t right,
+static int32_t Rec_Image_Draw(WindowContext* window, HDC dc, int32_t left, int32_t top, int32_t right,
                    int32_t bottom, int32_t border, int32_t source_x, int32_t source_y,
                    int32_t source_width, int32_t source_height, const void* bits,
                    BITMAPINFO* info, UINT color_use, DWORD rop, int32_t transparent) {
@@ -25,7 +26,7 @@ int32_t Image_Draw(WindowContext* window, HDC dc, int32_t left, int32_t top, int
     return source_height;
 }
 
-int32_t Image_StretchDraw(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height,
+static int32_t Rec_Image_StretchDraw(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height,
                           int32_t source_x, int32_t source_y, int32_t source_width,
                           int32_t source_height, ImageEntry* entry) {
     paintdoubles::draws.push_back({true, nullptr, x, y, width, height, 0, source_x, source_y,
@@ -34,3 +35,10 @@ int32_t Image_StretchDraw(HDC dc, int32_t x, int32_t y, int32_t width, int32_t h
     Fill(dc, x, y, x + width, y + height);
     return source_height;
 }
+
+static const bool s_registered = [] {
+    tables::Image().Image_Draw = Rec_Image_Draw;
+    tables::Image().Image_StretchDraw = Rec_Image_StretchDraw;
+    tables::Apply();
+    return true;
+}();

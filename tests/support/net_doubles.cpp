@@ -1,4 +1,5 @@
 #include "support/net_doubles.h"
+#include "support/tables.h"
 
 #include "browser/core/dest.h"
 #include "browser/core/mem.h"
@@ -47,44 +48,53 @@ static int ServeFile(WindowContext*, int32_t state, void** data) {
     return Serve("file", state, data);
 }
 
-void netdoubles::RegisterClientRecorders() {
-    static const Protocol http = {"http", nullptr, ServeHttp};
-    static const Protocol file = {"file", nullptr, ServeFile};
-    Proto_Register(&file);
-    Proto_Register(&http);
+static int ServeFtp(WindowContext*, int32_t state, void** data) {
+    return Serve("ftp", state, data);
 }
 
-int FTP_Load(WindowContext*, int32_t state, void** data) { return Serve("ftp", state, data); }
-int Gopher_Load(WindowContext*, int32_t state, void** data) {
+static int ServeGopher(WindowContext*, int32_t state, void** data) {
     return Serve("gopher", state, data);
 }
-int News_Load(WindowContext*, int32_t state, void** data) { return Serve("news", state, data); }
-int DCache_Load(WindowContext*, int32_t state, void** data) {
-    return Serve("dcache", state, data);
+static int ServeNews(WindowContext*, int32_t state, void** data) {
+    return Serve("news", state, data);
 }
-int16_t Telnet_Load(Request* r, WindowContext*) {
+static int16_t ServeTelnet(Request* r, WindowContext*) {
     Record("telnet", r);
     return r && r->sink ? LOAD_TELNET_STREAM : LOAD_DONE;
 }
 
-DiskCacheEntry* DCache_Lookup(const char* url, Atom*, uint32_t*, char**) {
+void netdoubles::RegisterClientRecorders() {
+    static const Protocol clients[] = {
+        {"tn3270", ServeTelnet, nullptr}, {"rlogin", ServeTelnet, nullptr},
+        {"telnet", ServeTelnet, nullptr}, {"news", nullptr, ServeNews},
+        {"gopher", nullptr, ServeGopher}, {"file", nullptr, ServeFile},
+        {"ftp", nullptr, ServeFtp},       {"http", nullptr, ServeHttp},
+    };
+    for (const Protocol& p : clients) Proto_Register(&p);
+}
+
+static int Rec_DCache_Load(WindowContext*, int32_t state, void** data) {
+    return Serve("dcache", state, data);
+}
+
+static DiskCacheEntry* Rec_DCache_Lookup(const char* url, Atom*, uint32_t*, char**) {
     auto it = netdoubles::cache.find(url ? url : "");
     return it == netdoubles::cache.end() ? nullptr : &it->second;
 }
 
-char* DCache_MapRoot(const char* url, Atom*, uint32_t*, char**) {
+static char* Rec_DCache_MapRoot(const char* url, Atom*, uint32_t*, char**) {
     for (const std::string& prefix : netdoubles::roots)
         if (url && std::string(url).compare(0, prefix.size(), prefix) == 0)
             return Str_Dup("file:///c|/mapped");
     return nullptr;
 }
 
-void DCache_Touch(DiskCacheEntry* entry) {
+static void Rec_DCache_Touch(DiskCacheEntry* entry) {
     if (entry) ++entry->use_count;
     netdoubles::calls.push_back("touch");
 }
 
-DiskCacheEntry* DCache_NewEntry(const char* url, Atom type, uint32_t size) {
+static DiskCacheEntry* Rec_DCache_NewEntry(const char* url, Atom type, uint32_t size) {
     netdoubles::calls.push_back("new " + std::string(url ? url : "") + " " + std::to_string(size));
     if (!netdoubles::make_entries) return nullptr;
     DiskCacheEntry* e = static_cast<DiskCacheEntry*>(Mem_Alloc(sizeof(DiskCacheEntry)));
@@ -96,20 +106,20 @@ DiskCacheEntry* DCache_NewEntry(const char* url, Atom type, uint32_t size) {
     return e;
 }
 
-void DCache_FreeEntry(DiskCacheEntry* entry) {
+static void Rec_DCache_FreeEntry(DiskCacheEntry* entry) {
     netdoubles::calls.push_back("free entry");
     if (!entry) return;
     Mem_Free(entry->path);
     Mem_Free(entry);
 }
 
-int DCache_RemoveUrl(const char* url) {
+static int Rec_DCache_RemoveUrl(const char* url) {
     netdoubles::calls.push_back("remove " + std::string(url ? url : ""));
     return netdoubles::cache.erase(url ? url : "") ? 1 : 0;
 }
 
 // The cache-mode open: the entry's path and type, as the real index gives them.
-int DCache_Open(WindowContext*, FileReadState* reader, const char* url, char** path_out) {
+static int Rec_DCache_Open(WindowContext*, FileReadState* reader, const char* url, char** path_out) {
     auto it = netdoubles::cache.find(url ? url : "");
     if (it == netdoubles::cache.end() || !it->second.path) {
         if (reader->status) *reader->status = LOAD_NOT_FOUND;
@@ -170,7 +180,7 @@ const StreamClass TeeClass = {"CacheWriter", "", "", nullptr, Tee_Free,
                               Tee_Abort,     Tee_PutCharacter, Tee_PutString, Tee_PutBlock};
 }  // namespace
 
-Stream* CacheWriter_New(Stream* next, DiskCacheEntry* entry, const char* url) {
+static Stream* Rec_CacheWriter_New(Stream* next, DiskCacheEntry* entry, const char* url) {
     if (!next || !entry) return nullptr;
     Tee* t = static_cast<Tee*>(Mem_Alloc(sizeof(Tee)));
     if (!t) return nullptr;
@@ -183,7 +193,7 @@ Stream* CacheWriter_New(Stream* next, DiskCacheEntry* entry, const char* url) {
 }
 
 // The cache index and the roots answer as DCache_Lookup and DCache_MapRoot do.
-char* DCache_LocalUrl(const char* url, Atom* type, uint32_t* size, char** path) {
+static char* Rec_DCache_LocalUrl(const char* url, Atom* type, uint32_t* size, char** path) {
     if (type) *type = 0;
     if (size) *size = 0;
     if (path) *path = nullptr;
@@ -191,3 +201,18 @@ char* DCache_LocalUrl(const char* url, Atom* type, uint32_t* size, char** path) 
     if (char* mapped = DCache_MapRoot(url, nullptr, nullptr, nullptr)) return mapped;
     return Str_Dup(url);
 }
+
+static const bool s_registered = [] {
+    tables::DCache().DCache_Load = Rec_DCache_Load;
+    tables::DCache().DCache_Lookup = Rec_DCache_Lookup;
+    tables::DCache().DCache_MapRoot = Rec_DCache_MapRoot;
+    tables::DCache().DCache_Touch = Rec_DCache_Touch;
+    tables::DCache().DCache_NewEntry = Rec_DCache_NewEntry;
+    tables::DCache().DCache_FreeEntry = Rec_DCache_FreeEntry;
+    tables::DCache().DCache_RemoveUrl = Rec_DCache_RemoveUrl;
+    tables::DCache().DCache_Open = Rec_DCache_Open;
+    tables::DCache().CacheWriter_New = Rec_CacheWriter_New;
+    tables::DCache().DCache_LocalUrl = Rec_DCache_LocalUrl;
+    tables::Apply();
+    return true;
+}();

@@ -26,7 +26,7 @@ extern bool make_entries;
 // "commit <url> <bytes>" (the bytes the tee saw), "discard <url>".
 extern std::vector<std::string> calls;
 void Reset();
-// Registers recording "http" and "file" protocols ahead of the real clients, for tests of the
-// load driver that must not reach the network or the disk.
+// Registers recording clients for every scheme of the browser ("http" and "file" ahead of the
+// real ones), for tests of the load driver that must not reach the network or the disk.
 void RegisterClientRecorders();
 }  // namespace netdoubles

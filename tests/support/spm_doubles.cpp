@@ -1,4 +1,5 @@
 #include "support/spm_doubles.h"
+#include "support/tables.h"
 
 #include <cstring>
 
@@ -26,7 +27,7 @@ void Reset() {
 }
 }  // namespace spmdoubles
 
-SecurityModuleInterface* SPM_FindSchemeModule(int32_t status, HttpMessage* response,
+static SecurityModuleInterface* Rec_SPM_FindSchemeModule(int32_t status, HttpMessage* response,
                                               HttpHeader** header_out) {
     if (status < 0) status = -status;
     spmdoubles::calls.push_back("find " + std::to_string(status));
@@ -42,7 +43,7 @@ SecurityModuleInterface* SPM_FindSchemeModule(int32_t status, HttpMessage* respo
     return nullptr;
 }
 
-uint16_t SPM_ProcessMessage(SecurityContext*, SecurityModuleInterface* module, HttpHeader*,
+static uint16_t Rec_SPM_ProcessMessage(SecurityContext*, SecurityModuleInterface* module, HttpHeader*,
                             HttpMessage* request, HttpMessage*, HttpMessage** replacement,
                             int16_t caller) {
     spmdoubles::calls.push_back("challenge " + std::to_string(caller));
@@ -54,10 +55,18 @@ uint16_t SPM_ProcessMessage(SecurityContext*, SecurityModuleInterface* module, H
     return answer;
 }
 
-uint16_t SPM_CheckResponse(SecurityContext*, SecurityModuleInterface* module, HttpHeader*,
+static uint16_t Rec_SPM_CheckResponse(SecurityContext*, SecurityModuleInterface* module, HttpHeader*,
                            HttpMessage*, HttpMessage*) {
     spmdoubles::calls.push_back("check");
     return module ? spmdoubles::check_answer : (uint16_t)SPM_NO_MODULE;
 }
 
 static const bool s_ready = (spmdoubles::Reset(), true);
+
+static const bool s_registered = [] {
+    tables::SPM().SPM_FindSchemeModule = Rec_SPM_FindSchemeModule;
+    tables::SPM().SPM_ProcessMessage = Rec_SPM_ProcessMessage;
+    tables::SPM().SPM_CheckResponse = Rec_SPM_CheckResponse;
+    tables::Apply();
+    return true;
+}();

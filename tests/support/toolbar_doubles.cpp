@@ -1,7 +1,7 @@
 // The toolbar strip's calls from the document and navigation code are recorded in the tests of
-// those modules (the strip's own tests turn the hooks off).
-#include "browser/shell/toolbar.h"
+// those modules (the strip's own tests set these entries aside).
 #include "support/doubles.h"
+#include "support/tables.h"
 #include "support/view_doubles.h"
 
 static void DocChanged(WindowContext*) { ++viewdoubles::doc_changed; }
@@ -13,5 +13,11 @@ static int AnimateGlobe(WindowContext* w, int on) {
     return was;
 }
 
-const TBar_Hooks viewdoubles::toolbar_hooks = {AnimateGlobe, DocChanged, AddToHistory};
-static const bool s_installed = (TBar_SetHooks(&viewdoubles::toolbar_hooks), true);
+static const bool s_recorded = [] {
+    ShellServices& s = tables::Shell();
+    s.TBar_AnimateGlobe = AnimateGlobe;
+    s.TBar_NotifyDocChanged = DocChanged;
+    s.URLBar_AddToHistory = AddToHistory;
+    tables::Apply();
+    return true;
+}();

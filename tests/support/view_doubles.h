@@ -5,7 +5,6 @@
 #include <vector>
 
 struct WindowContext;
-struct TBar_Hooks;
 
 namespace viewdoubles {
 extern int positioned;   // GDOC_PositionFormControls calls, counted through its hook
@@ -15,6 +14,4 @@ extern std::vector<WindowContext*> closed;    // App_CloseContext's windows
 extern std::vector<std::string> viewer_shows;  // URLs an image viewer already shows
 extern std::vector<int> image_loads;          // the mode of each images task
 void Reset();
-// The recording hooks of the toolbar strip's calls, installed at start.
-extern const TBar_Hooks toolbar_hooks;
 }  // namespace viewdoubles

@@ -5,9 +5,6 @@
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
 #include "browser/core/window.h"
-#include "browser/shell/docwin.h"
-#include "browser/shell/frame.h"
-#include "browser/shell/toolbar.h"
 
 inline void FreeTestWindow(WindowContext* w) {
     if (!w) return;
@@ -17,17 +14,4 @@ inline void FreeTestWindow(WindowContext* w) {
     Request_Free(w->post_request);
     Request_Free(w->image_request);
     Mem_Free(w);
-}
-
-// Registers the classes of a browser window once, for tests that open browser windows.
-inline bool BrowserClassesRegistered() {
-    static const bool ok = [] {
-        if (!TBar_RegisterClass() || !GWC_RegisterClass() || !PushBtn_RegisterClass() ||
-            !Globe_RegisterClass())
-            return false;
-        URLBar_InitMetrics();
-        ButtonBar_InitMetrics();
-        return Frame_RegisterClass() && GDOC_RegisterClass();
-    }();
-    return ok;
 }

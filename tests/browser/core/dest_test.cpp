@@ -5,7 +5,8 @@
 
 #include "browser/core/dest.h"
 #include "browser/core/mem.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
+#include "support/records_guard.h"
 
 namespace {
 
@@ -15,14 +16,12 @@ std::string Text(const char* s) { return s ? s : "(null)"; }
 class DestTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = Prefs;
         SetProxies("", "", "", "");
         live_ = Mem_LiveCount();
     }
     void TearDown() override {
         Mem_FailAfter(0);
         EXPECT_EQ(Mem_LiveCount(), live_) << "blocks leaked";
-        Prefs = saved_;
     }
     static void SetProxies(const char* http, const char* gopher, const char* ftp,
                            const char* noProxy) {
@@ -31,7 +30,7 @@ protected:
         strcpy(Prefs.ftp_proxy_server, ftp);
         strcpy(Prefs.no_proxy, noProxy);
     }
-    Preferences saved_;
+    RecordsGuard records_;  // App and Prefs put back after the test
     int32_t live_ = 0;
 };
 

@@ -15,9 +15,10 @@
 #include "browser/core/proto.h"
 #include "browser/core/request.h"
 #include "browser/core/thread.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
 #include "support/doubles.h"
 #include "support/net_doubles.h"
+#include "support/records_guard.h"
 
 namespace {
 
@@ -157,7 +158,6 @@ protected:
         g_fake.clear();
         g_fakeAct = EndWith(LOAD_DONE);
         g_chain = nullptr;
-        saved_ = Prefs;
         Prefs.http_proxy_server[0] = Prefs.gopher_proxy_server[0] = 0;
         Prefs.ftp_proxy_server[0] = Prefs.no_proxy[0] = 0;
         Prefs.enable_disk_cache = 0;
@@ -177,7 +177,6 @@ protected:
         Dest_Free(dest_);
         Proto_FreeRegistry();
         EXPECT_EQ(Mem_LiveCount(), live_) << "blocks leaked";
-        Prefs = saved_;
     }
 
     // A Request for the URL whose "text/*" content goes to the head stream (a lower-quality
@@ -220,7 +219,7 @@ protected:
     Request* request_ = nullptr;
     Destination* dest_ = nullptr;
     int32_t status_ = 0;
-    Preferences saved_;
+    RecordsGuard records_;  // App and Prefs put back after the test
     int32_t live_ = 0;
 };
 

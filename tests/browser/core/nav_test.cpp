@@ -1,172 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstring>
-#include <map>
-#include <string>
-#include <vector>
-
-#include "browser/core/atom.h"
-#include "browser/core/dest.h"
-#include "browser/core/document.h"
-#include "browser/core/ghist.h"
-#include "browser/core/hash.h"
-#include "browser/core/history.h"
-#include "browser/core/list.h"
-#include "browser/core/load.h"
-#include "browser/core/mem.h"
-#include "browser/core/nav.h"
-#include "browser/core/pool.h"
-#include "browser/core/proto.h"
-#include "browser/core/request.h"
-#include "browser/core/thread.h"
-#include "browser/core/window.h"
-#include "browser/html/element.h"
-#include "browser/html/font.h"
-#include "browser/html/html.h"
-#include "browser/html/style.h"
-#include "browser/image/image.h"
-#include "browser/shell/app.h"
-#include "browser/shell/prefs.h"
-#include "support/doc_doubles.h"
-#include "support/doubles.h"
-#include "support/fmt_doubles.h"
-#include "support/net_doubles.h"
-#include "support/present_doubles.h"
-#include "support/view_doubles.h"
-#include "support/windows.h"
+#include "browser/core/nav_fixture.h"
 
 namespace {
-
-// The pages the fake protocol serves; "=> url" moves the load there.
-std::map<std::string, std::string> g_pages;
-// What it saw of each Request.
-struct Served {
-    std::string url;
-    uint32_t flags;
-    Atom format;
-    std::string target;
-};
-std::vector<Served> g_served;
-bool g_cancel;  // the next failure is a user's cancel
-
-int FakeTask(WindowContext* window, int32_t state, void** data) {
-    LoadParams* p = static_cast<LoadParams*>(*data);
-    if (state != 0) {
-        *p->status = LOAD_FAILED;
-        return THREAD_DONE;
-    }
-    Request* r = p->request;
-    g_served.push_back({r->dest->working_url, r->flags, r->output_format,
-                        r->download_target ? r->download_target : ""});
-    auto page = g_pages.find(r->dest->working_url);
-    if (page == g_pages.end()) {
-        if (g_cancel) r->flags |= REQ_NO_FAILURE_MESSAGE;
-        *p->status = LOAD_NOT_FOUND;
-        return THREAD_DONE;
-    }
-    if (page->second.compare(0, 3, "=> ") == 0) {
-        Dest_SetUrl(r->dest, page->second.c_str() + 3);
-        *p->status = LOAD_MOVED;
-        return THREAD_DONE;
-    }
-    if (r->output_format == Atom_Get("www/present")) {
-        Stream* s = HTML_Present(window, r, nullptr, Atom_Get("text/html"), r->output_format,
-                                 r->sink);
-        if (!s) {
-            *p->status = LOAD_FAILED;
-            return THREAD_DONE;
-        }
-        s->isa->put_block(s, page->second.data(), (int32_t)page->second.size());
-        s->isa->free(s);
-    }
-    *p->status = LOAD_DONE;
-    return THREAD_DONE;
-}
-const Protocol FakeProtocol = {"fake", nullptr, FakeTask};
-
-class NavTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Thread_Init();
-        doubles::Reset();
-        docdoubles::Reset();
-        fmtdoubles::Reset();
-        netdoubles::Reset();
-        presentdoubles::Reset();
-        viewdoubles::Reset();
-        g_pages = {
-            {"fake://host/a", "<title>Page A</title><p>one<p><a name=Top>t</a>"
-                              "<h2><A NAME=\"Sec\">Section</A></h2>two"},
-            {"fake://host/b", "<title>Page B</title>b"},
-            {"fake://host/c", "c"},
-            {"fake://host/old", "=> fake://host/b"},
-        };
-        g_served.clear();
-        g_cancel = false;
-        saved_ = Prefs;
-        Prefs.kiosk = 0;
-        Prefs.document_cache_number = 4;
-        Prefs.reformat_handling = 1;
-        Prefs.enable_disk_cache = 0;
-        App.window_list = nullptr;
-        for (const char* a : {"text/html", "www/present", "www/unknown", "www/inline_image",
-                              "application/x-www-form-urlencoded"})
-            Atom_Get(a);
-        Font_DocumentDefaultFixed(nullptr);
-        Font_FreeAll();
-        Proto_FreeRegistry();
-        BrowserClassesRegistered();  // once, before counting blocks: it adds a clean-up entry
-        live_ = Mem_LiveCount();
-        Proto_RegisterBuiltins();
-        Proto_Register(&FakeProtocol);
-        Style_CreateSheet();
-        w_ = Win_NewContext(1);
-        ASSERT_NE(w_, nullptr);
-    }
-    void TearDown() override {
-        while (Thread_First()) Thread_Kill(Thread_First());
-        Mem_FailAfter(0);
-        FreeWindow(w_);
-        App.window_list = nullptr;
-        Image_CacheFlush();
-        GHist_Free();
-        Style_FreeSheet();
-        Font_FreeAll();
-        Proto_FreeRegistry();
-        EXPECT_EQ(Mem_LiveCount(), live_) << "blocks leaked";
-        Prefs = saved_;
-    }
-    static void FreeWindow(WindowContext* w) {
-        FreeTestWindow(w);
-    }
-    static void Drain() {
-        for (int n = 0; n < 1000 && Thread_RunOnce(); ++n) {
-        }
-    }
-    // Navigates as a typed URL or a followed link does, and lets the load run out.
-    int Go(const char* url, int record = 1) {
-        int r = Nav_LoadURL(w_, url, record, 0, 0, 0, nullptr, nullptr);
-        Drain();
-        return r;
-    }
-    std::vector<std::string> History() {
-        std::vector<std::string> out;
-        for (int32_t i = 0; i < List_Count(w_->history); ++i)
-            out.push_back(static_cast<SessionHistoryEntry*>(List_ObjectAt(w_->history, i))->url);
-        return out;
-    }
-    std::string CurrentUrl() { return w_->current ? w_->current->url : "(none)"; }
-    std::vector<std::string> Messages() {
-        std::vector<std::string> out;
-        for (const ErrCall& e : doubles::errors) out.push_back(e.text);
-        return out;
-    }
-
-    WindowContext* w_ = nullptr;
-    Preferences saved_;
-    int32_t live_ = 0;
-};
 
 using Texts = std::vector<std::string>;
 
@@ -372,6 +206,21 @@ TEST_F(NavTest, FailedLoadsReportUnlessCancelled) {
     }
 }
 
+// A scheme whose client is not registered ends its load with the one message that says so, and
+// no general failure follows it; the page shown stays.
+TEST_F(NavTest, UnregisteredSchemesReportOneMessage) {
+    Go("fake://host/b");
+    Document* shown = w_->current;
+    for (const char* url : {"ftp://host/pub/file.txt", "gopher://host/1/menu", "news:comp.lang.c"}) {
+        doubles::errors.clear();
+        Go(url);
+        ASSERT_EQ(doubles::errors.size(), 1u) << url;
+        EXPECT_EQ(doubles::errors[0].message, 20088) << url;
+        EXPECT_EQ(doubles::errors[0].first, url);
+        EXPECT_EQ(w_->current, shown) << url;
+    }
+}
+
 TEST_F(NavTest, FragmentWithoutADocumentIsRefused) {
     EXPECT_EQ(Nav_LoadURL(w_, "#top", 1, 0, 0, 0, nullptr, nullptr), -1);
     EXPECT_EQ(Messages(), Texts{"No URL was specified."});
@@ -450,45 +299,6 @@ TEST_F(NavTest, NamedAnchorSearch) {
     EXPECT_EQ(Doc_FindNamedAnchor(nullptr, "top"), -1);
     Document empty = {};
     EXPECT_EQ(Doc_FindNamedAnchor(&empty, "top"), 0);
-}
-
-}  // namespace
-
-#include "browser/core/filetype.h"
-#include "browser/html/element.h"
-
-namespace {
-
-TEST_F(NavTest, ViewSourceShowsThePageTextInANewWindow) {
-    ASSERT_TRUE(BrowserClassesRegistered());  // the source opens in a real browser window
-    FileType_InitDefaults();
-    ASSERT_EQ(Go("fake://host/b"), 0);
-    Document* page = w_->current;
-    ASSERT_NE(page, nullptr);
-    ASSERT_NE(page->source, nullptr);
-    Nav_ViewSource(w_);
-    Drain();
-    WindowContext* view = App.window_list;
-    ASSERT_NE(view, nullptr);
-    ASSERT_NE(view, w_);
-    Document* src = view->current;
-    ASSERT_NE(src, nullptr);
-    EXPECT_TRUE(src->flags & DOCF_SOURCE);
-    std::string text;
-    for (int32_t i = 0; i >= 0 && i < src->element_count; i = src->elements[i].next) {
-        const Element& e = src->elements[i];
-        if (e.kind != ELE_TEXT) continue;
-        std::string run(e.text_length, '\0');
-        src->pool.methods->copy_run(&src->pool, &run[0], e.text_offset, e.text_length);
-        text += run.c_str();
-    }
-    EXPECT_NE(text.find("<title>Page B</title>b"), std::string::npos) << text;
-    EXPECT_TRUE(IsWindow(view->frame));
-    EXPECT_TRUE(IsWindow(view->doc_window));
-    App.window_list = w_;
-    DestroyWindow(view->frame);
-    FreeWindow(view);
-    FileType_FreeAll();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/str.h"
 #include "browser/core/window.h"
-#include "browser/shell/app.h"
+#include "browser/shell/services.h"
 
 namespace {
 
@@ -353,7 +353,6 @@ TEST(Str, CaptionText) {
 #include "browser/core/request.h"
 #include "browser/html/element.h"
 #include "browser/html/layout.h"
-#include "browser/shell/prefs.h"
 #include "support/windows.h"
 #include "support/doc_doubles.h"
 

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "support/records_guard.h"
 #include "support/windows.h"
 #include "browser/core/ghist.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
 #include "tests/browser/html/layout_fixture.h"
 
 namespace {
@@ -716,7 +717,6 @@ TEST(Layout, HugeSizesStayInRange) {
 #include "browser/html/html.h"
 #include "browser/html/sgml.h"
 #include "browser/image/image.h"
-#include "browser/shell/app.h"
 
 namespace {
 
@@ -725,7 +725,6 @@ class FormattedPage : public ::testing::Test {
 protected:
     void SetUp() override {
         doubles::Reset();
-        saved_ = Prefs;
         Prefs.kiosk = 0;
         Prefs.reformat_handling = 1;
         Atom_Get("text/html");
@@ -747,7 +746,6 @@ protected:
         Image_CacheFlush();
         Style_FreeSheet();
         Font_FreeAll();
-        Prefs = saved_;
     }
     // Formats the page in blocks of `block` bytes, each followed by the layout a block gets.
     std::string Format(const std::string& page, size_t block) {
@@ -764,7 +762,7 @@ protected:
     }
 
     TestFont font_;
-    Preferences saved_;
+    RecordsGuard records_;  // App and Prefs put back after the test
     WindowContext* w_ = nullptr;
     char url_[64] = "http://host/page.html";
     Destination dest_ = {};

@@ -16,9 +16,9 @@
 #include "browser/html/style.h"
 #include "browser/html/table.h"
 #include "browser/image/image.h"
-#include "browser/shell/app.h"
-#include "browser/shell/prefs.h"
+#include "browser/shell/services.h"
 #include "support/paint_doubles.h"
+#include "support/records_guard.h"
 #include "support/test_font.h"
 
 namespace {
@@ -44,7 +44,6 @@ protected:
     static const int kWidth = 200, kHeight = 120;
 
     void SetUp() override {
-        saved_prefs_ = Prefs;
         saved_depth_ = App.display_depth;
         Prefs.text_color = kPrefText;
         Prefs.background_color = kBackground;
@@ -94,7 +93,6 @@ protected:
         Pool_Free(&doc_.pool);
         for (ImageEntry* image : images_) delete image;
         if (parent_) DestroyWindow(parent_);
-        Prefs = saved_prefs_;
         App.display_depth = saved_depth_;
     }
 
@@ -231,7 +229,7 @@ protected:
     std::vector<ImageEntry*> images_;
     uint8_t image_bits_[16] = {};
     BITMAPINFO image_info_ = {};
-    Preferences saved_prefs_;
+    RecordsGuard records_;  // App and Prefs put back after the test
     int16_t saved_depth_ = 0;
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;

@@ -18,7 +18,6 @@
 #include "browser/net/sock.h"
 #include "browser/net/wsock.h"
 #include "browser/shell/app.h"
-#include "browser/shell/prefs.h"
 #include "support/doubles.h"
 
 namespace net {

@@ -15,15 +15,15 @@
 #include "browser/shell/prefs.h"
 #include "support/doc_doubles.h"
 #include "support/doubles.h"
-#include "support/pending_commands.h"
-#include "support/pending_windows.h"
+#include "support/records_guard.h"
+#include "support/shell/pending_commands.h"
+#include "support/shell/pending_windows.h"
+#include "support/shell/browser_classes.h"
 #include "support/windows.h"
 
 class BrowserWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_prefs_ = Prefs;
-        saved_app_ = App;
         App.instance = GetModuleHandleA(nullptr);
         App.status_bar_height = 20;
         App.windows_major = 6;
@@ -48,8 +48,6 @@ protected:
         App.window_list = nullptr;
         MSG m;
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {}
-        Prefs = saved_prefs_;
-        App = saved_app_;
     }
     // A new context with its windows, shown.
     WindowContext* Open() {
@@ -77,6 +75,5 @@ protected:
     }
     Document doc_ = {};
     std::vector<WindowContext*> windows_;
-    Preferences saved_prefs_;
-    AppGlobals saved_app_;
+    RecordsGuard records_;  // App and Prefs put back after the test
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@
 #include "browser/shell/prefs.h"
 #include "browser/shell/toolbar.h"
 #include "support/doubles.h"
-#include "support/pending_commands.h"
+#include "support/records_guard.h"
+#include "support/shell/pending_commands.h"
+#include "support/tables.h"
+#include "support/shell/browser_classes.h"
 #include "support/windows.h"
 
 namespace cmdtest {
@@ -93,13 +97,12 @@ inline void Pump() {
 }
 
 // Fixture: a window context with a frame (and a document window unless told otherwise); the
-// toolbar hooks of other modules' tests are off, so the strip's calls are real.
+// toolbar recorders of other modules' tests are set aside, so the strip's calls are real.
 class BrowserWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterOnce();
-        saved_hooks_ = TBar_SetHooks(nullptr);
-        saved_prefs_ = Prefs;
+        toolbar_.emplace(tables::ToolbarEntries);
         Prefs.custom_url_menu = nullptr;
         g_received.clear();
         doubles::Reset();
@@ -137,10 +140,9 @@ protected:
         }
         App.window_list = nullptr;
         FreeTestWindow(window_);
-        Prefs = saved_prefs_;
         URLBar_InitMetrics();
         ButtonBar_InitMetrics();
-        TBar_SetHooks(saved_hooks_);
+        toolbar_.reset();
     }
     // A current Document with only its URL (enough for the bars and the menus).
     Document* GiveDocument(const char* url) {
@@ -167,8 +169,8 @@ protected:
     WindowContext* window_ = nullptr;
     HWND frame_ = nullptr;
     Document* doc_ = nullptr;
-    Preferences saved_prefs_;
-    const TBar_Hooks* saved_hooks_ = nullptr;
+    RecordsGuard records_;  // App and Prefs put back after the test
+    std::optional<tables::SetAside> toolbar_;  // the strip itself serves its calls
 };
 
 }  // namespace cmdtest

@@ -13,7 +13,7 @@
 #include "browser/shell/finddlg.h"
 #include "browser/shell/browser_window_fixture.h"
 #include "support/files.h"
-#include "support/pending_startup.h"
+#include "support/shell/pending_startup.h"
 #include "support/view_doubles.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "browser/shell/progress.h"
 #include "browser/shell/toolbar.h"
 #include "browser/shell/browser_window_fixture.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -329,12 +330,12 @@ TEST_F(FrameTest, KioskFrameCoversTheScreenWithoutCaptionMenuOrStatusBar) {
     EXPECT_STREQ(caption, "");
 
     // The caption is never changed, and the document reaches the bottom.
-    const Frame_Hooks* hooks = Frame_SetHooks(nullptr);
+    std::optional<tables::SetAside> real(std::in_place, tables::FrameEntries);
     EXPECT_EQ(Frame_SetTitle(w, "Quellin - [Page]"), 0);
     Prefs.kiosk = 0;
     EXPECT_EQ(Frame_SetTitle(w, "Quellin - [Page]"), 1);
     Prefs.kiosk = 1;
-    Frame_SetHooks(hooks);
+    real.reset();
     GetWindowTextA(w->frame, caption, sizeof caption);
     EXPECT_STREQ(caption, "Quellin - [Page]");
     RECT area, client;

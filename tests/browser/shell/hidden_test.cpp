@@ -10,7 +10,7 @@
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
 #include "support/doubles.h"
-#include "support/pending_startup.h"
+#include "support/shell/pending_startup.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "browser/shell/app.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/toolbar.h"
+#include "support/tables.h"
 #include "support/doc_doubles.h"
 #include "support/doubles.h"
 
@@ -30,7 +31,7 @@ protected:
         App.instance = GetModuleHandleA(nullptr);
         doubles::Reset();
         docdoubles::Reset();
-        saved_ = Progress_SetHooks(nullptr);
+        real_stack_.emplace(tables::ProgressEntries);
         WNDCLASSA wc = {};
         wc.lpfnWndProc = StopProc;
         wc.hInstance = App.instance;
@@ -47,7 +48,7 @@ protected:
         while (w_.progress) Progress_Pop(&w_);
         EXPECT_EQ(Mem_LiveCount(), live_) << "every entry and its text freed";
         DestroyWindow(stop_);
-        Progress_SetHooks(saved_);
+        real_stack_.reset();
     }
     int Depth() {
         int n = 0;
@@ -61,7 +62,7 @@ protected:
         return out;
     }
 
-    const Progress_Hooks* saved_ = nullptr;
+    std::optional<tables::SetAside> real_stack_;  // the stack itself, not its recorder
     WindowContext w_ = {};
     HWND stop_ = nullptr;
     int32_t live_ = 0;

@@ -6,6 +6,7 @@
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
 #include "browser/shell/progress.h"
+#include "support/tables.h"
 #include "support/doubles.h"
 
 namespace {
@@ -48,7 +49,7 @@ protected:
         App.short_name = "StatusTest";
         App.border = 1;
         doubles::Reset();
-        saved_ = Progress_SetHooks(nullptr);
+        real_stack_.emplace(tables::ProgressEntries);
         savedCreate_ = BHBar_SetCreateHook(nullptr);
         ASSERT_EQ(BHBar_CreateFont(), 1);
         ASSERT_EQ(BHBar_RegisterClass(), 1);
@@ -66,7 +67,7 @@ protected:
         while (w_.progress) Progress_Pop(&w_);
         DestroyWindow(frame_);
         EXPECT_EQ(w_.status_bar, nullptr) << "a destroyed bar is not drawn on";
-        Progress_SetHooks(saved_);
+        real_stack_.reset();
         BHBar_SetCreateHook(savedCreate_);
         App.border = 0;
     }
@@ -78,7 +79,7 @@ protected:
         return c;
     }
 
-    const Progress_Hooks* saved_ = nullptr;
+    std::optional<tables::SetAside> real_stack_;  // the stack itself, not its recorder
     BHBar_CreateHook savedCreate_ = nullptr;
     WindowContext w_ = {};
     HWND frame_ = nullptr;

@@ -1,4 +1,4 @@
-#include "support/pending_windows.h"
+#include "support/shell/pending_windows.h"
 
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
@@ -33,4 +33,3 @@ static int RecordPlanClose(WindowContext* w) {
     return 0;
 }
 static const bool s_planCloseRecorded = (App_SetPlanCloseHook(RecordPlanClose), true);
-void SPM_AddSecurityMenu(HMENU) {}

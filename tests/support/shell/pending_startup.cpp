@@ -1,10 +1,9 @@
 // Stand-ins for the tool windows, the image viewers and the hotlist DLL's entry points.
-#include "support/pending_startup.h"
+#include "support/shell/pending_startup.h"
 
 #include "bookmark/bookmark.h"
-#include "browser/image/draw.h"
-#include "browser/image/viewer.h"
 #include "browser/shell/toolwin.h"
+#include "support/tables.h"
 
 namespace pendingstartup {
 HWND hotlist_window;
@@ -23,11 +22,10 @@ void Reset() {
 }
 }  // namespace pendingstartup
 
-HWND Hotlist_GetWindow() { return pendingstartup::hotlist_window; }
-HWND History_GetWindow() { return pendingstartup::history_window; }
-void HistWin_EnableBoth(int) {}
+static HWND HotlistWindow() { return pendingstartup::hotlist_window; }
+static HWND HistoryWindow() { return pendingstartup::history_window; }
 
-HWND Viewer_EnumWindows(int restart) {
+static HWND EnumViewers(int restart) {
     static size_t next;
     if (restart) next = 0;
     // Windows destroyed since are skipped, as the real table drops them.
@@ -37,7 +35,7 @@ HWND Viewer_EnumWindows(int restart) {
     }
     return nullptr;
 }
-void Viewer_DestroyAll() { ++pendingstartup::viewers_destroyed; }
+static void DestroyViewers() { ++pendingstartup::viewers_destroyed; }
 
 extern "C" int WINAPI HOTACTIVATE(HWND owner, int, LPSTR, LPSTR) {
     pendingstartup::hotactivate.push_back(owner);
@@ -51,4 +49,16 @@ extern "C" int WINAPI HOTADDCURRENT(HWND owner, int show, LPSTR title, LPSTR url
 namespace pendingstartup {
 int palettes_rebuilt;
 }
-void Image_RebuildPalettes() { ++pendingstartup::palettes_rebuilt; }
+static void RebuildPalettes() { ++pendingstartup::palettes_rebuilt; }
+
+static const bool s_recorded = [] {
+    static ToolWinServices tool_windows = {};
+    tool_windows.Hotlist_GetWindow = HotlistWindow;
+    tool_windows.History_GetWindow = HistoryWindow;
+    ToolWin_SetServices(&tool_windows);
+    tables::Viewer().Viewer_EnumWindows = EnumViewers;
+    tables::Viewer().Viewer_DestroyAll = DestroyViewers;
+    tables::Image().Image_RebuildPalettes = RebuildPalettes;
+    tables::Apply();
+    return true;
+}();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "support/pending_commands.h"
+#include "support/shell/pending_commands.h"
 
 #include "browser/shell/app.h"
 

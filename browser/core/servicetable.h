@@ -1,0 +1,34 @@
+// Tables of function pointers behind a module's functions, so a module that is not built (or a
+// test's recorder) can stand behind the same names.
+//
+// A module lists its functions once as X(result, name, parameters, arguments). From that list:
+// SERVICE_DECLARE declares the functions, SERVICE_ENTRY makes the table's fields (named like the
+// functions), SERVICE_DEFAULT fills a table with defaults that do nothing and answer 0 or null,
+// SERVICE_TAKE copies the set entries of `from` into `to`, and SERVICE_FORWARD defines each
+// function as a call through the file's table `s_table`.
+#pragma once
+
+template <typename F>
+struct ServiceDefault;
+template <typename R, typename... A>
+struct ServiceDefault<R(A...)> {
+    static R Call(A...) { return R(); }
+};
+
+#define SERVICE_DECLARE(result, name, parameters, arguments) result name parameters;
+#define SERVICE_ENTRY(result, name, parameters, arguments) result(*name) parameters;
+#define SERVICE_DEFAULT(result, name, parameters, arguments) ServiceDefault<result parameters>::Call,
+#define SERVICE_TAKE(result, name, parameters, arguments) \
+    if (from->name) to.name = from->name;
+#define SERVICE_FORWARD(result, name, parameters, arguments) \
+    result name parameters { return s_table.name arguments; }
+// Defines `void setter(const Type* from)`, which makes the set entries of `from` (or none, for a
+// null table) the file's table `s_table` over the file's Defaults().
+#define SERVICE_SETTER(Type, LIST, setter) \
+    void setter(const Type* from) {        \
+        Type to = Defaults();              \
+        if (from) {                        \
+            LIST(SERVICE_TAKE)             \
+        }                                  \
+        s_table = to;                      \
+    }

@@ -1,0 +1,18 @@
+// The image modules' table: no image is fetched, decoded or drawn until they register.
+#include "browser/core/thread.h"
+#include "browser/image/image.h"
+
+namespace {
+int NoImagesLoaded(WindowContext*, int32_t, void**) { return THREAD_DONE; }
+
+constexpr ImageServices Defaults() {
+    ImageServices d = {IMAGE_SERVICES(SERVICE_DEFAULT)};
+    d.Image_LoadDocumentImagesTask = NoImagesLoaded;
+    return d;
+}
+ImageServices s_table = Defaults();
+}  // namespace
+
+SERVICE_SETTER(ImageServices, IMAGE_SERVICES, Image_SetServices)
+
+IMAGE_SERVICES(SERVICE_FORWARD)
