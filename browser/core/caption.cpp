@@ -11,12 +11,13 @@
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/layout.h"
+#include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/frame.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 
-enum { SHORT_MAX = 48, IDS_NO_DOCUMENT = 20046, IDS_UNTITLED = 20047 };
+enum { SHORT_MAX = 48 };
 
 static char s_short[SHORT_MAX + 1];
 static char s_caption[SHORT_MAX + 1];

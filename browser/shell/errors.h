@@ -2,9 +2,9 @@
 #pragma once
 #include <windows.h>
 
-struct WindowContext;
+#include "browser/resource.h"
 
-enum { IDD_ERRORS = 1344, IDC_ERRORS_TEXT = 1345 };
+struct WindowContext;
 
 void Dlg_AppendError(WindowContext* window, const char* text);
 // Shows text reported before any browser window existed in this window's Errors window.
