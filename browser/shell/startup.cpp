@@ -91,7 +91,7 @@ int App_WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int)
     DWORD version = GetVersion();
     App.version_flag = (version & 0x8000u) ? 1 : 0;
     if (!App.short_name) App.short_name = "Quellin";
-    if (!App.product_name) App.product_name = "Quellin";
+    if (!App.product_name) App.product_name = "Tarvik Quellin 16";
 
     // 2. One instance at a time: a running one comes forward and this one stops.
     if (App_FindPreviousInstance()) return 0;
