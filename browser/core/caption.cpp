@@ -11,9 +11,10 @@
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/layout.h"
+#include "browser/resource.h"
 #include "browser/shell/services.h"
 
-enum { SHORT_MAX = 48, IDS_NO_DOCUMENT = 20046, IDS_UNTITLED = 20047 };
+enum { SHORT_MAX = 48 };
 
 static char s_short[SHORT_MAX + 1];
 static char s_caption[SHORT_MAX + 1];

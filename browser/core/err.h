@@ -3,9 +3,9 @@
 #pragma once
 #include <cstddef>
 
-struct WindowContext;
+#include "browser/resource.h"
 
-enum { ERR_TEXT = 20054, ERR_NO_MEMORY = 20055 };
+struct WindowContext;
 
 void Err_Report(WindowContext* window, int message, const char* first, const char* second);
 void Err_ShowNow(WindowContext* window, int message, const char* first, const char* second);

@@ -10,8 +10,7 @@
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/scroll.h"
-
-enum { IDS_NOT_FOUND = 20077 };
+#include "browser/resource.h"
 
 static bool Find_Valid(const Document* d, int32_t e) {
     return d && d->elements && e >= 0 && e < d->element_count;

@@ -18,9 +18,8 @@
 #include "browser/core/url.h"
 #include "browser/html/dtd.h"
 #include "browser/html/sgml.h"
+#include "browser/resource.h"
 #include "browser/shell/services.h"
-
-enum { IDS_GHIST_TITLE = 20023, IDS_GHIST_HEADING = 20024 };
 
 static HashTable s_table;
 static bool s_ready;

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "browser/resource.h"
+
 struct WindowContext;
 
 constexpr int HOST_MAX_ADDRESSES = 8;
@@ -21,8 +23,6 @@ struct HostLookupRequest {
     char copy[256];    // the host text without its port; the resolver reads the name here
     int16_t progress_pushed;  // the task's own: whether its status-bar entry is up
 };
-
-enum { IDS_FINDING_ADDRESS = 20003, IDS_ADDRESS_NOT_FOUND = 20061 };
 
 int Host_LookupTask(WindowContext* window, int32_t state, void** data);
 // After a connect succeeded on another address than the preferred one: the first cache slot

@@ -16,9 +16,10 @@
 #include "browser/core/url.h"
 #include "browser/html/dtd.h"
 #include "browser/html/sgml.h"
+#include "browser/resource.h"
 #include "browser/shell/services.h"
 
-enum { IDS_HOTLIST_TITLE = 20025, IDS_HOTLIST_HEADING = 20026, HOTLIST_DEPTH = 16 };
+enum { HOTLIST_DEPTH = 16 };
 
 const char* const HOTLIST_BACK_LINK = "";
 

@@ -11,8 +11,7 @@
 #include "browser/core/proto.h"
 #include "browser/core/request.h"
 #include "browser/core/thread.h"
-
-enum { MSG_UNSUPPORTED_PROTOCOL = 20088 };
+#include "browser/resource.h"
 
 static void Load_SetStatus(LoadParams* p, int32_t status) {
     if (p->status) *p->status = status;

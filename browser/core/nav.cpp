@@ -31,15 +31,8 @@
 #include "browser/image/image.h"
 #include "browser/image/viewer.h"
 #include "browser/net/dcache.h"
+#include "browser/resource.h"
 #include "browser/shell/services.h"
-
-enum {
-    IDS_ACCESSING_URL = 20006,
-    IDS_DOCUMENT_MOVED = 20040,
-    IDS_DOWNLOADING = 20041,
-    IDS_LOAD_FAILED = 20062,
-    IDS_NO_URL = 20063,
-};
 
 static uint32_t Nav_Now() { return (uint32_t)time(nullptr); }
 

@@ -14,9 +14,8 @@
 #include "browser/core/request.h"
 #include "browser/core/str.h"
 #include "browser/net/sock.h"
+#include "browser/resource.h"
 #include "browser/shell/services.h"
-
-enum { IDS_SIZE_BYTES = 20050, IDS_SIZE_THOUSANDS = 20051, IDS_SIZE_MB = 20052 };
 
 static ThreadProc s_recvTask = Sock_RecvTask;
 

@@ -12,12 +12,11 @@
 #include "browser/core/str.h"
 #include "browser/html/element.h"
 #include "browser/html/style.h"
+#include "browser/resource.h"
 #include "browser/shell/services.h"
 
 // Key: the font key; data: the FontCacheEntry. Created on first use, kept until Font_FreeAll.
 static HashTable* s_cache;
-
-enum { IDS_TAB_MEASURE = 25022 };
 
 // Point sizes for a base of 9 points: FONT sizes 1 to 7, then the headings 1 to 6.
 static const int32_t kPointSizes[13] = {9, 10, 12, 14, 18, 24, 36, 24, 20, 18, 16, 14, 12};

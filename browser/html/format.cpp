@@ -16,9 +16,8 @@
 #include "browser/html/layout.h"
 #include "browser/html/scroll.h"
 #include "browser/html/style.h"
+#include "browser/resource.h"
 #include "browser/shell/services.h"
-
-enum { IDS_IMAGE_PLACEHOLDER = 20048 };
 
 // A Document without a sheet (none could be made at start-up) is formatted as normal text.
 static const ElementStyle s_plain_style = {1, 1, 0, 0, 0, 3, 0};

@@ -16,9 +16,8 @@
 #include "browser/html/scroll.h"
 #include "browser/html/style.h"
 #include "browser/image/image.h"
+#include "browser/resource.h"
 #include "browser/shell/services.h"
-
-enum { IDS_ISINDEX_PROMPT = 20049 };
 
 // An attribute counts as given when it has a non-empty value.
 static bool Fmt_Given(const char* value) { return value && *value; }

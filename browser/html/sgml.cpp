@@ -10,9 +10,8 @@
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
 #include "browser/core/str.h"
+#include "browser/resource.h"
 #include "browser/shell/services.h"
-
-enum : int { ERR_PARSE_NO_MEMORY = 20070 };
 
 enum SGMLState : int16_t {
     S_TEXT = 0,

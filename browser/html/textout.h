@@ -4,15 +4,13 @@
 #pragma once
 #include <cstdint>
 
+#include "browser/resource.h"
+
 struct ByteBuffer;
 struct Document;
 struct WindowContext;
 
-enum {
-    TEXTOUT_COLUMNS = 72,
-    IDS_FORMATTING_PLAIN_TEXT = 20044,
-    IDS_CONVERTING_SELECTION = 20045,
-};
+enum { TEXTOUT_COLUMNS = 72 };
 
 // The state of one conversion, cleared at its start.
 struct TextOutput {

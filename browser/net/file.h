@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "browser/net/protocols.h"
+#include "browser/resource.h"
 
 struct Request;
 struct Stream;
@@ -22,7 +23,6 @@ struct FileReadState {
 
 enum { FILE_MODE_FILE = 0, FILE_MODE_CACHE = 1 };
 enum { FILE_BLOCK = 4096 };
-enum { IDS_FILE_NOT_FOUND = 20056 };
 // Load results of this protocol beyond the common ones.
 enum { LOAD_FILE_NO_URL = -12 };
 

@@ -6,6 +6,7 @@
 #include "browser/core/host.h"
 #include "browser/net/protocols.h"
 #include "browser/net/spm.h"
+#include "browser/resource.h"
 
 struct CachedConnection;
 struct HttpHeader;
@@ -60,19 +61,6 @@ enum {
     HTTP_STATE_BODY = 6,
     HTTP_STATE_AFTER_SETUP = 7,
     HTTP_STATE_AFTER_MODULE = 8,
-};
-
-enum {
-    IDS_CONNECTING_HTTP = 20000,
-    IDS_HTTP_UNEXPECTED = 20064,
-    IDS_HTTP_BAD_REQUEST = 20065,
-    IDS_HTTP_FORBIDDEN = 20066,
-    IDS_HTTP_NOT_FOUND = 20067,
-    IDS_HTTP_SERVER_ERROR = 20069,
-    IDS_SPM_DEENVELOPE = 20101,
-    IDS_SPM_NO_UNWRAP = 20102,
-    IDS_SPM_AS_RECEIVED = 20103,
-    IDS_AUTH_TOO_MANY = 20104,
 };
 
 // The request message for the Request's Destination; null on failure.

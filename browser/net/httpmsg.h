@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "browser/resource.h"
+
 struct NetBuffer;
 
 #pragma pack(push, 1)
@@ -44,8 +46,6 @@ static_assert(sizeof(HttpMessage) == 29 && offsetof(HttpMessage, proxy_kind) == 
               "security modules rely on this layout");
 static_assert(sizeof(HttpHeader) == 20, "security modules rely on this layout");
 static_assert(sizeof(HttpParam) == 24, "security modules rely on this layout");
-
-enum { ERR_HTTP_NO_MEMORY = 20072 };
 
 HttpMessage* HTTP_NewMessage();
 void HTTP_FreeMessage(HttpMessage* message);

@@ -1,14 +1,17 @@
 // The security-module host's table: until the host registers, no module is loaded.
 #include "browser/core/err.h"
 #include "browser/net/spm.h"
+#include "browser/resource.h"
 
 namespace {
 int Loaded() { return 1; }
 // What the host answers when no module registered the challenge's scheme.
 SecurityModuleInterface* NoModule(int32_t status, HttpMessage*, HttpHeader** header_out) {
     if (header_out) *header_out = nullptr;
-    if (status == 401 || status == -401) Err_Report(nullptr, 20105, nullptr, nullptr);
-    if (status == 402 || status == -402) Err_Report(nullptr, 20106, nullptr, nullptr);
+    if (status == 401 || status == -401)
+        Err_Report(nullptr, IDS_AUTH_NO_METHOD, nullptr, nullptr);
+    if (status == 402 || status == -402)
+        Err_Report(nullptr, IDS_PAYMENT_NO_METHOD, nullptr, nullptr);
     return nullptr;
 }
 uint16_t NoAnswer(SecurityContext*, SecurityModuleInterface*, HttpHeader*, HttpMessage*,

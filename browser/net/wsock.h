@@ -9,8 +9,7 @@
 
 #include <cstdint>
 
-// The message of the network-off report.
-enum { ERR_NO_NETWORK = 20060 };
+#include "browser/resource.h"
 
 // Binds the table and starts WinSock (version 1.1). `enable` is the network flag (0 with
 // -local). -1 when WSAStartup failed (message 20060 reported), else 0, also when nothing was

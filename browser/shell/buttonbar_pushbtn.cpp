@@ -4,6 +4,7 @@
 
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
+#include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/helpers.h"
@@ -33,7 +34,8 @@ static void PushBtn_Cleanup() {
 static LRESULT CALLBACK PushBtn_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 int PushBtn_RegisterClass() {
-    if (!s_sharedDisabled) s_sharedDisabled = LoadBitmapA(Instance(), MAKEINTRESOURCEA(32644));
+    if (!s_sharedDisabled)
+        s_sharedDisabled = LoadBitmapA(Instance(), MAKEINTRESOURCEA(IDB_PUSHBTN_DISABLED));
     if (!TBar_RegisterWindowClass("%s_PUSHBTN", CS_HREDRAW | CS_VREDRAW, PushBtn_WndProc,
                                   sizeof(LONG_PTR), nullptr))
         return 0;

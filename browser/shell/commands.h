@@ -4,68 +4,9 @@
 #pragma once
 #include <windows.h>
 
+#include "browser/resource.h"
+
 struct WindowContext;
-
-// Command ids of menu 32512, the accelerators and the bars.
-enum {
-    CMD_NEW_WINDOW = 2,
-    CMD_OPEN_URL = 3,
-    CMD_OPEN_LOCAL = 4,
-    CMD_CLOSE = 5,
-    CMD_SAVE_AS = 6,
-    CMD_PRINT = 7,
-    CMD_PAGE_SETUP = 8,
-    CMD_EXIT = 10,
-    CMD_CUT = 11,
-    CMD_COPY = 12,
-    CMD_PASTE = 13,
-    CMD_SELECT_ALL = 14,
-    CMD_FIND = 15,
-    CMD_FIND_AGAIN = 16,
-    CMD_VIEW_SOURCE = 17,
-    CMD_PREFERENCES = 18,
-    CMD_HELPERS = 19,
-    CMD_BACK = 20,
-    CMD_FORWARD = 21,
-    CMD_HOME = 22,
-    CMD_HISTORY = 23,
-    CMD_HOTLIST = 24,
-    CMD_ADD_CURRENT = 25,
-    CMD_LOAD_IMAGES = 26,
-    CMD_RELOAD = 27,
-    CMD_TILE = 28,
-    CMD_CASCADE = 29,
-    CMD_HELP = 30,
-    CMD_ABOUT = 31,
-    CMD_POPUP_FIRST = 32,  // 32 to 42: the document window's popup menu
-    CMD_CLONE_WINDOW = 41,
-    CMD_MAKE_HOME = 42,
-    CMD_POPUP_LAST = 42,
-    CMD_STOP = 43,
-    CMD_NEXT_WINDOW = 44,
-    CMD_SELECT_WINDOW = 56,
-    CMD_WINDOW_FIRST = 57,  // 57 to 65: the Window menu's entries
-    CMD_WINDOW_LAST = 65,
-    CMD_UNDO = 153,
-    CMD_VIEW_BACKGROUND = 155,
-    CMD_BACKGROUND_WALLPAPER = 156,
-    CMD_GLOBE_FIRST = 336,  // 336 to 351: the globe (Stop, then Home)
-    CMD_GLOBE_LAST = 351,
-    CMD_CUSTOM_FIRST = 32544,  // 32544 + item index: the custom URL menu
-    CMD_CUSTOM_LAST = 32576,
-    CMD_SECURITY_FIRST = 32577,  // security modules' menu commands
-    CMD_SECURITY_LAST = 32608,
-    IDS_MENU_HELP_NONE = 32630,  // the empty help line
-};
-
-enum { IDM_FRAME_MENU = 32512, IDA_FRAME_ACCELERATORS = 32513 };
-
-enum {
-    IDS_ENTER_URL = 110,
-    IDS_LAUNCH_NOT_IN_PATH = 130,
-    IDS_LAUNCH_NOT_IN_DIRECTORY = 131,
-    IDS_CANNOT_FORWARD = 152,
-};
 
 // WM_COMMAND of a frame: carries out the frame's own commands and forwards the document's.
 // Always 0.

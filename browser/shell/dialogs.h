@@ -6,23 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-enum {
-    IDD_PROMPT = 520,
-    IDC_PROMPT_TEXT = 521,
-    IDC_PROMPT_EDIT = 522,
-};
-
-// Filter lists ('`' separates descriptions and patterns) and titles.
-enum {
-    IDS_FILTER_ALL = 59,
-    IDS_FILTER_GIF_BMP = 62,
-    IDS_FILTER_HTML = 63,
-    IDS_FILTER_HTML_TEXT = 64,
-    IDS_FILTER_OPEN_LOCAL = 65,
-    IDS_FILTER_JPEG_BMP = 66,
-    IDS_FILTER_TEXT = 67,
-    IDS_OPEN_LOCAL = 83,
-};
+#include "browser/resource.h"
 
 // What Dlg_SaveAs offers, by what is being saved.
 enum {

@@ -23,6 +23,7 @@
 #include "browser/html/scroll.h"
 #include "browser/html/textout.h"
 #include "browser/image/image.h"
+#include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/dialogs.h"
@@ -36,8 +37,6 @@
 #include "browser/shell/toolbar.h"
 
 int Plan_close(WindowContext* window);
-
-enum { IDI_DOCUMENT = 32529, IDC_LINK = 325 };
 
 static char s_className[64];
 static int s_screenWidth, s_screenHeight;

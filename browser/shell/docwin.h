@@ -6,20 +6,13 @@
 
 #include <cstdint>
 
+#include "browser/resource.h"
+
 struct WindowContext;
 
 enum {
-    ID_DOCWINDOW = 32626,
     GDOC_HSCROLL = WM_USER + 319,  // 1343: horizontal scroll, wParam a scroll-bar code
     GDOC_VSCROLL = WM_USER + 320,  // 1344: vertical scroll, likewise
-};
-
-// String-table texts of the document window.
-enum {
-    IDS_SAVE_AS = 88,
-    IDS_NO_SOURCE = 133,
-    IDS_UNABLE_TO_SAVE = 20074,
-    IDS_CANNOT_COPY = 20080,
 };
 
 // Registers "%s_HTML" and caches the screen size and the cursors: 1, or 0.

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "browser/core/window.h"
+#include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/shell_services.h"
 #include "browser/shell/winlist.h"
-
-enum { IDI_NAVORA = 32528 };
 
 struct ErrorsRecord {
     HWND edit;
@@ -63,7 +62,7 @@ static void DlgAppendError(WindowContext* window, const char* text) {
                           : nullptr;
     if (!r) {
         char caption[256];
-        lstrcpynA(caption, App_LoadString(74), sizeof caption);
+        lstrcpynA(caption, App_LoadString(IDS_OUT_OF_MEMORY_CAPTION), sizeof caption);
         MessageBoxA(window->frame, text, caption, MB_ICONEXCLAMATION);
         return;
     }

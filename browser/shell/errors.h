@@ -3,9 +3,9 @@
 #include "browser/shell/services.h"
 #include <windows.h>
 
-struct WindowContext;
+#include "browser/resource.h"
 
-enum { IDD_ERRORS = 1344, IDC_ERRORS_TEXT = 1345 };
+struct WindowContext;
 
 // Shows text reported before any browser window existed in this window's Errors window.
 void Dlg_FlushErrors(WindowContext* window);

@@ -4,14 +4,9 @@
 
 #include <cstdint>
 
-struct WindowContext;
+#include "browser/resource.h"
 
-enum {
-    IDD_FIND = 1104,
-    IDC_FIND_TEXT = 1105,
-    IDC_FIND_MATCH_CASE = 1106,
-    IDC_FIND_FROM_TOP = 1107,
-};
+struct WindowContext;
 
 // The dialog's record, in its DWLP_USER.
 struct FindDialog {

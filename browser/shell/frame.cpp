@@ -9,6 +9,7 @@
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "browser/html/scroll.h"
+#include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/docwin.h"
@@ -27,11 +28,6 @@ int App_CloseAll();
 void SPM_AddSecurityMenu(HMENU menu_bar);
 
 enum {
-    IDI_FRAME = 32528,
-    IDC_BUSY_USABLE = 326,
-    IDC_LINK = 325,
-    IDS_NO_DOCUMENT_CAPTION = 117,
-    IDS_UNTITLED = 20047,
     FRAME_LAYOUT = WM_USER + 304,  // 1328
 };
 
@@ -48,7 +44,7 @@ int Frame_RegisterClass() {
     wc.lpfnWndProc = Frame_WndProc;
     wc.cbWndExtra = sizeof(WindowContext*);
     wc.hInstance = App.instance;
-    wc.hIcon = LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_FRAME));
+    wc.hIcon = LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_NAVORA));
     wc.lpszMenuName = Prefs.kiosk ? nullptr : MAKEINTRESOURCEA(IDM_FRAME_MENU);
     wc.lpszClassName = s_className;
     if (!RegisterClassA(&wc)) {

@@ -4,19 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-struct WindowContext;
+#include "browser/resource.h"
 
-enum {
-    IDS_OUT_OF_MEMORY_CAPTION = 74,
-    IDS_CONFIRM_EXIT = 111,
-    IDS_WAITING_MODAL = 122,
-    IDS_ERROR_PREFIX = 143,
-    IDS_PREV_INSTANCE = 144,
-    IDS_CANNOT_REGISTER_CLASS = 145,
-    IDS_CANNOT_CREATE_WINDOW = 146,
-    IDS_CANNOT_CREATE_DIALOG = 149,
-    IDS_NOT_IMPLEMENTED_FOR_TYPE = 150,
-};
+struct WindowContext;
 
 // A string whose '`' characters become zero bytes (file-dialog filter lists).
 void App_LoadStringList(int id, char* buffer, size_t size);

@@ -9,13 +9,12 @@
 #include "browser/image/draw.h"
 #include "browser/image/viewer.h"
 #include "browser/net/sock.h"
+#include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/docwin.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/winlist.h"
-
-enum { IDI_NAVORA = 32528 };
 
 static char s_className[64];
 // The four popups of the system menu, and whether the Window popup still lacks Tile, Cascade

@@ -7,17 +7,12 @@
 #include "browser/core/filetype.h"
 #include "browser/core/hash.h"
 #include "browser/core/str.h"
+#include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/shell_services.h"
 #include "browser/shell/toolbar.h"
 
-
-enum {
-    IDS_START_PAGE = 127,
-    IDS_HOTLIST_FILE = 128,
-    IDS_GLOBHIST_FILE = 129,
-};
 
 enum { CUSTOM_MENU_MAX_ITEMS = 32 };
 

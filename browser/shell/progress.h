@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "browser/resource.h"
+
 struct WindowContext;
 
 // One entry of a window's progress stack; the window's `progress` points to the top one.
@@ -35,7 +37,6 @@ int32_t Progress_Scale(const StatusEntry* entry, int32_t value);
 int Status_SetText(WindowContext* window, const char* text);
 
 // The status bar "%s_BHBar" along the bottom of a frame.
-enum { ID_STATUSBAR = 32625, IDS_CANNOT_CREATE_FONT = 148 };
 int BHBar_RegisterClass();
 int BHBar_Create(HWND frame);
 LRESULT CALLBACK BHBar_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -51,7 +51,7 @@ struct AppGlobals {
     char program_file[260];
     char ini_path[260];
     const char* short_name;    // fills every "%s" of the window class names
-    const char* product_name;  // captions
+    const char* product_name;  // the full name, for captions and message boxes
     HashTable* file_types;     // the file-type table (browser/core/filetype.h)
     int16_t no_splash;         // -nosplash was given
 };

@@ -3,9 +3,10 @@
 
 #include <cstdio>
 
+#include "browser/resource.h"
 #include "browser/shell/app.h"
 
-enum { IDB_SPLASH = 352, SPLASH_TIMER = 1, SPLASH_MILLISECONDS = 3000 };
+enum { SPLASH_TIMER = 1, SPLASH_MILLISECONDS = 3000 };
 
 static int s_noSplash;
 static HBITMAP s_bitmap;

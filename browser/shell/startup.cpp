@@ -18,6 +18,7 @@
 #include "browser/net/sock.h"
 #include "browser/net/spm.h"
 #include "browser/net/wsock.h"
+#include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/docwin.h"
@@ -27,13 +28,6 @@
 #include "browser/shell/progress.h"
 #include "browser/shell/splash.h"
 #include "browser/shell/toolbar.h"
-
-enum {
-    IDS_LOW_MEMORY = 25012,
-    IDS_PROGRAM_FILE = 25013,
-    IDS_NO_FIRST_WINDOW = 25015,
-    IDS_NETWORK_FAILED = 20060,
-};
 
 static char s_programDirectory[MAX_PATH];
 
@@ -97,7 +91,7 @@ int App_WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int)
     DWORD version = GetVersion();
     App.version_flag = (version & 0x8000u) ? 1 : 0;
     if (!App.short_name) App.short_name = "Quellin";
-    if (!App.product_name) App.product_name = "Quellin";
+    if (!App.product_name) App.product_name = "Tarvik Quellin 16";
 
     // 2. One instance at a time: a running one comes forward and this one stops.
     if (App_FindPreviousInstance()) return 0;
@@ -153,7 +147,7 @@ int App_WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int)
     int result = 0;
     if (App_InitUI() && App_InitServices()) {
         if (!WSock_IsLoaded() && App.network_on)
-            Err_Report(nullptr, IDS_NETWORK_FAILED, nullptr, nullptr);
+            Err_Report(nullptr, ERR_NO_NETWORK, nullptr, nullptr);
         GDOC_OpenURLInNewWindow(App.start_url, nullptr);
         if (App.window_list) {
             result = App_MessageLoop();

@@ -4,10 +4,9 @@
 #include <cstring>
 
 #include "browser/core/err.h"
+#include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
-
-enum { IDS_URL_TOO_LONG = 25014 };
 
 int App_FindPreviousInstance() {
     char name[64];

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "browser/resource.h"
+
 struct WindowContext;
 
 // Private messages of the strip, its bars, the URL edit field and the push buttons.
@@ -26,9 +28,6 @@ enum {
     TBM_GLOBE_STOP = WM_USER + 329,     // 1353
     BTN_SETENABLED = WM_USER + 331,     // 1355: wParam 1 enables a push button, 0 disables it
 };
-
-// Child window ids in the frame and the strip.
-enum { ID_TOOLBAR = 32627, ID_URLBAR = 32628, ID_BUTTONBAR = 32629 };
 
 // One button of the button bar.
 struct ToolbarButton {

@@ -6,6 +6,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/nav.h"
 #include "browser/core/window.h"
+#include "browser/resource.h"
 #include "browser/shell/shell_services.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
@@ -82,11 +83,14 @@ static int URLBar_OnCreate(HWND hwnd, WindowContext* window, URLBarState* state)
     state->combo = CreateWindowA("COMBOBOX", "",
                                  WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP |
                                      CBS_DROPDOWN | CBS_AUTOHSCROLL,
-                                 s_comboX, 8 * b, 100, 100, hwnd, (HMENU)1, Instance(), nullptr);
+                                 s_comboX, 8 * b, 100, 100, hwnd, (HMENU)IDC_URL_COMBO, Instance(),
+                                 nullptr);
     if (!state->combo) return 0;
     SendMessageA(state->combo, WM_SETFONT, (WPARAM)TBar_Font(), 0);
-    state->back = PushButton_Create(window, hwnd, s_backX, CMD_BACK, 20, 32640, 32642, 20, 20);
-    state->forward = PushButton_Create(window, hwnd, s_forwardX, CMD_FORWARD, 21, 32641, 32643, 20, 20);
+    state->back = PushButton_Create(window, hwnd, s_backX, CMD_BACK, IDB_URL_BACK,
+                                    IDB_URL_BACK_PRESSED, IDB_URL_BACK_DISABLED, 20, 20);
+    state->forward = PushButton_Create(window, hwnd, s_forwardX, CMD_FORWARD, IDB_URL_FORWARD,
+                                       IDB_URL_FORWARD_PRESSED, IDB_URL_FORWARD_DISABLED, 20, 20);
     state->globe = AnimButton_Create(window, hwnd, 0, CMD_GLOBE_FIRST);
     window->globe = state->globe;
     if (!state->back || !state->forward || !state->globe) return 0;

@@ -3,7 +3,7 @@ prefix build/wineprefix-x11, xdotool to find windows and ImageMagick's import fo
 
     with Display() as display:
         browser = Browser(top, build, display, ["-nosplash"])
-        window = browser.wait_window(r"^Quellin - \[Welcome")
+        window = browser.wait_window(r"^Tarvik Quellin 16 - \[Welcome")
         browser.screenshot(window, path)
         browser.close()
 
@@ -250,7 +250,9 @@ def timestamp():
     return time.strftime("%Y%m%d-%H%M%S")
 
 
-START_PAGE_TITLE = r"^Quellin - \[Welcome to Quellin\]"
-PAGE_CAPTION = "Quellin - [%s]"
-ANY_PAGE_TITLE = r"^Quellin - \["
-NO_DOCUMENT_TITLE = r"^Quellin - \[No Document\]$"
+# Captions carry the full product name; window class names the short one.
+FULL_NAME = "Tarvik Quellin 16"
+START_PAGE_TITLE = r"^Tarvik Quellin 16 - \[Welcome to Quellin\]"
+PAGE_CAPTION = "Tarvik Quellin 16 - [%s]"
+ANY_PAGE_TITLE = r"^Tarvik Quellin 16 - \["
+NO_DOCUMENT_TITLE = r"^Tarvik Quellin 16 - \[No Document\]$"

@@ -180,6 +180,36 @@ def exit_saves_the_window_place_then_the_history(ctx, display):
           "the history was written before the window place")
 
 
+def window_text(ctx, browser, window_class, wait_ms=0):
+    """The caption of the top-level window of the class (navctl text), None when there is
+    none within the wait."""
+    result = ctx.ctl(browser, "text", window_class, wait_ms)
+    return result.stdout.decode("latin-1").rstrip("\r\n") if result.returncode == 0 else None
+
+
+@scenario
+def captions_show_the_full_product_name_and_class_names_the_short_one(ctx, display):
+    browser = ctx.browser(display, args=())  # with the splash
+    browser.start_server()
+    ctx.fresh_prefix_files(browser)
+    try:
+        browser.start()
+        # The splash is up for 3 s: navctl waits for it inside one process.
+        splash = window_text(ctx, browser, "Quellin_Splash", 90000)
+        check(splash == driver.FULL_NAME, f"splash text {splash!r}")
+        window = browser.wait_window(driver.START_PAGE_TITLE, timeout=120)
+        hidden = window_text(ctx, browser, "Quellin_Hidden")
+        check(hidden == driver.FULL_NAME, f"hidden window caption {hidden!r}")
+        title = ctx.ctl(browser, "title").stdout.decode("latin-1").strip()
+        check(title == driver.FULL_NAME + " - [Welcome to Quellin]", f"frame caption {title!r}")
+        driver.wait_until(lambda: window_text(ctx, browser, "Quellin_Splash") is None, 30,
+                          what="the splash to close")
+        ctx.shot(browser, window, "full-name-caption")
+    finally:
+        browser.kill()
+        browser.stop_server()
+
+
 def run_script(ctx, *args):
     """scripts/run without a display; the path of its screenshot, checked to be a PNG file of
     a plausible size and kept among the artifacts."""
@@ -405,6 +435,23 @@ def start_slow_load(ctx, browser, site):
     load_typed_url(browser, site.url("/slow.html"))
     driver.wait_until(lambda: site.count("/slow.html") == 1, 30, what="the slow page's request")
     time.sleep(3.0)
+
+
+@scenario
+def exit_question_during_a_load_carries_the_full_product_name(ctx, display):
+    with testsite.Site() as site:
+        browser, window = browse(ctx, display)
+        try:
+            start_slow_load(ctx, browser, site)
+            check(ctx.ctl(browser, "close").returncode == 0, "no frame to close")
+            caption = window_text(ctx, browser, "#32770", 30000)
+            check(caption == driver.FULL_NAME, f"exit question caption {caption!r}")
+            time.sleep(1.0)
+            browser.grab((0, 0, 1024, 768), os.path.join(
+                ctx.artifacts, f"exit-question-{driver.timestamp()}.png"))
+        finally:
+            browser.kill()
+            browser.stop_server()
 
 
 @scenario

@@ -8,6 +8,8 @@
 //   navctl rect ID        prints the screen rectangle (left top right bottom) of the frame's
 //                         descendant with control id ID (32626 the document window, 43 Stop)
 //   navctl key VK         posts WM_KEYDOWN VK to the frame
+//   navctl text CLASS [MS] prints the caption of the top-level window of class CLASS, waiting
+//                         up to MS milliseconds for one to appear (the splash is up for 3 s)
 // Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
 // process that owns the window. The scenarios read the thumb from screenshots instead.
 // Exit code 0, or 1 when there is no frame.
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "browser/resource.h"
 
 static const char kFrameClass[] = "Quellin_Frame";
 
@@ -49,7 +53,7 @@ static BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: navctl close | command ID | count | errors | title |"
-                        " rect ID | key VK\n");
+                        " rect ID | key VK | text CLASS [MS]\n");
         return 2;
     }
     if (strcmp(argv[1], "count") == 0) {
@@ -62,8 +66,20 @@ int main(int argc, char** argv) {
         HWND errors = FindWindowA("#32770", "Errors");
         if (!errors) return 1;
         static char text[65536];
-        GetDlgItemTextA(errors, 1345, text, sizeof text);
+        GetDlgItemTextA(errors, IDC_ERRORS_TEXT, text, sizeof text);
         fputs(text, stdout);
+        return 0;
+    }
+    if (strcmp(argv[1], "text") == 0 && argc > 2) {
+        const DWORD wait = argc > 3 ? (DWORD)atol(argv[3]) : 0;
+        const DWORD start = GetTickCount();
+        HWND window;
+        while (!(window = FindWindowA(argv[2], nullptr)) && GetTickCount() - start < wait)
+            Sleep(20);
+        if (!window) return 1;
+        char text[1024];
+        GetWindowTextA(window, text, sizeof text);
+        printf("%s\n", text);
         return 0;
     }
     HWND frame = FindWindowA(kFrameClass, nullptr);
