@@ -241,6 +241,22 @@ def same_image(a, b):
     return pixels(a)[2] == pixels(b)[2]
 
 
+def raw_pixels(path):
+    """The image's pixels as one block of RGB bytes, for telling two screenshots apart fast."""
+    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                          check=True, timeout=60).stdout
+
+
+def differing_pixels(a, b, diff_path):
+    """How many pixels two screenshots of one size differ in (ImageMagick's AE metric); the
+    picture of the differences is written to diff_path."""
+    result = subprocess.run(["compare", "-metric", "AE", a, b, diff_path], capture_output=True,
+                            text=True, timeout=60)
+    if result.returncode not in (0, 1):
+        raise RuntimeError(f"compare {a} {b}: {result.stderr.strip()}")
+    return int(float(result.stderr.split()[0]))
+
+
 def have_tools():
     """The names of the tools that are missing."""
     return [t for t in ("Xvfb", "xdotool", "import", "wine", "wineserver") if not shutil.which(t)]

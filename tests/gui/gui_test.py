@@ -14,6 +14,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import render_pairs  # noqa: E402
 import testsite  # noqa: E402
 
 SCENARIOS = []
@@ -520,6 +521,67 @@ def request_phase_drops_document_clicks_and_keys_but_takes_stop(ctx, display):
             ctx.shot(browser, window, "busy-level-3")
             click_control(ctx, browser, STOP_BUTTON)
             driver.wait_until(lambda: site.aborted == 1, 30, what="Stop to end the load")
+        finally:
+            browser.kill()
+            browser.stop_server()
+
+
+# ---- reference pages
+
+def settled_grab(browser, area, path, timeout=30):
+    """A screenshot of a screen rectangle once three grabs in a row show the same pixels, so
+    that a page still being drawn is not taken for the page."""
+    end = time.monotonic() + timeout
+    last, same = None, 0
+    while True:
+        browser.grab(area, path)
+        pixels = driver.raw_pixels(path)
+        same = same + 1 if pixels == last else 0
+        if same == 2:
+            return path
+        if time.monotonic() >= end:
+            raise driver.Timeout(f"{path} kept changing for {timeout} s")
+        last = pixels
+
+
+@scenario
+def reference_pages_draw_like_their_pages(ctx, display):
+    with testsite.Site() as site:
+        browser, window = browse(ctx, display, render_pairs.INI)
+        try:
+            stamp = driver.timestamp()
+
+            def shoot(path, title, name):
+                load_typed_url(browser, site.url(path), title)
+                return settled_grab(browser, area,
+                                    os.path.join(ctx.artifacts, f"render-{name}-{stamp}.png"))
+
+            # The blank page first: what no content looks like, and the visited link's target.
+            load_typed_url(browser, site.url(render_pairs.BLANK), render_pairs.BLANK_TITLE)
+            area = rect(ctx, browser, DOC_WINDOW)
+            blank = shoot(render_pairs.BLANK, render_pairs.BLANK_TITLE, "blank")
+            failures = []
+            for pair in render_pairs.PAIRS:
+                page = shoot(pair.path, pair.title, pair.name)
+                reference = shoot(pair.reference_path, pair.reference_title,
+                                  f"{pair.name}-reference")
+                if driver.raw_pixels(page) == driver.raw_pixels(blank):
+                    failures.append(f"{pair.name}: the page shows nothing ({page})")
+                    continue
+                if pair.background:
+                    at = (4 * (area[2] - area[0]) + 4) * 3
+                    seen = "#%02X%02X%02X" % tuple(driver.raw_pixels(page)[at:at + 3])
+                    if seen != pair.background:
+                        failures.append(f"{pair.name}: the background is {seen}, not "
+                                        f"{pair.background} ({page})")
+                diff = os.path.join(ctx.artifacts, f"render-{pair.name}-diff-{stamp}.png")
+                count = driver.differing_pixels(page, reference, diff)
+                if count:
+                    failures.append(f"{pair.name} ({pair.checks}): {count} pixels differ from "
+                                    f"the reference; {page}, {reference}, {diff}")
+                else:
+                    os.remove(diff)
+            check(not failures, "\n".join(failures))
         finally:
             browser.kill()
             browser.stop_server()

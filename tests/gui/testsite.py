@@ -12,6 +12,7 @@ process so the scenarios can read its request log:
 /stall.html   the same after STALL_SECONDS without a byte of the response: the load stays in
               its request phase that long, the previous page still the window's own (a status
               line and headers alone would already make the new, empty page current)
+/render/...   the reference-page pairs, added by render_pairs.py
 """
 import http.server
 import select
