@@ -56,11 +56,11 @@ int BuildImage(FileSource& file, const IconImage& image, IconKind kind, HGLOBAL*
     ReleaseDC(nullptr, screen);
 
     BITMAP bm;
-    HGLOBAL block = nullptr;
-    IconSet* set = nullptr;
-    if (ok && GetObject(colour, sizeof bm, &bm) &&
-        (block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(IconSet))) != nullptr &&
-        (set = static_cast<IconSet*>(GlobalLock(block))) != nullptr) {
+    HGLOBAL block = ok && GetObject(colour, sizeof bm, &bm)
+                        ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(IconSet))
+                        : nullptr;
+    auto* set = block ? static_cast<IconSet*>(GlobalLock(block)) : nullptr;
+    if (set) {
         set->count = 1;
         IconSetEntry& e = set->entry[0];
         e.kind = kind;
@@ -78,7 +78,7 @@ int BuildImage(FileSource& file, const IconImage& image, IconKind kind, HGLOBAL*
     if (block) GlobalFree(block);
     if (colour) DeleteObject(colour);
     if (mask) DeleteObject(mask);
-    return ICON_NO_MEMORY;
+    return block ? ICON_NO_LOCK : ICON_NO_MEMORY;
 }
 
 int Extract(LPCSTR path, HGLOBAL* out, int index) {
@@ -144,7 +144,7 @@ extern "C" int WINAPI ICONCREATEICON(HINSTANCE instance, HGLOBAL set, HICON* ico
     HBITMAP mask = CreateBitmap(cx, cy, 1, 1, nullptr);
     int result = ICON_OK;
     BITMAP bm = {};
-    std::vector<uint8_t> colourBits, maskBits;
+    std::unique_ptr<uint8_t[]> colourBits, maskBits;
     if (!screen || !from || !to || !colour || !mask) {
         result = ICON_NO_MEMORY;
     } else {
@@ -162,15 +162,19 @@ extern "C" int WINAPI ICONCREATEICON(HINSTANCE instance, HGLOBAL set, HICON* ico
     }
     if (result == ICON_OK) {
         // Rows as GetBitmapBits gives them: padded to 16 bits (exact for the icon sizes).
-        colourBits.resize(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight * bm.bmPlanes);
-        maskBits.resize(static_cast<size_t>((cx + 15) / 16 * 2) * cy);
-        if (!GetBitmapBits(colour, static_cast<LONG>(colourBits.size()), colourBits.data()) ||
-            !GetBitmapBits(mask, static_cast<LONG>(maskBits.size()), maskBits.data()))
+        const LONG colourSize = bm.bmWidthBytes * bm.bmHeight * bm.bmPlanes;
+        const LONG maskSize = (cx + 15) / 16 * 2 * cy;
+        colourBits.reset(new (std::nothrow) uint8_t[colourSize]);
+        maskBits.reset(new (std::nothrow) uint8_t[maskSize]);
+        if (!colourBits || !maskBits)
+            result = ICON_NO_MEMORY;
+        else if (!GetBitmapBits(colour, colourSize, colourBits.get()) ||
+                 !GetBitmapBits(mask, maskSize, maskBits.get()))
             result = ICON_NO_BITMAP;
     }
     if (result == ICON_OK) {
         *icon = CreateIcon(instance, bm.bmWidth, bm.bmHeight, static_cast<BYTE>(bm.bmPlanes),
-                           static_cast<BYTE>(bm.bmBitsPixel), maskBits.data(), colourBits.data());
+                           static_cast<BYTE>(bm.bmBitsPixel), maskBits.get(), colourBits.get());
         if (!*icon) result = ICON_NO_BITMAP;
     }
     if (colour) DeleteObject(colour);

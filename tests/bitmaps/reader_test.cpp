@@ -122,3 +122,24 @@ TEST(Readers, NeReaderStaysInsideDamagedFiles) {
     }
     EXPECT_GT(listed, 1000);
 }
+
+// Damaged executables through the whole extraction, GDI included.
+TEST(Readers, DamagedExecutablesGiveACode) {
+    auto files = Load({"ne_three.exe", "ne_kinds.exe"});
+    std::mt19937 rng(3026);
+    const char* path = "scratch_fuzz.exe";
+    for (int i = 0; i < 300; ++i) {
+        // Headers, resource table and the first image's header.
+        std::vector<uint8_t> d = Damage(files[i % files.size()], 0x170, rng);
+        ASSERT_TRUE(WriteBytes(path, d));
+        HGLOBAL set = nullptr;
+        int code = Dll().IconExtract(path, &set, static_cast<int>(rng() % 3));
+        ASSERT_TRUE(code >= ICON_OK && code <= ICON_NOT_FOUND) << i;
+        ASSERT_EQ(set != nullptr, code == ICON_OK) << i;
+        if (!set) continue;
+        HICON icon = nullptr;
+        if (Dll().IconCreateIcon(GetModuleHandleA(nullptr), set, &icon) == ICON_OK) DestroyIcon(icon);
+        ASSERT_EQ(Dll().IconFree(set), ICON_OK) << i;
+    }
+    DeleteFileA(path);
+}
