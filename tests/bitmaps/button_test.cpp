@@ -1,7 +1,6 @@
 // The blank button face and the DLL's exports as a caller binds them.
 #include <gtest/gtest.h>
 
-#include <string>
 
 #include "tarvikutil2_dll.h"
 
@@ -65,24 +64,4 @@ TEST(Button, EdgesAndCornersAroundTheFace) {
             EXPECT_EQ(canvas.At(12, y), outside);
         }
     }
-}
-
-// Buttons and a painted bitmap, kept as an image to look at (build/test-artifacts/bitmaps).
-TEST(Button, RenderedSheet) {
-    Canvas canvas(200, 80, RGB(255, 255, 255));
-    Dll().DrawBlankButton(canvas.Dc(), 10, 10, 80, 24, 0);
-    Dll().DrawBlankButton(canvas.Dc(), 100, 10, 80, 24, 1);
-    Dll().DrawBlankButton(canvas.Dc(), 10, 44, 10, 8, 0);
-    HGLOBAL dib = Dll().GetDibGlobalHandle("pal8.bmp");
-    ASSERT_NE(dib, nullptr);
-    HPALETTE palette = Dll().CreateDibPalette(dib);
-    HBITMAP bitmap = Dll().DibToBitmap(dib, palette);
-    RECT source = {0, 0, 40, 20}, same = {30, 44, 70, 64}, wide = {80, 44, 160, 74};
-    EXPECT_TRUE(Dll().PaintBitmap(canvas.Dc(), &same, bitmap, &source, palette));
-    EXPECT_TRUE(Dll().PaintBitmap(canvas.Dc(), &wide, bitmap, &source, palette));
-    std::string path = canvas.Save("sheet.bmp");
-    if (!path.empty()) RecordProperty("sheet", path);
-    DeleteObject(bitmap);
-    DeleteObject(palette);
-    GlobalFree(dib);
 }

@@ -1,5 +1,8 @@
 #include "tarvikutil2_dll.h"
 
+#include <initguid.h>
+#include <wincodec.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,26 +53,41 @@ Canvas::~Canvas() {
     DeleteDC(dc_);
 }
 
+// PNG through the system's imaging codecs, so that the image can be looked at anywhere.
 std::string Canvas::Save(const char* name) const {
     const char* dir = std::getenv("BITMAPS_ARTIFACTS");
     if (!dir || !*dir) return "";
     CreateDirectoryA(dir, nullptr);
     std::string path = std::string(dir) + "/" + name;
+    std::wstring wide(path.begin(), path.end());
     GdiFlush();
-    uint32_t size = static_cast<uint32_t>(width_) * height_ * 4;
-    BITMAPFILEHEADER file = {0x4D42, 14 + 40 + size, 0, 0, 14 + 40};
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = width_;
-    info.biHeight = -height_;
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biSizeImage = size;
-    std::vector<uint8_t> out(sizeof file + sizeof info + size);
-    std::memcpy(out.data(), &file, sizeof file);
-    std::memcpy(out.data() + sizeof file, &info, sizeof info);
-    std::memcpy(out.data() + sizeof file + sizeof info, bits_, size);
-    return WriteBytes(path.c_str(), out) ? path : "";
+    bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    IWICImagingFactory* factory = nullptr;
+    IWICStream* stream = nullptr;
+    IWICBitmapEncoder* encoder = nullptr;
+    IWICBitmapFrameEncode* frame = nullptr;
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
+    bool ok = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                         IID_IWICImagingFactory,
+                                         reinterpret_cast<void**>(&factory))) &&
+              SUCCEEDED(factory->CreateStream(&stream)) &&
+              SUCCEEDED(stream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE)) &&
+              SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+              SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+              SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) &&
+              SUCCEEDED(frame->Initialize(nullptr)) &&
+              SUCCEEDED(frame->SetSize(width_, height_)) &&
+              SUCCEEDED(frame->SetPixelFormat(&format)) &&
+              format == GUID_WICPixelFormat32bppBGR &&
+              SUCCEEDED(frame->WritePixels(height_, width_ * 4, width_ * height_ * 4,
+                                           static_cast<BYTE*>(bits_))) &&
+              SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    if (frame) frame->Release();
+    if (encoder) encoder->Release();
+    if (stream) stream->Release();
+    if (factory) factory->Release();
+    if (com) CoUninitialize();
+    return ok ? path : "";
 }
 
 COLORREF BitmapPixel(HBITMAP bitmap, int x, int y) {

@@ -31,7 +31,7 @@ public:
     Canvas& operator=(const Canvas&) = delete;
     HDC Dc() const { return dc_; }
     COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
-    // Writes the canvas as a .BMP under the artifacts directory; the path, or "" without one.
+    // Writes the canvas as a PNG under the artifacts directory; the path, or "" without one.
     std::string Save(const char* name) const;
 
 private:
