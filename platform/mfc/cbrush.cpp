@@ -1,0 +1,4 @@
+#include "platform/mfc/cbrush.h"
+
+IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
+

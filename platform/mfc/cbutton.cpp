@@ -1,0 +1,3 @@
+#include "platform/mfc/cbutton.h"
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)

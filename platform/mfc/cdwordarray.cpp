@@ -1,0 +1,3 @@
+#include "platform/mfc/cdwordarray.h"
+
+IMPLEMENT_DYNAMIC(CDWordArray, CObject)

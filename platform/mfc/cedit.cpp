@@ -1,0 +1,3 @@
+#include "platform/mfc/cedit.h"
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)

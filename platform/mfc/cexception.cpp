@@ -1,0 +1,4 @@
+#include "platform/mfc/cexception.h"
+
+IMPLEMENT_DYNAMIC(CException, CObject)
+IMPLEMENT_DYNAMIC(CUserException, CException)

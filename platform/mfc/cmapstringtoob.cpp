@@ -1,0 +1,3 @@
+#include "platform/mfc/cmapstringtoob.h"
+
+IMPLEMENT_DYNAMIC(CMapStringToOb, CObject)

@@ -1,0 +1,3 @@
+#include "platform/mfc/cmapstringtoptr.h"
+
+IMPLEMENT_DYNAMIC(CMapStringToPtr, CObject)

@@ -1,0 +1,3 @@
+#include "platform/mfc/cmapstringtostring.h"
+
+IMPLEMENT_DYNAMIC(CMapStringToString, CObject)

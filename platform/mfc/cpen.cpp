@@ -1,0 +1,4 @@
+#include "platform/mfc/cpen.h"
+
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)
+

@@ -1,0 +1,3 @@
+#include "platform/mfc/cscrollbar.h"
+
+IMPLEMENT_DYNAMIC(CScrollBar, CWnd)

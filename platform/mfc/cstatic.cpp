@@ -1,0 +1,3 @@
+#include "platform/mfc/cstatic.h"
+
+IMPLEMENT_DYNAMIC(CStatic, CWnd)

@@ -1,0 +1,3 @@
+#include "platform/mfc/cwordarray.h"
+
+IMPLEMENT_DYNAMIC(CWordArray, CObject)

@@ -1,0 +1,7 @@
+#include "platform/mfc/recording_app.h"
+
+namespace {
+RecordingApp g_app;
+}
+
+RecordingApp& TestApp() { return g_app; }
