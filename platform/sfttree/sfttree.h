@@ -42,5 +42,7 @@
 #define STN_DBLCLK_PICTURE 44
 #define STN_DBLCLK_TEXT 45
 
+#ifndef RC_INVOKED
 // Registers the window class (global to the process); safe to call again.
 BOOL SftTree_Register(HINSTANCE instance);
+#endif
