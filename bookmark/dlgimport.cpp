@@ -99,6 +99,7 @@ static void LoadFile(HWND dialog) {
     int result = Hot.import_format == 1 ? HotFile_ReadNetscape(f, s_staging, 0, &line)
                                         : HotFile_ReadPage(f, s_staging, 0, &line);
     fclose(f);
+    SetDefault(dialog, IDC_BROWSE, false);  // one default button at a time
     SetDefault(dialog, IDC_LOAD_FILE, false);
     SetDefault(dialog, IDCANCEL, true);
     SetFocus(GetDlgItem(dialog, IDCANCEL));
