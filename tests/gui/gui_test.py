@@ -478,6 +478,10 @@ def request_phase_drops_document_clicks_and_keys_but_takes_stop(ctx, display):
             browser.stop_server()
 
 
+import hotlist_gui  # noqa: E402
+hotlist_gui.register(sys.modules[__name__])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--top", required=True)
