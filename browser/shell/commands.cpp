@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bookmark/bookmark.h"
 #include "browser/core/err.h"
 #include "browser/core/hash.h"
 #include "browser/core/str.h"
@@ -108,15 +109,15 @@ LRESULT Cmd_Dispatch(HWND frame, int id, LPARAM lParam) {
                    sizeof App.url_text, Cmd_OpenUrlPromptDone);
         break;
     case CMD_OPEN_LOCAL: Dlg_OpenLocal(frame); break;
+    case CMD_HOTLIST: HOTACTIVATE(frame, SW_SHOW, nullptr, nullptr); break;
     // Their dialogs and tool windows are not part of the program yet: Page Setup (8),
-    // Preferences (18), Helpers (19), History (23), Hotlist (24), Tile (28), Cascade (29), About
+    // Preferences (18), Helpers (19), History (23), Tile (28), Cascade (29), About
     // (31), the next window (44), Select Window (56), the Window menu's entries (57 to 65) and
     // the security modules' commands.
     case CMD_PAGE_SETUP:
     case CMD_PREFERENCES:
     case CMD_HELPERS:
     case CMD_HISTORY:
-    case CMD_HOTLIST:
     case CMD_TILE:
     case CMD_CASCADE:
     case CMD_ABOUT:

@@ -586,6 +586,9 @@ def reference_pages_draw_like_their_pages(ctx, display):
             browser.kill()
             browser.stop_server()
 
+import hotlist_gui  # noqa: E402
+hotlist_gui.register(sys.modules[__name__])
+
 
 def main():
     parser = argparse.ArgumentParser()

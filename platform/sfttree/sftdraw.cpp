@@ -1,0 +1,108 @@
+#include "platform/sfttree/sftdraw.h"
+
+static bool HasButton(const SftRows& rows, const SftLook& look, int index) {
+    return rows.HasChildren(index) && (rows.Level(index) == 0 || look.deep_buttons);
+}
+
+int SftDraw_TextLeft(const SftLook& look, int level) {
+    return (level + 1) * look.indent + 2 + look.picture + 4;
+}
+
+SftZone SftDraw_Zone(const SftRows& rows, const SftLook& look, int index, int x) {
+    if (!rows.Valid(index) || x < 0) return SFT_NOWHERE;
+    int level = rows.Level(index);
+    if (x < level * look.indent) return SFT_INDENT;
+    if (x < (level + 1) * look.indent)
+        return HasButton(rows, look, index) ? SFT_BUTTON : SFT_INDENT;
+    int picture = (level + 1) * look.indent + 2;
+    if (x < picture + look.picture) return SFT_PICTURE;
+    return SFT_TEXT;
+}
+
+// Dotted lines are drawn a pixel at a time, as GDI has no reliable dotted pen on every driver.
+static void DottedV(HDC dc, int x, int y0, int y1, COLORREF c) {
+    for (int y = y0 + ((y0 & 1) ? 1 : 0); y < y1; y += 2) SetPixel(dc, x, y, c);
+}
+static void DottedH(HDC dc, int x0, int x1, int y, COLORREF c) {
+    for (int x = x0 + ((x0 & 1) ? 1 : 0); x < x1; x += 2) SetPixel(dc, x, y, c);
+}
+
+static void DrawPicture(HDC dc, HBITMAP bitmap, int x, int y, int size) {
+    if (!bitmap) return;
+    BITMAP info;
+    if (!GetObject(bitmap, sizeof info, &info)) return;
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    int w = info.bmWidth < size ? info.bmWidth : size;
+    int h = info.bmHeight < size ? info.bmHeight : size;
+    TransparentBlt(dc, x, y, w, h, mem, 0, 0, w, h, RGB(255, 0, 255));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+}
+
+void SftDraw_Row(HDC dc, const SftRows& rows, const std::vector<int>& shown, int place,
+                 const SftLook& look, int x_offset, int y, int width, bool focus) {
+    int index = shown[place];
+    const SftRows::Row& row = rows.At(index);
+    const int h = look.row_height, in = look.indent, mid = y + h / 2;
+    const COLORREF line = GetSysColor(COLOR_GRAYTEXT);
+
+    if (look.lines) {
+        // Each level's line runs on while the row at that level above us has a later sibling.
+        for (int level = 0; level <= row.level; ++level) {
+            int ancestor = index;
+            while (ancestor >= 0 && rows.Level(ancestor) > level) ancestor = rows.Parent(ancestor);
+            if (ancestor < 0 || rows.Level(ancestor) != level) continue;
+            bool later = false;
+            for (int j = ancestor + 1; j < rows.Count() && rows.Level(j) >= level; ++j)
+                if (rows.Level(j) == level) {
+                    later = true;
+                    break;
+                }
+            int x = level * in + in / 2 - x_offset;
+            if (level < row.level) {
+                if (later) DottedV(dc, x, y, y + h, line);
+            } else {
+                bool earlier = rows.Parent(index) >= 0 || place > 0;
+                DottedV(dc, x, earlier ? y : mid, later ? y + h : mid, line);
+                DottedH(dc, x, x + in / 2 + 2, mid, line);
+            }
+        }
+    }
+    if (HasButton(rows, look, index)) {
+        int cx = row.level * in + in / 2 - x_offset;
+        RECT box = {cx - 4, mid - 4, cx + 5, mid + 5};
+        FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+        FrameRect(dc, &box, GetSysColorBrush(COLOR_GRAYTEXT));
+        HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, cx - 2, mid, nullptr);
+        LineTo(dc, cx + 3, mid);
+        if (!rows.ChildrenShown(index)) {
+            MoveToEx(dc, cx, mid - 2, nullptr);
+            LineTo(dc, cx, mid + 3);
+        }
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+    HBITMAP picture = static_cast<HBITMAP>(row.picture);
+    if (!picture)
+        picture = look.pictures[rows.ChildrenShown(index) ? 0 : rows.HasChildren(index) ? 1 : 2];
+    DrawPicture(dc, picture, (row.level + 1) * in + 2 - x_offset, y + (h - look.picture) / 2,
+                look.picture);
+
+    int left = SftDraw_TextLeft(look, row.level) - x_offset;
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(dc, row.text.c_str(), (int)row.text.size(), &size);
+    RECT text = {left - 2, y + 1, left + size.cx + 2, y + h - 1};
+    if (row.selected) {
+        FillRect(dc, &text, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    } else {
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    }
+    SetBkMode(dc, TRANSPARENT);
+    TextOutA(dc, left, y + (h - size.cy) / 2, row.text.c_str(), (int)row.text.size());
+    if (focus && index == rows.Caret()) DrawFocusRect(dc, &text);
+    (void)width;
+}
