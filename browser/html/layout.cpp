@@ -50,18 +50,10 @@ int Doc_EnsureLineCapacity(Document* doc) {
         if (doc->line_count > doc->line_capacity || doc->line_count < 0) doc->line_count = 0;
         return 1;
     }
-    if (doc->line_count < doc->line_capacity) return 1;
-    const int64_t most = 0xFFFFFFFFu / sizeof(LineRecord);
-    const int64_t tries[2] = {(int64_t)doc->line_capacity * 2,
-                              (int64_t)doc->line_capacity + LINE_TABLE_STEP};
-    for (int64_t capacity : tries) {
-        if (capacity <= doc->line_count || capacity > most || capacity > INT32_MAX) continue;
-        void* grown = Mem_Resize(doc->lines, (uint32_t)(capacity * sizeof(LineRecord)));
-        if (!grown) continue;
-        doc->lines = static_cast<LineRecord*>(grown);
-        doc->line_capacity = (int32_t)capacity;
+    // Twice the capacity, else LINE_TABLE_STEP more.
+    if (Mem_GrowArray(&doc->lines, &doc->line_capacity, doc->line_count, LINE_TABLE_FIRST,
+                      LINE_TABLE_STEP))
         return 1;
-    }
     Err_Report(nullptr, ERR_NO_MEMORY, nullptr, nullptr);
     return 0;
 }
