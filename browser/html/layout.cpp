@@ -11,6 +11,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
 #include "browser/html/element.h"
+#include "browser/html/gdi.h"
 #include "browser/html/line.h"
 #include "browser/html/scroll.h"
 #include "browser/html/style.h"
@@ -256,7 +257,7 @@ void Layout_Reformat(WindowContext* window) {
     }
 
     HDC dc = GetDC(window->doc_window);
-    HGDIOBJ old_font = dc ? SelectObject(dc, GetStockObject(SYSTEM_FONT)) : nullptr;
+    GdiSelection font(dc, GetStockObject(SYSTEM_FONT));
     state->dc = dc;
 
     doc->line_count = doc->last_valid_line + 1 > 0 ? doc->last_valid_line + 1 : 0;
@@ -286,10 +287,8 @@ void Layout_Reformat(WindowContext* window) {
     state->stop_line = doc->last_valid_line;
 
     GDOC_PositionFormControls(window);
-    if (dc) {
-        SelectObject(dc, old_font);
-        ReleaseDC(window->doc_window, dc);
-    }
+    font.Restore();
+    if (dc) ReleaseDC(window->doc_window, dc);
     state->dc = nullptr;
 
     Layout_SetExtent(doc);
@@ -329,15 +328,13 @@ void Layout_FormatRange(Document* doc, const Rect32* rect) {
     state.stop_line = -1;
     doc->line_count = 0;
 
-    HDC dc = GetDC(App.hidden_window);
-    HGDIOBJ old_font = dc ? SelectObject(dc, GetStockObject(SYSTEM_FONT)) : nullptr;
-    state.dc = dc;
-    if (doc->elements && doc->element_count > 0) Layout_RunLines(doc, &state, 0, nullptr);
-    doc->last_valid_line = doc->line_count > 0 ? doc->line_count - 1 : -1;
-    if (dc) {
-        SelectObject(dc, old_font);
-        ReleaseDC(App.hidden_window, dc);
+    {
+        GdiWindowDC dc(App.hidden_window);
+        GdiSelection font(dc, GetStockObject(SYSTEM_FONT));
+        state.dc = dc;
+        if (doc->elements && doc->element_count > 0) Layout_RunLines(doc, &state, 0, nullptr);
     }
+    doc->last_valid_line = doc->line_count > 0 ? doc->line_count - 1 : -1;
     Layout_SetExtent(doc);
 }
 

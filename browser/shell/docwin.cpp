@@ -18,6 +18,7 @@
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "browser/html/element.h"
+#include "browser/html/gdi.h"
 #include "browser/html/layout.h"
 #include "browser/html/paint.h"
 #include "browser/html/scroll.h"
@@ -145,9 +146,8 @@ static LRESULT GDOC_OnEraseBackground(HWND doc, WindowContext* w, HDC dc) {
     } else {
         color = Prefs_GetBackgroundColor();
     }
-    HBRUSH brush = CreateSolidBrush(color);
+    GdiObject<HBRUSH> brush(CreateSolidBrush(color));
     FillRect(dc, &client, brush);
-    DeleteObject(brush);
     return 1;
 }
 
