@@ -79,18 +79,11 @@ int Load_Begin(WindowContext*, int32_t state, void** data) {
 // Pushes Load_Dispatch with a copy of the block, so that the child writes the caller's status
 // word while this frame keeps its own block. False (message 20055 reported) without memory.
 static bool Load_PushCopy(WindowContext* window, const LoadParams* p) {
-    LoadParams* copy = static_cast<LoadParams*>(Mem_Alloc(sizeof(LoadParams)));
-    if (!copy) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        return false;
-    }
-    *copy = *p;
-    if (p->status) *p->status = LOAD_FAILED;  // a protocol that sets nothing has failed
-    if (!Thread_PushCall(Load_Dispatch, copy)) {
-        Mem_Free(copy);
-        return false;
-    }
-    return true;
+    auto fill = [p](LoadParams& copy) {
+        copy = *p;
+        if (p->status) *p->status = LOAD_FAILED;  // a protocol that sets nothing has failed
+    };
+    return Thread_PushNew<LoadParams>(window, Load_Dispatch, fill) != nullptr;
 }
 
 // Load_Follow's states after a dispatch are 1 + the number of moves followed so far, so the
@@ -155,14 +148,9 @@ int Load_Follow(WindowContext* window, int32_t state, void** data) {
 }
 
 int Load_PushTask(ThreadProc task, Request* request, int32_t* status) {
-    LoadParams* p = static_cast<LoadParams*>(Mem_Alloc(sizeof(LoadParams)));
-    if (!p) {
-        Err_Report(nullptr, ERR_NO_MEMORY, nullptr, nullptr);
-        return 0;
-    }
-    p->request = request;
-    p->status = status;
-    if (Thread_PushCall(task, p)) return 1;  // a failed push has reported already
-    Mem_Free(p);
-    return 0;
+    auto fill = [&](LoadParams& p) {
+        p.request = request;
+        p.status = status;
+    };
+    return Thread_PushNew<LoadParams>(nullptr, task, fill) ? 1 : 0;
 }

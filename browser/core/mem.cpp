@@ -55,6 +55,23 @@ void* Mem_Resize(void* p, uint32_t size) {
     return HeapReAlloc(GetProcessHeap(), 0, p, size ? size : 1);
 }
 
+bool Mem_GrowArray(void** items, int32_t* capacity, int32_t count, uint32_t size, int32_t first,
+                   int32_t step) {
+    if (*items && count < *capacity) return true;
+    const int64_t have = *items && *capacity > 0 ? *capacity : 0;
+    const int64_t tries[2] = {have > 0 ? have * 2 : first, have + step};
+    for (int64_t n : tries) {
+        if (n <= count || n * (int64_t)size > INT32_MAX) continue;
+        void* grown = Mem_Resize(*items, (uint32_t)(n * size));
+        if (!grown) continue;
+        memset(static_cast<char*>(grown) + have * size, 0, (size_t)((n - have) * size));
+        *items = grown;
+        *capacity = (int32_t)n;
+        return true;
+    }
+    return false;
+}
+
 void Mem_HugeSet(void* p, uint8_t value, uint32_t count) {
     if (p && count) memset(p, value, count);
 }

@@ -15,6 +15,20 @@ void* Mem_Resize(void* p, uint32_t size);
 // The usable size of a block (at least what was asked for).
 uint32_t Mem_Size(const void* p);
 
+// Room for one more item in a growing array of `size`-byte items that holds `count`: `first`
+// items when it has no block yet, else twice its capacity, else `step` more. The new slots are
+// zeroed. True when there is room; false, with block and capacity as they were, when neither
+// size can be had (nothing reported).
+bool Mem_GrowArray(void** items, int32_t* capacity, int32_t count, uint32_t size, int32_t first,
+                   int32_t step);
+template <class T>
+bool Mem_GrowArray(T** items, int32_t* capacity, int32_t count, int32_t first, int32_t step) {
+    void* block = *items;
+    bool room = Mem_GrowArray(&block, capacity, count, sizeof(T), first, step);
+    *items = static_cast<T*>(block);
+    return room;
+}
+
 // Test hook: the nth allocation from now on (1 = the next) fails, and each one after it while
 // `repeat` is set. 0 turns the hook off. Counts Mem_Alloc, Mem_AllocRaw and Mem_Resize.
 void Mem_FailAfter(uint32_t nth, bool repeat = false);

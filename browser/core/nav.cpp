@@ -256,6 +256,15 @@ int Nav_LoadURL(WindowContext* window, const char* url, int record, int is_post,
     return 0;
 }
 
+// Pushes the images task for the window's current Document in the given mode: 1, or 0 (reported).
+static int Nav_PushImageLoad(WindowContext* window, int16_t mode) {
+    auto fill = [&](ImageLoadParams& ip) {
+        ip.window = window;
+        ip.mode = mode;
+    };
+    return Thread_PushNew<ImageLoadParams>(window, Image_LoadDocumentImagesTask, fill) ? 1 : 0;
+}
+
 // What every end of the page-load task does: the task's blocks go, the Request forgets them,
 // and the bars are told.
 static int Nav_EndLoad(WindowContext* window, NavLoadParams* p) {
@@ -337,18 +346,7 @@ static int Nav_LoadEnded(WindowContext* window, NavLoadParams* p) {
         if (!window->doc_window || !fresh) return Nav_EndLoad(window, p);
         Win_SetCaption(window);
         if (Prefs.reformat_handling > 0) Layout_Reformat(window);
-        ImageLoadParams* ip = static_cast<ImageLoadParams*>(Mem_Alloc(sizeof(ImageLoadParams)));
-        if (!ip) {
-            Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-            return THREAD_ABORT;
-        }
-        ip->window = window;
-        ip->mode = Prefs.display_inline_images;
-        if (!Thread_PushCall(Image_LoadDocumentImagesTask, ip)) {
-            Mem_Free(ip);
-            return THREAD_ABORT;
-        }
-        return 2;
+        return Nav_PushImageLoad(window, Prefs.display_inline_images) ? 2 : THREAD_ABORT;
     }
     if (!(r->flags & REQ_NO_FAILURE_MESSAGE))
         Err_Report(window, IDS_LOAD_FAILED, p->dest->url, nullptr);
@@ -385,19 +383,9 @@ int Nav_LoadTask(WindowContext* window, int32_t state, void** data) {
 
 int Nav_LoadImagesTask(WindowContext* window, int32_t state, void** data) {
     if (state == 0) {
-        ImageLoadParams* ip = static_cast<ImageLoadParams*>(Mem_Alloc(sizeof(ImageLoadParams)));
-        if (!ip) {
-            Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-            return THREAD_ABORT;
-        }
         const NavImagesParams* given = data ? static_cast<NavImagesParams*>(*data) : nullptr;
-        ip->window = window;
-        ip->mode = given ? given->mode : Prefs.display_inline_images;
-        if (!Thread_PushCall(Image_LoadDocumentImagesTask, ip)) {
-            Mem_Free(ip);
-            return THREAD_ABORT;
-        }
-        return 1;
+        int16_t mode = given ? given->mode : Prefs.display_inline_images;
+        return Nav_PushImageLoad(window, mode) ? 1 : THREAD_ABORT;
     }
     if (window && window->current && Layout_AnyImageSizeChanged(window->current))
         Layout_Reformat(window);

@@ -83,16 +83,7 @@ static int NetToText_SetUp(WindowContext* window, int32_t state, void** data) {
         if (p->status) *p->status = 1;
         return THREAD_DONE;
     }
-    SetupParams* child = static_cast<SetupParams*>(Mem_Alloc(sizeof(SetupParams)));
-    if (!child) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-    } else {
-        child->stream = next;
-        child->request = p->request;
-        child->status = p->status;
-        if (Thread_PushCall(next->isa->setup, child)) return 1;
-        Mem_Free(child);
-    }
+    if (Stream_PushSetup(window, next, p->request, p->status)) return 1;
     // Without this the load would go on with whatever the status word held.
     if (p->status) *p->status = -1;
     return THREAD_ABORT;

@@ -36,15 +36,11 @@ static void SetEnd(NetBuffer* b, int32_t count) {
 
 // Pushes a receive into the block; 1, or 0 (status -1) when memory runs out.
 static int PushReceive(WindowContext* window, NetBuffer* buffer, int32_t* status) {
-    ReceiveParams* p = static_cast<ReceiveParams*>(Mem_Alloc(sizeof(ReceiveParams)));
-    if (!p) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-    } else {
-        p->buffer = buffer;
-        p->status = status;
-        if (Thread_PushCall(NetBuf_RecvTask, p)) return 1;
-        Mem_Free(p);
-    }
+    auto fill = [&](ReceiveParams& p) {
+        p.buffer = buffer;
+        p.status = status;
+    };
+    if (Thread_PushNew<ReceiveParams>(window, NetBuf_RecvTask, fill)) return 1;
     SetStatus(status, -1);
     return 0;
 }
@@ -60,22 +56,15 @@ int NetBuf_RecvTask(WindowContext* window, int32_t state, void** data) {
             return THREAD_DONE;
         }
         b->read = b->data;
-        RecvRequest* r = static_cast<RecvRequest*>(Mem_Alloc(sizeof(RecvRequest)));
-        if (!r) {
-            Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-            *p->status = -1;
-            return THREAD_DONE;
-        }
-        r->socket = b->socket;
-        r->buffer = b->data;
-        r->length = NETBUF_SIZE;
-        r->result_out = p->status;
-        if (!Thread_PushCall(s_recvTask, r)) {
-            Mem_Free(r);
-            *p->status = -1;
-            return THREAD_DONE;
-        }
-        return 1;
+        auto fill = [&](RecvRequest& r) {
+            r.socket = b->socket;
+            r.buffer = b->data;
+            r.length = NETBUF_SIZE;
+            r.result_out = p->status;
+        };
+        if (Thread_PushNew<RecvRequest>(window, s_recvTask, fill)) return 1;
+        *p->status = -1;
+        return THREAD_DONE;
     }
     case 1:
         if (b) SetEnd(b, *p->status);
@@ -224,6 +213,15 @@ static void SizeText(char* out, size_t size, int32_t length) {
         snprintf(out, size, App_LoadString(IDS_SIZE_MB), l / 1048576, (l % 1048576) * 10 / 1048576);
 }
 
+int Stream_PushSetup(WindowContext* window, Stream* stream, Request* request, int32_t* status) {
+    auto fill = [&](SetupParams& setup) {
+        setup.stream = stream;
+        setup.request = request;
+        setup.status = status;
+    };
+    return Thread_PushNew<SetupParams>(window, stream->isa->setup, fill) ? 1 : 0;
+}
+
 void Stream_ShowProgress(WindowContext* window, Stream* stream, Request* request) {
     if (!stream || !stream->isa) return;
     const StreamClass* c = stream->isa;
@@ -289,16 +287,7 @@ static int Stream_PumpStart(WindowContext* window, PumpParams* p) {
         return Pump_End(p, 0);
     }
     if (s->isa->setup) {
-        SetupParams* setup = static_cast<SetupParams*>(Mem_Alloc(sizeof(SetupParams)));
-        if (!setup) {
-            Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        } else {
-            setup->stream = s;
-            setup->request = r;
-            setup->status = p->status;
-            if (Thread_PushCall(s->isa->setup, setup)) return 1;
-            Mem_Free(setup);
-        }
+        if (Stream_PushSetup(window, s, r, p->status)) return 1;
         SetStatus(p->status, -1);
         return THREAD_ABORT;
     }

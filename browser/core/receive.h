@@ -75,6 +75,9 @@ int Stream_PumpTask(WindowContext* window, int32_t state, void** data);
 // Shows the stream class's status text (with the size when the length is known) as the text of
 // the window's top progress entry, and sets the gauge's range.
 void Stream_ShowProgress(WindowContext* window, Stream* stream, Request* request);
+// Pushes the stream class's set-up task with a fresh block for the stream, its Request and the
+// status word: 1, or 0 (reported) when memory runs out.
+int Stream_PushSetup(WindowContext* window, Stream* stream, Request* request, int32_t* status);
 
 // Null when memory runs out; `next` then stays the caller's.
 Stream* NetToText_New(Stream* next);

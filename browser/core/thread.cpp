@@ -51,6 +51,18 @@ ThreadFrame* Thread_PushCall(ThreadProc proc, void* data) {
     return f;
 }
 
+void* Thread_NewBlock(WindowContext* window, uint32_t size) {
+    void* block = Mem_Alloc(size);
+    if (!block) Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
+    return block;
+}
+
+bool Thread_PushBlock(ThreadProc proc, void* block) {
+    if (Thread_PushCall(proc, block)) return true;
+    Mem_Free(block);
+    return false;
+}
+
 static void Frame_Free(ThreadFrame* f) {
     if (f->data) Mem_Free(f->data);
     Mem_Free(f);

@@ -36,6 +36,23 @@ Thread* Thread_Create(ThreadProc proc, void* data, WindowContext* window);
 // Pushes a child frame on the running thread. Null (message 20055 reported) when memory runs out;
 // the data block then stays the caller's.
 ThreadFrame* Thread_PushCall(ThreadProc proc, void* data);
+// Most children get a fresh zeroed block of their own; these carry the out-of-memory handling
+// that goes with it, so a caller says only what goes into the block.
+// A zeroed block for a child frame; null, with message 20055 reported for the window, when
+// memory runs out.
+void* Thread_NewBlock(WindowContext* window, uint32_t size);
+// Pushes proc with the block, which the frame then owns. False (reported) when the frame cannot
+// be had; the block is freed then.
+bool Thread_PushBlock(ThreadProc proc, void* block);
+// A zeroed T, set up by fill(T&) and pushed with proc: the block, or null when either
+// allocation failed (reported; nothing is left to free).
+template <class T, class Fill>
+T* Thread_PushNew(WindowContext* window, ThreadProc proc, Fill fill) {
+    T* block = static_cast<T*>(Thread_NewBlock(window, sizeof(T)));
+    if (!block) return nullptr;
+    fill(*block);
+    return Thread_PushBlock(proc, block) ? block : nullptr;
+}
 int Thread_RunOnce();
 Thread* Thread_Current();
 WindowContext* Thread_GetWindow(Thread* t);

@@ -11,6 +11,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/str.h"
 #include "browser/html/element.h"
+#include "browser/html/gdi.h"
 #include "browser/html/style.h"
 #include "browser/resource.h"
 #include "browser/shell/services.h"
@@ -55,6 +56,11 @@ void Font_BuildKey(char* out, size_t size, uint8_t flags, int32_t points, int32_
              (int)resolution, name ? name : "");
 }
 
+static void Font_FreeEntry(FontCacheEntry* entry) {
+    if (entry->font) DeleteObject(entry->font);
+    Mem_Free(entry);
+}
+
 int32_t Font_CacheInsert(const char* key, FontCacheEntry* entry) {
     if (!s_cache) s_cache = Hash_New();
     if (!s_cache) return -1;
@@ -92,19 +98,13 @@ int32_t Font_Get(FontStyle style, int32_t base_points, Atom charset, int32_t res
     entry->font = CreateFontIndirectA(&entry->logical_font);
     // Metrics come from the screen (through the measuring seam), also for printer resolutions.
     // Without a font they are those of the context's own font, which measurement then uses.
-    HDC dc = GetDC(nullptr);
-    if (dc) {
-        HGDIOBJ old = entry->font ? SelectObject(dc, entry->font) : nullptr;
-        Measure_TextMetrics(dc, &entry->metrics);
-        if (old) SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
+    if (GdiWindowDC screen(nullptr); screen) {
+        GdiSelection font(screen, entry->font);
+        Measure_TextMetrics(screen, &entry->metrics);
     }
     int32_t index_in_cache = Font_CacheInsert(key, entry);
-    if (index_in_cache < 0) {
-        // Nobody can reach an entry the cache does not hold.
-        if (entry->font) DeleteObject(entry->font);
-        Mem_Free(entry);
-    }
+    // Nobody can reach an entry the cache does not hold.
+    if (index_in_cache < 0) Font_FreeEntry(entry);
     return index_in_cache;
 }
 
@@ -165,9 +165,7 @@ int Font_FreeAll() {
     if (!s_cache) return 0;
     for (int32_t i = 0; i < Hash_Count(s_cache); ++i) {
         FontCacheEntry* entry = Font_Entry(i);
-        if (!entry) continue;
-        if (entry->font) DeleteObject(entry->font);
-        Mem_Free(entry);
+        if (entry) Font_FreeEntry(entry);
     }
     int result = Hash_FreeContents(s_cache);
     Mem_Free(s_cache);
@@ -224,16 +222,14 @@ void Style_MeasureTabUnit(StyleSheet* sheet) {
         sheet->tab_unit = 20;
         return;
     }
-    HDC dc = GetDC(nullptr);
+    GdiWindowDC dc(nullptr);
     if (!dc) {
         sheet->tab_unit = 20;
         return;
     }
-    HGDIOBJ old = font->font ? SelectObject(dc, font->font) : nullptr;
+    GdiSelection fixed(dc, font->font);
     Size32 size = {};
     const char* digits = App_LoadString(IDS_TAB_MEASURE);
     Util_MeasureText(dc, digits, (int32_t)strnlen(digits, 8), &size);
-    if (old) SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
     sheet->tab_unit = size.width;
 }

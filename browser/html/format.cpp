@@ -72,21 +72,10 @@ FormatterState* Fmt_Create(WindowContext* window, Request* request, Stream*, Byt
     return s;
 }
 
-// Twice the capacity, else 20 more; the new part is zeroed. False when neither can be had.
+// 1024 at first, then twice the capacity, else 20 more; the new part is zeroed. False when
+// neither can be had.
 static bool Fmt_GrowElements(Document* d) {
-    int64_t capacity = d->element_capacity > 0 ? d->element_capacity : 0;
-    const int64_t wanted[2] = {capacity > 0 ? capacity * 2 : 1024, capacity + 20};
-    for (int64_t n : wanted) {
-        if (n <= d->element_count || n * (int64_t)sizeof(Element) > INT32_MAX) continue;
-        void* p = Mem_Resize(d->elements, (uint32_t)(n * (int64_t)sizeof(Element)));
-        if (!p) continue;
-        d->elements = static_cast<Element*>(p);
-        memset(d->elements + d->element_count, 0,
-               (size_t)(n - d->element_count) * sizeof(Element));
-        d->element_capacity = (int32_t)n;
-        return true;
-    }
-    return false;
+    return Mem_GrowArray(&d->elements, &d->element_capacity, d->element_count, 1024, 20);
 }
 
 int32_t Fmt_NewElement(FormatterState* s, int kind) {

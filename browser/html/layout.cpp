@@ -11,6 +11,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
 #include "browser/html/element.h"
+#include "browser/html/gdi.h"
 #include "browser/html/line.h"
 #include "browser/html/scroll.h"
 #include "browser/html/style.h"
@@ -48,18 +49,10 @@ int Doc_EnsureLineCapacity(Document* doc) {
         if (doc->line_count > doc->line_capacity || doc->line_count < 0) doc->line_count = 0;
         return 1;
     }
-    if (doc->line_count < doc->line_capacity) return 1;
-    const int64_t most = 0xFFFFFFFFu / sizeof(LineRecord);
-    const int64_t tries[2] = {(int64_t)doc->line_capacity * 2,
-                              (int64_t)doc->line_capacity + LINE_TABLE_STEP};
-    for (int64_t capacity : tries) {
-        if (capacity <= doc->line_count || capacity > most || capacity > INT32_MAX) continue;
-        void* grown = Mem_Resize(doc->lines, (uint32_t)(capacity * sizeof(LineRecord)));
-        if (!grown) continue;
-        doc->lines = static_cast<LineRecord*>(grown);
-        doc->line_capacity = (int32_t)capacity;
+    // Twice the capacity, else LINE_TABLE_STEP more.
+    if (Mem_GrowArray(&doc->lines, &doc->line_capacity, doc->line_count, LINE_TABLE_FIRST,
+                      LINE_TABLE_STEP))
         return 1;
-    }
     Err_Report(nullptr, ERR_NO_MEMORY, nullptr, nullptr);
     return 0;
 }
@@ -262,7 +255,7 @@ void Layout_Reformat(WindowContext* window) {
     }
 
     HDC dc = GetDC(window->doc_window);
-    HGDIOBJ old_font = dc ? SelectObject(dc, GetStockObject(SYSTEM_FONT)) : nullptr;
+    GdiSelection font(dc, GetStockObject(SYSTEM_FONT));
     state->dc = dc;
 
     doc->line_count = doc->last_valid_line + 1 > 0 ? doc->last_valid_line + 1 : 0;
@@ -292,10 +285,8 @@ void Layout_Reformat(WindowContext* window) {
     state->stop_line = doc->last_valid_line;
 
     GDOC_PositionFormControls(window);
-    if (dc) {
-        SelectObject(dc, old_font);
-        ReleaseDC(window->doc_window, dc);
-    }
+    font.Restore();
+    if (dc) ReleaseDC(window->doc_window, dc);
     state->dc = nullptr;
 
     Layout_SetExtent(doc);
@@ -335,15 +326,13 @@ void Layout_FormatRange(Document* doc, const Rect32* rect) {
     state.stop_line = -1;
     doc->line_count = 0;
 
-    HDC dc = GetDC(App.hidden_window);
-    HGDIOBJ old_font = dc ? SelectObject(dc, GetStockObject(SYSTEM_FONT)) : nullptr;
-    state.dc = dc;
-    if (doc->elements && doc->element_count > 0) Layout_RunLines(doc, &state, 0, nullptr);
-    doc->last_valid_line = doc->line_count > 0 ? doc->line_count - 1 : -1;
-    if (dc) {
-        SelectObject(dc, old_font);
-        ReleaseDC(App.hidden_window, dc);
+    {
+        GdiWindowDC dc(App.hidden_window);
+        GdiSelection font(dc, GetStockObject(SYSTEM_FONT));
+        state.dc = dc;
+        if (doc->elements && doc->element_count > 0) Layout_RunLines(doc, &state, 0, nullptr);
     }
+    doc->last_valid_line = doc->line_count > 0 ? doc->line_count - 1 : -1;
     Layout_SetExtent(doc);
 }
 

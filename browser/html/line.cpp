@@ -93,29 +93,10 @@ int32_t Line_BaselineFor(const FontCacheEntry* font, const LayoutState* state) {
     return font ? Line_Add(state->y, font->metrics.tmAscent) : state->line_bottom;
 }
 
-// Twice the capacity, else 20 more; the new slots are zeroed.
-static bool Line_GrowElements(Document* doc) {
-    int64_t base = doc->element_capacity > doc->element_count ? doc->element_capacity
-                                                                : doc->element_count;
-    const int64_t most = 0xFFFFFFFFu / sizeof(Element);
-    const int64_t tries[2] = {base * 2, base + 20};
-    for (int64_t capacity : tries) {
-        if (capacity <= doc->element_count || capacity > most || capacity > INT32_MAX) continue;
-        void* grown = Mem_Resize(doc->elements, (uint32_t)(capacity * sizeof(Element)));
-        if (!grown) continue;
-        doc->elements = static_cast<Element*>(grown);
-        int64_t old = doc->element_capacity > 0 ? doc->element_capacity : 0;
-        if (old < capacity)
-            memset(doc->elements + old, 0, (size_t)((capacity - old) * sizeof(Element)));
-        doc->element_capacity = (int32_t)capacity;
-        return true;
-    }
-    return false;
-}
-
 int32_t Element_InsertCopy(Document* doc, int32_t index) {
     if (!doc || !doc->elements || index < 0 || index >= doc->element_count) return -1;
-    if (doc->element_count >= doc->element_capacity && !Line_GrowElements(doc)) {
+    // Twice the capacity, else 20 more; the new slots are zeroed.
+    if (!Mem_GrowArray(&doc->elements, &doc->element_capacity, doc->element_count, 20, 20)) {
         Err_Report(nullptr, ERR_NO_MEMORY, nullptr, nullptr);
         return -1;
     }

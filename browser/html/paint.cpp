@@ -9,6 +9,7 @@
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/font.h"
+#include "browser/html/gdi.h"
 #include "browser/html/forms.h"
 #include "browser/html/layout.h"
 #include "browser/html/palette.h"
@@ -71,13 +72,12 @@ static bool Paint_Meets(const Rect32* box, const Rect32* area) {
 }
 
 static void Paint_Fill(HDC dc, const Rect32* rects, int count, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
+    GdiObject<HBRUSH> brush(CreateSolidBrush(color));
     if (!brush) return;
     for (int i = 0; i < count; ++i) {
         RECT r = Paint_Win(rects[i]);
         FillRect(dc, &r, brush);
     }
-    DeleteObject(brush);
 }
 
 // Four strips of width b along the inside of the box.
@@ -152,21 +152,20 @@ static void Paint_DrawPlaceholder(WindowContext* w, Document* d, const Element* 
         Paint_Frame(dc, box, b, color);
     }
     FontCacheEntry* font = Font_DocumentDefault(d);
-    HGDIOBJ old_font = font && font->font ? SelectObject(dc, font->font) : nullptr;
-    Paint_SetTextColor(dc, e, d);
-    Paint_DrawRun(d, font, e->text_offset, e->text_length, dc, box.left + 2 * b, box.top + 2 * b,
-                  &box, ETO_CLIPPED);
-    if (old_font) SelectObject(dc, old_font);
+    {
+        GdiSelection text_font(dc, font ? font->font : nullptr);
+        Paint_SetTextColor(dc, e, d);
+        Paint_DrawRun(d, font, e->text_offset, e->text_length, dc, box.left + 2 * b,
+                      box.top + 2 * b, &box, ETO_CLIPPED);
+    }
     if (e->image->flags & PAINT_IMAGE_FAILED) {
-        HPEN pen = CreatePen(PS_SOLID, 0, RGB(255, 0, 0));
+        GdiObject<HPEN> pen(CreatePen(PS_SOLID, 0, RGB(255, 0, 0)));
         if (!pen) return;
-        HGDIOBJ old_pen = SelectObject(dc, pen);
+        GdiSelection red(dc, pen);
         MoveToEx(dc, box.left + b + 1, box.top + b + 1, nullptr);
         LineTo(dc, box.right - b - 1, box.bottom - b - 1);
         MoveToEx(dc, box.right - b - 1, box.top + b + 1, nullptr);
         LineTo(dc, box.left + b + 1, box.bottom - b - 1);
-        SelectObject(dc, old_pen);
-        DeleteObject(pen);
     }
 }
 
@@ -322,9 +321,8 @@ static void Paint_DrawFormControl(WindowContext* w, const Element* e) {
         Arc(dc, l, t, l + h, t + h, l + h, t, l + h, t);
         if (SendMessageA(c->window, BM_GETCHECK, 0, 0) == BST_CHECKED) {
             int32_t inset = h / 5;
-            HGDIOBJ old_brush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+            GdiSelection black(dc, GetStockObject(BLACK_BRUSH));
             Ellipse(dc, l + inset, t + inset, l + h - inset, t + h - inset);
-            SelectObject(dc, old_brush);
         }
         break;
     }
@@ -502,7 +500,7 @@ void Paint_DrawSelectedRun(WindowContext* w, int32_t index, int32_t first, int32
     if (last < first) return;
     HDC dc = w->hdc;
     FontCacheEntry* font = Font_ForElement(d, e);
-    HGDIOBJ old_font = font && font->font ? SelectObject(dc, font->font) : nullptr;
+    GdiSelection run_font(dc, font ? font->font : nullptr);
     int old_mode = SetBkMode(dc, OPAQUE);
     COLORREF old_text = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     COLORREF old_bk = SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
@@ -513,7 +511,6 @@ void Paint_DrawSelectedRun(WindowContext* w, int32_t index, int32_t first, int32
     SetTextColor(dc, old_text);
     SetBkColor(dc, old_bk);
     SetBkMode(dc, old_mode);
-    if (old_font) SelectObject(dc, old_font);
 }
 
 void Paint_InvalidateSelection(WindowContext* w, TextPosition from, TextPosition to, int mode) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "browser/core/mem.h"
+#include "browser/html/gdi.h"
 #include "browser/shell/services.h"
 
 static LOGPALETTE* s_logPalette;
@@ -90,6 +91,5 @@ void Palette_Free() {
     if (App.display_depth != 8) return;
     Mem_Free(s_logPalette);
     s_logPalette = nullptr;
-    if (s_palette) DeleteObject(s_palette);
-    s_palette = nullptr;
+    Gdi_Delete(s_palette);
 }

@@ -14,28 +14,15 @@
 
 // ---- Dynamic arrays
 
-// Room for one more item of `size` bytes: 10 at first, then twice the capacity, else 20 more.
-static bool Dyn_Grow(void** items, int32_t* capacity, int32_t count, uint32_t size) {
-    if (count < *capacity && *items) return true;
-    int64_t have = *capacity > 0 && *items ? *capacity : 0;
-    const int64_t wanted[2] = {have > 0 ? have * 2 : 10, have + 20};
-    for (int64_t n : wanted) {
-        if (n <= count || n * (int64_t)size > INT32_MAX) continue;
-        void* p = Mem_Resize(*items, (uint32_t)(n * size));
-        if (!p) continue;
-        memset(static_cast<char*>(p) + have * size, 0, (size_t)((n - have) * size));
-        *items = p;
-        *capacity = (int32_t)n;
-        return true;
-    }
-    return false;
+// Room for one more item: 10 at first, then twice the capacity, else 20 more.
+template <class T>
+static bool Dyn_Grow(T** items, int32_t* capacity, int32_t count) {
+    return Mem_GrowArray(items, capacity, count, 10, 20);
 }
 
 int32_t DynArray_Push(DynArray* a, int32_t value) {
     if (!a || a->count < 0) return -1;
-    void* items = a->items;
-    if (!Dyn_Grow(&items, &a->capacity, a->count, sizeof(int32_t))) return -1;
-    a->items = static_cast<int32_t*>(items);
+    if (!Dyn_Grow(&a->items, &a->capacity, a->count)) return -1;
     a->items[a->count] = value;
     return a->count++;
 }
@@ -103,9 +90,7 @@ int32_t DynArray_SumFirst(const DynArray* a, int32_t n) {
 
 int32_t TableArr_Push(TableRecordArray* r) {
     if (!r || r->count < 0) return -1;
-    void* items = r->items;
-    if (!Dyn_Grow(&items, &r->capacity, r->count, sizeof(TableRecord))) return -1;
-    r->items = static_cast<TableRecord*>(items);
+    if (!Dyn_Grow(&r->items, &r->capacity, r->count)) return -1;
     memset(&r->items[r->count], 0, sizeof(TableRecord));
     return r->count++;
 }

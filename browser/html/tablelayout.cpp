@@ -7,6 +7,7 @@
 #include "browser/core/document.h"
 #include "browser/core/mem.h"
 #include "browser/html/element.h"
+#include "browser/html/gdi.h"
 #include "browser/html/layout.h"
 #include "browser/html/line.h"
 #include "browser/html/style.h"
@@ -222,7 +223,7 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
         // One context for a cell and all the cells inside it.
         const bool own_dc = s_cell_depth == 0 || !s_dc;
         HDC dc = own_dc ? GetDC(App.hidden_window) : s_dc;
-        HGDIOBJ old_font = dc ? SelectObject(dc, GetStockObject(SYSTEM_FONT)) : nullptr;
+        GdiSelection font(dc, GetStockObject(SYSTEM_FONT));
         if (own_dc) s_dc = dc;
         st.dc = dc;
         ++s_cell_depth;
@@ -249,7 +250,7 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
             i = d->elements[st.line_last].next;
         }
         --s_cell_depth;
-        if (dc) SelectObject(dc, old_font);
+        font.Restore();
         if (own_dc) {
             if (dc) ReleaseDC(App.hidden_window, dc);
             s_dc = nullptr;

@@ -177,19 +177,7 @@ int FileProto_Open(WindowContext* window, void** data, int mode) {
     Stream_ShowProgress(window, head, r);
     if (!head->isa->setup) return FILE_STATE_READ;
 
-    SetupParams* setup = static_cast<SetupParams*>(Mem_Alloc(sizeof(SetupParams)));
-    if (!setup) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        return THREAD_ABORT;
-    }
-    setup->stream = head;
-    setup->request = r;
-    setup->status = s->status;
-    if (!Thread_PushCall(head->isa->setup, setup)) {
-        Mem_Free(setup);
-        return THREAD_ABORT;
-    }
-    return FILE_STATE_AFTER_SETUP;
+    return Stream_PushSetup(window, head, r, s->status) ? FILE_STATE_AFTER_SETUP : THREAD_ABORT;
 }
 
 int FileProto_Resolve(WindowContext* window, FileReadState* s, const char* url, char** path) {

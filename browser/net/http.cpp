@@ -244,21 +244,13 @@ int HTTP_LookupHost(WindowContext* window, HttpState* s) {
         Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
         return Http_End(s, LOAD_FAILED);
     }
-    HostLookupRequest* lookup =
-        static_cast<HostLookupRequest*>(Mem_Alloc(sizeof(HostLookupRequest)));
-    if (!lookup) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        return THREAD_ABORT;
-    }
-    lookup->result = &s->host;
-    lookup->port = &s->port;
-    lookup->host = s->host_text;
-    lookup->status = &s->task_result;
-    if (!Thread_PushCall(Host_LookupTask, lookup)) {
-        Mem_Free(lookup);
-        return THREAD_ABORT;
-    }
-    return 1;
+    auto fill = [s](HostLookupRequest& lookup) {
+        lookup.result = &s->host;
+        lookup.port = &s->port;
+        lookup.host = s->host_text;
+        lookup.status = &s->task_result;
+    };
+    return Thread_PushNew<HostLookupRequest>(window, Host_LookupTask, fill) ? 1 : THREAD_ABORT;
 }
 
 static int HTTP_Start(WindowContext* window, void** data) {
@@ -301,21 +293,14 @@ static int HTTP_Connect(WindowContext* window, HttpState* s) {
         return 2;
     }
     if (kept) Win_CloseCachedConnection(kept);
-    ConnectRequest* c = static_cast<ConnectRequest*>(Mem_Alloc(sizeof(ConnectRequest)));
-    if (!c) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        return THREAD_ABORT;
-    }
-    c->socket_out = &s->socket;
-    c->host = &s->host;
-    c->port = s->port;
-    c->result_out = &s->task_result;
-    c->address_out = &s->connected_address;
-    if (!Thread_PushCall(Sock_ConnectTask, c)) {
-        Mem_Free(c);
-        return THREAD_ABORT;
-    }
-    return 2;
+    auto fill = [s](ConnectRequest& c) {
+        c.socket_out = &s->socket;
+        c.host = &s->host;
+        c.port = s->port;
+        c.result_out = &s->task_result;
+        c.address_out = &s->connected_address;
+    };
+    return Thread_PushNew<ConnectRequest>(window, Sock_ConnectTask, fill) ? 2 : THREAD_ABORT;
 }
 
 static int HTTP_SendRequest(WindowContext* window, HttpState* s) {
@@ -326,20 +311,13 @@ static int HTTP_SendRequest(WindowContext* window, HttpState* s) {
     if (r->method == METHOD_POST) HTTP_SetText(&s->request_message->body, r->post_data);
     s->request_text = HTTP_FormatRequest(s->request_message);
     if (!s->request_text) return Http_End(s, LOAD_FAILED);
-    SendRequest* send = static_cast<SendRequest*>(Mem_Alloc(sizeof(SendRequest)));
-    if (!send) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        return THREAD_ABORT;
-    }
-    send->socket = s->socket;
-    send->data = s->request_text;
-    send->length = (int32_t)strlen(s->request_text);
-    send->result_out = &s->task_result;
-    if (!Thread_PushCall(Sock_SendTask, send)) {
-        Mem_Free(send);
-        return THREAD_ABORT;
-    }
-    return 3;
+    auto fill = [s](SendRequest& send) {
+        send.socket = s->socket;
+        send.data = s->request_text;
+        send.length = (int32_t)strlen(s->request_text);
+        send.result_out = &s->task_result;
+    };
+    return Thread_PushNew<SendRequest>(window, Sock_SendTask, fill) ? 3 : THREAD_ABORT;
 }
 
 static int HTTP_StartReceive(WindowContext* window, HttpState* s) {
@@ -351,19 +329,13 @@ static int HTTP_StartReceive(WindowContext* window, HttpState* s) {
         Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
         return Http_End(s, LOAD_FAILED);
     }
-    HeaderState* h = static_cast<HeaderState*>(Mem_Alloc(sizeof(HeaderState)));
-    if (!h) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        return THREAD_ABORT;
-    }
-    h->first = s->buffer;
-    h->current = s->buffer;
-    h->status = &s->task_result;
-    if (!Thread_PushCall(NetBuf_RecvHeaderTask, h)) {
-        Mem_Free(h);
-        return THREAD_ABORT;
-    }
-    return HTTP_STATE_READ_STATUS;
+    auto fill = [s](HeaderState& h) {
+        h.first = s->buffer;
+        h.current = s->buffer;
+        h.status = &s->task_result;
+    };
+    return Thread_PushNew<HeaderState>(window, NetBuf_RecvHeaderTask, fill) ? HTTP_STATE_READ_STATUS
+                                                                            : THREAD_ABORT;
 }
 
 static int HTTP_Abort(WindowContext* window, HttpState* s) {

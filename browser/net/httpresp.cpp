@@ -261,16 +261,11 @@ static int Http_Revalidate(WindowContext* window, HttpState* s, int* next) {
     }
     entry->verified = 1;
     DCache_Touch(entry);
-    LoadParams* p = static_cast<LoadParams*>(Mem_Alloc(sizeof(LoadParams)));
-    if (!p) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        *next = Http_EndClosed(s, LOAD_FAILED);
-        return 1;
-    }
-    p->request = r;
-    p->status = s->status;
-    if (!Thread_PushCall(DCache_Load, p)) {
-        Mem_Free(p);
+    auto fill = [&](LoadParams& p) {
+        p.request = r;
+        p.status = s->status;
+    };
+    if (!Thread_PushNew<LoadParams>(window, DCache_Load, fill)) {
         *next = Http_EndClosed(s, LOAD_FAILED);
         return 1;
     }
@@ -323,21 +318,9 @@ int HTTP_SetupStream(WindowContext* window, HttpState* s, Atom type, Atom encodi
     Http_RecordKept(s);
 
     if (s->head->isa->setup) {
-        SetupParams* setup = static_cast<SetupParams*>(Mem_Alloc(sizeof(SetupParams)));
-        if (!setup) {
-            Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-            s->task_result = -1;
-            return HTTP_STATE_BODY;
-        }
-        setup->stream = s->head;
-        setup->request = r;
-        setup->status = &s->task_result;
-        if (!Thread_PushCall(s->head->isa->setup, setup)) {
-            Mem_Free(setup);
-            s->task_result = -1;
-            return HTTP_STATE_BODY;
-        }
-        return HTTP_STATE_AFTER_SETUP;
+        if (Stream_PushSetup(window, s->head, r, &s->task_result)) return HTTP_STATE_AFTER_SETUP;
+        s->task_result = -1;
+        return HTTP_STATE_BODY;
     }
     return HTTP_STATE_BODY;
 }
@@ -378,18 +361,12 @@ int HTTP_ReceiveBody(WindowContext* window, HttpState* s) {
         if (NetBuf_PullNext(b) < 0) break;
     }
     if (length && (uint32_t)s->received >= length) return HTTP_EndBody(s);
-    ReceiveParams* p = static_cast<ReceiveParams*>(Mem_Alloc(sizeof(ReceiveParams)));
-    if (!p) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        return THREAD_ABORT;
-    }
-    p->buffer = b;
-    p->status = &s->task_result;
-    if (!Thread_PushCall(NetBuf_RecvTask, p)) {
-        Mem_Free(p);
-        return THREAD_ABORT;
-    }
-    return HTTP_STATE_BODY;
+    auto fill = [&](ReceiveParams& p) {
+        p.buffer = b;
+        p.status = &s->task_result;
+    };
+    return Thread_PushNew<ReceiveParams>(window, NetBuf_RecvTask, fill) ? HTTP_STATE_BODY
+                                                                        : THREAD_ABORT;
 }
 
 int HTTP_EndBody(HttpState* s) {
@@ -483,25 +460,20 @@ static void Http_ModuleCallback(int32_t argument) {
 }
 
 int HTTP_ResponseModuleStep(WindowContext* window, HttpState* s) {
-    HttpModuleCall* b = static_cast<HttpModuleCall*>(Mem_Alloc(sizeof(HttpModuleCall)));
-    if (!b) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        return Http_ShowAsReceived(window, s);
-    }
-    b->call.status = &s->step_result;
-    b->call.callback = Http_ModuleCallback;
-    b->call.argument = (int32_t)(intptr_t)&b->work;
-    b->call.text = s_moduleStepText;
-    b->work = {&s->module_answer, &s->context,          window,
-               s->request,        s->module,            s->module_header,
-               s->request_message, s->response_message, &s->replacement};
-    HTTP_FreeMessage(s->replacement);
-    s->replacement = nullptr;
-    s->step_result = 0;
-    if (!Thread_PushCall(App_ModalCallTask, b)) {
-        Mem_Free(b);
-        return Http_ShowAsReceived(window, s);
-    }
+    auto fill = [&](HttpModuleCall& b) {
+        b.call.status = &s->step_result;
+        b.call.callback = Http_ModuleCallback;
+        b.call.argument = (int32_t)(intptr_t)&b.work;
+        b.call.text = s_moduleStepText;
+        b.work = {&s->module_answer, &s->context,          window,
+                  s->request,        s->module,            s->module_header,
+                  s->request_message, s->response_message, &s->replacement};
+        HTTP_FreeMessage(s->replacement);
+        s->replacement = nullptr;
+        s->step_result = 0;
+    };
+    HttpModuleCall* b = Thread_PushNew<HttpModuleCall>(window, App_ModalCallTask, fill);
+    if (!b) return Http_ShowAsReceived(window, s);
     s->modal_call = b;  // the modal task leaves its block to its starter
     return HTTP_STATE_AFTER_MODULE;
 }

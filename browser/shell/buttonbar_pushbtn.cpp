@@ -4,6 +4,7 @@
 
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
+#include "browser/html/gdi.h"
 #include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
@@ -27,8 +28,7 @@ static HBITMAP s_sharedDisabled;
 static HINSTANCE Instance() { return App.instance ? App.instance : GetModuleHandleA(nullptr); }
 
 static void PushBtn_Cleanup() {
-    if (s_sharedDisabled) DeleteObject(s_sharedDisabled);
-    s_sharedDisabled = nullptr;
+    Gdi_Delete(s_sharedDisabled);
 }
 
 static LRESULT CALLBACK PushBtn_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -102,12 +102,8 @@ static void Draw(HWND hwnd, HDC dc, PushButton* b) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
     HBITMAP picture = !b->enabled ? b->disabled : (b->pressed && b->inside) ? b->down : b->up;
     if (!picture) return;
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, picture);
     int border = TBar_Border();
-    BitBlt(dc, border, border, b->width, b->height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
+    Gdi_DrawBitmap(dc, border, border, b->width, b->height, picture);
 }
 
 static void Redraw(HWND hwnd, PushButton* b) {

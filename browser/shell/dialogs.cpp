@@ -60,13 +60,48 @@ HWND Dlg_Prompt(HWND owner, const char* caption, const char* prompt, const char*
     return dlg;
 }
 
+bool Dlg_ModelessMessage(HWND dlg, UINT msg, WPARAM wParam, HWND owner, int16_t* confirmed,
+                         INT_PTR* result) {
+    switch (msg) {
+    case WM_INITDIALOG:
+        App.active_dialog = dlg;
+        return false;
+    case WM_ACTIVATE:
+        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
+        *result = FALSE;
+        return true;
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDCANCEL) return false;
+        *result = Dlg_ModelessEnd(dlg, confirmed, 0);
+        return true;
+    case WM_CLOSE:
+        EnableWindow(dlg, FALSE);
+        if (owner) EnableWindow(owner, TRUE);
+        DestroyWindow(dlg);
+        *result = TRUE;
+        return true;
+    case WM_NCDESTROY:
+        if (App.active_dialog == dlg) App.active_dialog = nullptr;
+        return false;
+    }
+    return false;
+}
+
+INT_PTR Dlg_ModelessEnd(HWND dlg, int16_t* confirmed, int16_t answer) {
+    if (confirmed) *confirmed = answer;
+    PostMessageA(dlg, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
 INT_PTR CALLBACK Dlg_PromptProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     PromptDialog* r = reinterpret_cast<PromptDialog*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    if (INT_PTR result; Dlg_ModelessMessage(dlg, msg, wParam, r ? r->owner : nullptr,
+                                            r ? &r->confirmed : nullptr, &result))
+        return result;
     switch (msg) {
     case WM_INITDIALOG: {
         r = reinterpret_cast<PromptDialog*>(lParam);
         SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)r);
-        App.active_dialog = dlg;
         if (r->owner) EnableWindow(r->owner, FALSE);
         SetDlgItemTextA(dlg, IDC_PROMPT_TEXT, r->prompt);
         if (!r->prompt[0]) EnableWindow(GetDlgItem(dlg, IDOK), FALSE);
@@ -76,35 +111,16 @@ INT_PTR CALLBACK Dlg_PromptProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         SetWindowTextA(dlg, r->caption ? r->caption : (App.short_name ? App.short_name : ""));
         return TRUE;
     }
-    case WM_COMMAND:
-        if (!r) return FALSE;
-        switch (LOWORD(wParam)) {
-        case IDOK: {
-            // Enter reaches here even while OK is greyed.
-            if (!IsWindowEnabled(GetDlgItem(dlg, IDOK))) return TRUE;
-            GetDlgItemTextA(dlg, IDC_PROMPT_EDIT, r->answer, r->answer_size);
-            size_t n = strlen(r->answer);
-            while (n > 0 && r->answer[n - 1] == ' ') r->answer[--n] = 0;
-            r->confirmed = 1;
-            PostMessageA(dlg, WM_CLOSE, 0, 0);
-            return TRUE;
-        }
-        case IDCANCEL:
-            r->confirmed = 0;
-            PostMessageA(dlg, WM_CLOSE, 0, 0);
-            return TRUE;
-        }
-        return FALSE;
-    case WM_CLOSE:
-        EnableWindow(dlg, FALSE);
-        if (r && r->owner) EnableWindow(r->owner, TRUE);
-        DestroyWindow(dlg);
-        return TRUE;
-    case WM_ACTIVATE:
-        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-        return FALSE;
+    case WM_COMMAND: {
+        if (!r || LOWORD(wParam) != IDOK) return FALSE;
+        // Enter reaches here even while OK is greyed.
+        if (!IsWindowEnabled(GetDlgItem(dlg, IDOK))) return TRUE;
+        GetDlgItemTextA(dlg, IDC_PROMPT_EDIT, r->answer, r->answer_size);
+        size_t n = strlen(r->answer);
+        while (n > 0 && r->answer[n - 1] == ' ') r->answer[--n] = 0;
+        return Dlg_ModelessEnd(dlg, &r->confirmed, 1);
+    }
     case WM_NCDESTROY:
-        if (App.active_dialog == dlg) App.active_dialog = nullptr;
         if (r) {
             SetWindowLongPtrA(dlg, DWLP_USER, 0);
             // An owner that is going away takes the answer with it.

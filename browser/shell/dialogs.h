@@ -31,6 +31,23 @@ struct PromptDialog {
     HWND owner;
 };
 
+// What every modeless dialog does alike. The message loop hands App.active_dialog its keys, so
+// a modeless dialog is the active one from its creation or activation until its deactivation
+// or destruction; its owner, which it disables while open, is enabled again when it closes.
+// Called first by the dialog procedure, with the owner to enable again and the dialog's answer
+// word (null for none); true when the message needs nothing more and the procedure returns
+// *result:
+// - WM_INITDIALOG and WM_NCDESTROY: it becomes, or stops being, the active dialog; false, so
+//   the procedure goes on with its own set-up or clean-up.
+// - WM_ACTIVATE: active when activated, none when deactivated.
+// - Cancel: the answer 0 and a close (Dlg_ModelessEnd). OK is the dialog's own.
+// - WM_CLOSE: disables itself, enables the owner and destroys itself.
+bool Dlg_ModelessMessage(HWND dlg, UINT msg, WPARAM wParam, HWND owner, int16_t* confirmed,
+                         INT_PTR* result);
+// OK or Cancel of a modeless dialog: the answer goes to *confirmed (when given) and the dialog
+// closes once the message is done. TRUE, for the dialog procedure to return.
+INT_PTR Dlg_ModelessEnd(HWND dlg, int16_t* confirmed, int16_t answer);
+
 // Opens the modeless prompt over `owner`, which it disables while open. The answer (trailing
 // blanks removed) is written to `answer` on OK, and then the callback runs. The dialog, or 0
 // when memory fails (nothing shown) or the dialog cannot be made (reported). The initial text

@@ -18,6 +18,7 @@
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "browser/html/element.h"
+#include "browser/html/gdi.h"
 #include "browser/html/layout.h"
 #include "browser/html/paint.h"
 #include "browser/html/scroll.h"
@@ -145,9 +146,8 @@ static LRESULT GDOC_OnEraseBackground(HWND doc, WindowContext* w, HDC dc) {
     } else {
         color = Prefs_GetBackgroundColor();
     }
-    HBRUSH brush = CreateSolidBrush(color);
+    GdiObject<HBRUSH> brush(CreateSolidBrush(color));
     FillRect(dc, &client, brush);
-    DeleteObject(brush);
     return 1;
 }
 
@@ -169,16 +169,6 @@ static void GDOC_OnPaint(HWND doc, WindowContext* w) {
 
 // Scrolling.
 
-static bool FocusIsClass(const char* name) {
-    HWND focus = GetFocus();
-    char cls[16];
-    return focus && GetClassNameA(focus, cls, sizeof cls) && lstrcmpiA(cls, name) == 0;
-}
-
-static void CloseDroppedCombo() {
-    if (FocusIsClass("COMBOBOX")) SendMessageA(GetFocus(), CB_SHOWDROPDOWN, FALSE, 0);
-}
-
 static int32_t Clamp(int64_t value, int32_t limit) {
     if (value > limit) value = limit;
     if (value < 0) value = 0;
@@ -193,7 +183,7 @@ static void ScrollAxis(HWND doc, bool vertical, int code, int position) {
     WindowContext* w = Win_GetRecord(doc);
     if (!w || !w->current) return;
     Document* d = w->current;
-    CloseDroppedCombo();
+    App_CloseDroppedCombo();
     RECT client;
     GetClientRect(doc, &client);
     const int32_t size = (vertical ? client.bottom : client.right) + 1;
@@ -283,7 +273,7 @@ static void GDOC_OnInitMenu(WindowContext* w, HMENU menu) {
     HWND focus = GetFocus();
     const bool in_frame = focus && w->frame && (focus == w->frame || IsChild(w->frame, focus));
 
-    if (FocusIsClass("EDIT")) {
+    if (App_FocusIsClass("EDIT")) {
         DWORD from = 0, to = 0;
         SendMessageA(focus, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
                      reinterpret_cast<LPARAM>(&to));
@@ -440,7 +430,7 @@ LRESULT GDOC_OnCommand(HWND doc, int id, LPARAM) {
     if (!w) return 0;
     Document* d = w->current;
     HWND focus = GetFocus();
-    const bool edit = FocusIsClass("EDIT");
+    const bool edit = App_FocusIsClass("EDIT");
     if (id > 8191) return 0;  // form control notifications
     if (id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST) return 0;  // the popup menu's commands
     switch (id) {

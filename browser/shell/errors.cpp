@@ -8,6 +8,7 @@
 #include "browser/core/window.h"
 #include "browser/resource.h"
 #include "browser/shell/app.h"
+#include "browser/shell/dialogs.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/shell_services.h"
 #include "browser/shell/winlist.h"
@@ -93,10 +94,12 @@ static void Errors_DrawIcon(HWND dlg) {
 
 INT_PTR CALLBACK Dlg_ErrorsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     ErrorsRecord* r = reinterpret_cast<ErrorsRecord*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    if (INT_PTR result;
+        Dlg_ModelessMessage(dlg, msg, wParam, GetWindow(dlg, GW_OWNER), nullptr, &result))
+        return result;
     switch (msg) {
     case WM_INITDIALOG: {
         WindowContext* context = reinterpret_cast<WindowContext*>(lParam);
-        App.active_dialog = dlg;
         context->errors_window = dlg;
         RECT rc;
         GetWindowRect(dlg, &rc);
@@ -116,17 +119,9 @@ INT_PTR CALLBACK Dlg_ErrorsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         return TRUE;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) PostMessageA(dlg, WM_CLOSE, 0, 0);
+        if (LOWORD(wParam) == IDOK) Dlg_ModelessEnd(dlg, nullptr, 0);
         return TRUE;
-    case WM_CLOSE: {
-        EnableWindow(dlg, FALSE);
-        HWND frame = GetWindow(dlg, GW_OWNER);
-        if (frame) EnableWindow(frame, TRUE);
-        DestroyWindow(dlg);
-        return TRUE;
-    }
     case WM_NCDESTROY:
-        if (App.active_dialog == dlg) App.active_dialog = nullptr;
         for (WindowContext* w = App.window_list; w; w = w->next)
             if (w->errors_window == dlg) w->errors_window = nullptr;
         if (r) {
@@ -134,9 +129,6 @@ INT_PTR CALLBACK Dlg_ErrorsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
             delete r;
             SetWindowLongPtrA(dlg, DWLP_USER, 0);
         }
-        return FALSE;
-    case WM_ACTIVATE:
-        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
         return FALSE;
     case WM_PAINT:
         if (!IsIconic(dlg)) return FALSE;

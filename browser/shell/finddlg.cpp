@@ -8,6 +8,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
+#include "browser/shell/dialogs.h"
 #include "browser/shell/helpers.h"
 
 HWND Dlg_ShowFind(WindowContext* w) {
@@ -69,10 +70,12 @@ static int Checked(HWND control) {
 
 INT_PTR CALLBACK Dlg_FindProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     FindDialog* r = reinterpret_cast<FindDialog*>(GetWindowLongPtrA(dlg, DWLP_USER));
+    if (INT_PTR result; Dlg_ModelessMessage(dlg, msg, wParam, GetWindow(dlg, GW_OWNER),
+                                            r ? &r->confirmed : nullptr, &result))
+        return result;
     switch (msg) {
     case WM_INITDIALOG: {
         r = reinterpret_cast<FindDialog*>(lParam);
-        App.active_dialog = dlg;
         if (HWND owner = GetWindow(dlg, GW_OWNER)) EnableWindow(owner, FALSE);
         SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)r);
         r->edit = GetDlgItem(dlg, IDC_FIND_TEXT);
@@ -98,31 +101,16 @@ INT_PTR CALLBACK Dlg_FindProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) 
             r->start_from_top = (int16_t)Checked(r->start_control);
             r->match_case = (int16_t)Checked(r->match_case_control);
             GetWindowTextA(r->edit, r->text, sizeof r->text);
-            r->confirmed = 1;
-            PostMessageA(dlg, WM_CLOSE, 0, 0);
-            return TRUE;
-        case IDCANCEL:
-            r->confirmed = 0;
-            PostMessageA(dlg, WM_CLOSE, 0, 0);
-            return TRUE;
+            return Dlg_ModelessEnd(dlg, &r->confirmed, 1);
         }
         return FALSE;
-    case WM_CLOSE:
-        EnableWindow(dlg, FALSE);
-        if (HWND owner = GetWindow(dlg, GW_OWNER)) EnableWindow(owner, TRUE);
-        DestroyWindow(dlg);
-        return TRUE;
     case WM_NCDESTROY:
-        if (App.active_dialog == dlg) App.active_dialog = nullptr;
         if (r) {
             SetWindowLongPtrA(dlg, DWLP_USER, 0);
             // A window closed under the dialog takes its search with it.
             if (r->confirmed && StillOpen(r->context)) Search(r);
             Mem_Free(r);
         }
-        return FALSE;
-    case WM_ACTIVATE:
-        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
         return FALSE;
     }
     return FALSE;

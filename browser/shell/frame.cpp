@@ -326,12 +326,6 @@ static void Frame_OnKeyDown(WindowContext* w, WPARAM key) {
     }
 }
 
-static bool IsFocusCombo() {
-    HWND focus = GetFocus();
-    char name[16];
-    return focus && GetClassNameA(focus, name, sizeof name) && lstrcmpiA(name, "COMBOBOX") == 0;
-}
-
 LRESULT CALLBACK Frame_WndProc(HWND frame, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowContext* w = Win_GetRecord(frame);
     switch (msg) {
@@ -356,7 +350,7 @@ LRESULT CALLBACK Frame_WndProc(HWND frame, UINT msg, WPARAM wParam, LPARAM lPara
         case WM_NCHITTEST:
             return Frame_OnNcHitTest(frame, w, wParam, lParam);
         case WM_NCLBUTTONDOWN:
-            if (IsFocusCombo()) SendMessageA(GetFocus(), CB_SHOWDROPDOWN, FALSE, 0);
+            App_CloseDroppedCombo();
             break;
         case WM_KEYDOWN:
             Frame_OnKeyDown(w, wParam);

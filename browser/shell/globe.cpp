@@ -4,6 +4,7 @@
 
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
+#include "browser/html/gdi.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/helpers.h"
@@ -82,13 +83,7 @@ static void Paint(HWND hwnd, Globe* g) {
     HDC dc = BeginPaint(hwnd, &ps);
     HBITMAP& picture = g->frames[g->frame];
     if (!picture) picture = LoadBitmapA(Instance(), MAKEINTRESOURCEA(g->id + g->frame));
-    if (picture) {
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, picture);
-        BitBlt(dc, 0, 0, 32, 32, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-    }
+    if (picture) Gdi_DrawBitmap(dc, 0, 0, 32, 32, picture);
     EndPaint(hwnd, &ps);
 }
 
@@ -137,8 +132,7 @@ static LRESULT CALLBACK Globe_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         break;
     case WM_NCDESTROY:
         if (g->timer) KillTimer(hwnd, TIMER_ID);
-        for (HBITMAP b : g->frames)
-            if (b) DeleteObject(b);
+        for (HBITMAP& b : g->frames) Gdi_Delete(b);
         SetWindowLongPtrA(hwnd, 0, 0);
         Mem_Free(g);
         return 0;

@@ -18,6 +18,12 @@ void App_AddBackslash(char* path, size_t size);
 // Cuts a path at its last backslash; a bare file name becomes empty.
 void App_StripFileName(char* path);
 
+// True when the window with the keyboard focus is of the class (case ignored).
+bool App_FocusIsClass(const char* name);
+// Closes the list of a drop-down that has the focus, so that it does not stay open over a
+// scroll or a click on the frame.
+void App_CloseDroppedCombo();
+
 // A listing of the plain files of a directory.
 struct DirEntry {
     char name[261];

@@ -5,6 +5,7 @@
 
 #include "bookmark/bookmark.h"
 #include "browser/core/window.h"
+#include "browser/html/gdi.h"
 #include "browser/html/palette.h"
 #include "browser/image/draw.h"
 #include "browser/image/viewer.h"
@@ -64,8 +65,7 @@ void Hidden_Destroy() {
 // ---- The button-face brush.
 
 void App_DeleteColorBrush() {
-    if (App.button_face_brush) DeleteObject(App.button_face_brush);
-    App.button_face_brush = nullptr;
+    Gdi_Delete(App.button_face_brush);
 }
 
 int App_CreateColorBrush() {

@@ -1,4 +1,4 @@
-// Program starts, path helpers and the directory listing.
+// Program starts, path helpers, the focus-class test and the directory listing.
 #include <windows.h>
 
 #include <cstring>
@@ -28,6 +28,16 @@ void App_StripFileName(char* path) {
         *slash = 0;
     else
         path[0] = 0;
+}
+
+bool App_FocusIsClass(const char* name) {
+    HWND focus = GetFocus();
+    char cls[16];
+    return focus && GetClassNameA(focus, cls, sizeof cls) && lstrcmpiA(cls, name) == 0;
+}
+
+void App_CloseDroppedCombo() {
+    if (App_FocusIsClass("COMBOBOX")) SendMessageA(GetFocus(), CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 // The Win32 search stands in for the DOS find-first: plain and read-only files only, never a

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "browser/html/gdi.h"
 #include "browser/resource.h"
 #include "browser/shell/app.h"
 
@@ -37,8 +38,7 @@ void Splash_Show() {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);  // colour index 6
     wc.lpszClassName = s_className;
     if (!RegisterClassA(&wc)) {
-        DeleteObject(s_bitmap);
-        s_bitmap = nullptr;
+        Gdi_Delete(s_bitmap);
         return;
     }
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2 - s_width / 2;
@@ -48,8 +48,7 @@ void Splash_Show() {
                                nullptr, nullptr, App.instance, nullptr);
     if (!s_window) {
         UnregisterClassA(s_className, App.instance);
-        DeleteObject(s_bitmap);
-        s_bitmap = nullptr;
+        Gdi_Delete(s_bitmap);
         return;
     }
     UpdateWindow(s_window);
@@ -64,10 +63,7 @@ void Splash_Close() {
         s_window = nullptr;
         UnregisterClassA(s_className, App.instance);
     }
-    if (s_bitmap) {
-        DeleteObject(s_bitmap);
-        s_bitmap = nullptr;
-    }
+    Gdi_Delete(s_bitmap);
 }
 
 void CALLBACK Splash_TimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
@@ -80,13 +76,7 @@ LRESULT CALLBACK Splash_WndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(window, &ps);
-            if (s_bitmap) {
-                HDC memory = CreateCompatibleDC(dc);
-                HGDIOBJ old = SelectObject(memory, s_bitmap);
-                BitBlt(dc, 0, 0, s_width, s_height, memory, 0, 0, SRCCOPY);
-                SelectObject(memory, old);
-                DeleteDC(memory);
-            }
+            if (s_bitmap) Gdi_DrawBitmap(dc, 0, 0, s_width, s_height, s_bitmap);
             EndPaint(window, &ps);
             return 0;
         }

@@ -6,6 +6,7 @@
 
 #include "browser/core/err.h"
 #include "browser/core/window.h"
+#include "browser/html/gdi.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/progress.h"
@@ -33,8 +34,7 @@ int BHBar_TextHeight() { return s_textHeight; }
 int BHBar_AverageWidth() { return s_averageWidth; }
 
 void BHBar_DeleteFont() {
-    if (s_font) DeleteObject(s_font);
-    s_font = nullptr;
+    Gdi_Delete(s_font);
 }
 
 int BHBar_CreateFont() {
@@ -53,10 +53,11 @@ int BHBar_CreateFont() {
     }
     BHBar_DeleteFont();
     s_font = font;
-    HGDIOBJ old = SelectObject(screen, font);
     TEXTMETRICA tm = {};
-    GetTextMetricsA(screen, &tm);
-    SelectObject(screen, old);
+    {
+        GdiSelection measured(screen, font);
+        GetTextMetricsA(screen, &tm);
+    }
     ReleaseDC(nullptr, screen);
     s_textHeight = tm.tmHeight + tm.tmExternalLeading;
     s_averageWidth = tm.tmAveCharWidth;
@@ -130,12 +131,11 @@ static void Fill(HDC dc, int left, int top, int right, int bottom, int color) {
 static void TextOn(HDC dc, WindowContext* w) {
     const char* text = w->status_text;
     if (!text[0]) text = w->progress && w->progress->text ? w->progress->text : "";
-    HGDIOBJ old = s_font ? SelectObject(dc, s_font) : nullptr;
+    GdiSelection bar_font(dc, s_font);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     const RECT& r = w->status_text_rect;
     ExtTextOutA(dc, r.left, r.top, ETO_OPAQUE | ETO_CLIPPED, &r, text, (UINT)strlen(text), nullptr);
-    if (old) SelectObject(dc, old);
 }
 
 static void GaugeOn(HDC dc, WindowContext* w, int32_t p) {

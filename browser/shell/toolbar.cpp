@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "browser/core/window.h"
+#include "browser/html/gdi.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
@@ -185,14 +186,13 @@ static void PaintStrip(HWND hwnd) {
         int b = TBar_Border();
         RECT r;
         GetClientRect(hwnd, &r);
-        HBRUSH line = CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT));
+        GdiObject<HBRUSH> line(CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT)));
         RECT bottom = {0, r.bottom - b, r.right, r.bottom};
         FillRect(dc, &bottom, line);
         if (Prefs.show_toolbar) {
             RECT below = {0, App.button_bar_height, r.right, App.button_bar_height + b};
             FillRect(dc, &below, line);
         }
-        DeleteObject(line);
     }
     EndPaint(hwnd, &ps);
 }

@@ -6,6 +6,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/nav.h"
 #include "browser/core/window.h"
+#include "browser/html/gdi.h"
 #include "browser/resource.h"
 #include "browser/shell/shell_services.h"
 #include "browser/shell/app.h"
@@ -28,11 +29,11 @@ void URLBar_InitMetrics() {
     s_forwardX = s_backX + 20 + 6 * b;
     s_labelX = s_forwardX + 20 + 14 * b;
     SIZE size = {0, 0};
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, TBar_Font());
-    GetTextExtentPoint32A(dc, "Go To:", 6, &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    {
+        GdiWindowDC dc(nullptr);
+        GdiSelection font(dc, TBar_Font());
+        GetTextExtentPoint32A(dc, "Go To:", 6, &size);
+    }
     s_comboX = s_labelX + size.cx + 8 * b;
 }
 
@@ -162,11 +163,13 @@ static void PaintLabel(HWND hwnd, URLBarState* state) {
     int b = TBar_Border();
     RECT r = {s_labelX, 8 * b, s_comboX, 8 * b + App.combo_height};
     const char* text = state->label ? "Go To:" : "URL:";
-    HGDIOBJ old = SelectObject(dc, TBar_Font());
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    ExtTextOutA(dc, r.left, r.top, ETO_OPAQUE | ETO_CLIPPED, &r, text, (UINT)strlen(text), nullptr);
-    SelectObject(dc, old);
+    {
+        GdiSelection font(dc, TBar_Font());
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        ExtTextOutA(dc, r.left, r.top, ETO_OPAQUE | ETO_CLIPPED, &r, text, (UINT)strlen(text),
+                    nullptr);
+    }
     EndPaint(hwnd, &ps);
 }
 

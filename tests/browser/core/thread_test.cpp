@@ -316,6 +316,39 @@ TEST_F(ThreadTest, OutOfMemory) {
     EXPECT_EQ(doubles::errors[0].window, nullptr);
 }
 
+// The child gets a zeroed block filled by the caller; without memory for the block nothing is
+// filled, and without memory for the frame the block is freed, each reported once.
+TEST_F(ThreadTest, PushNewOwnsItsBlockOnEveryPath) {
+    int fills = 0;
+    auto fill = [&](Named& n) {
+        ++fills;
+        EXPECT_EQ(n.name[sizeof n.name - 1], 0);
+        strcpy(n.name, "child");
+    };
+    std::vector<Named*> pushed;
+    g_act["p"] = [&](int32_t s) {
+        if (s != 0) return THREAD_DONE;
+        pushed.push_back(Thread_PushNew<Named>(W1, Scripted, fill));
+        Mem_FailAfter(1);  // the block
+        pushed.push_back(Thread_PushNew<Named>(W1, Scripted, fill));
+        Mem_FailAfter(2);  // the frame
+        pushed.push_back(Thread_PushNew<Named>(W1, Scripted, fill));
+        return 1;
+    };
+    Start("p", W1);
+    Drain();
+    ASSERT_EQ(pushed.size(), 3u);
+    EXPECT_NE(pushed[0], nullptr);
+    EXPECT_EQ(pushed[1], nullptr);
+    EXPECT_EQ(pushed[2], nullptr);
+    EXPECT_EQ(fills, 2);
+    EXPECT_EQ(g_log, (Log{"p0", "child0", "p1"}));
+    ASSERT_EQ(doubles::errors.size(), 2u);
+    EXPECT_EQ(doubles::errors[0].message, 20055);
+    EXPECT_EQ(doubles::errors[0].window, W1);
+    EXPECT_EQ(doubles::errors[1].message, 20055);
+}
+
 TEST_F(ThreadTest, IsTerminatingOnlyDuringAbortCalls) {
     std::vector<int> seen;
     g_act["a"] = [&](int32_t s) {
