@@ -32,3 +32,23 @@ struct ServiceDefault<R(A...)> {
         }                                  \
         s_table = to;                      \
     }
+// Declares a module's functions, its table type and the function that registers a table.
+#define SERVICE_DECLARE_TABLE(Type, LIST, setter) \
+    LIST(SERVICE_DECLARE)                         \
+    struct Type {                                 \
+        LIST(SERVICE_ENTRY)                       \
+    };                                            \
+    void setter(const Type* services);
+// Defines the file's table `s_table`, set to the file's Defaults() until a table is registered,
+// the registering function and the forwarders.
+#define SERVICE_DEFINE_TABLE(Type, LIST, setter) \
+    namespace {                                  \
+    Type s_table = Defaults();                   \
+    }                                            \
+    SERVICE_SETTER(Type, LIST, setter)           \
+    LIST(SERVICE_FORWARD)
+// Defaults() of a table whose every entry does nothing and answers 0 or null.
+#define SERVICE_PLAIN_DEFAULTS(Type, LIST) \
+    namespace {                            \
+    constexpr Type Defaults() { return {LIST(SERVICE_DEFAULT)}; }  \
+    }

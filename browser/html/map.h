@@ -43,8 +43,4 @@ struct MapParse;
                                Atom type, Atom format, Stream* sink),                          \
       (window, request, extra, type, format, sink))
 
-MAP_SERVICES(SERVICE_DECLARE)
-struct MapServices {
-    MAP_SERVICES(SERVICE_ENTRY)
-};
-void Map_SetServices(const MapServices* services);
+SERVICE_DECLARE_TABLE(MapServices, MAP_SERVICES, Map_SetServices)

@@ -103,8 +103,4 @@ struct ImageLoadParams {
     /* colour table is built again.                                                         */  \
     X(void, Image_RebuildPalettes, (), ())
 
-IMAGE_SERVICES(SERVICE_DECLARE)
-struct ImageServices {
-    IMAGE_SERVICES(SERVICE_ENTRY)
-};
-void Image_SetServices(const ImageServices* services);
+SERVICE_DECLARE_TABLE(ImageServices, IMAGE_SERVICES, Image_SetServices)

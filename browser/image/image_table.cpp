@@ -10,9 +10,6 @@ constexpr ImageServices Defaults() {
     d.Image_LoadDocumentImagesTask = NoImagesLoaded;
     return d;
 }
-ImageServices s_table = Defaults();
 }  // namespace
 
-SERVICE_SETTER(ImageServices, IMAGE_SERVICES, Image_SetServices)
-
-IMAGE_SERVICES(SERVICE_FORWARD)
+SERVICE_DEFINE_TABLE(ImageServices, IMAGE_SERVICES, Image_SetServices)

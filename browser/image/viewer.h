@@ -18,8 +18,4 @@
     /* At exit: destroys every viewer window and frees the viewer table.                     */ \
     X(void, Viewer_DestroyAll, (), ())
 
-VIEWER_SERVICES(SERVICE_DECLARE)
-struct ViewerServices {
-    VIEWER_SERVICES(SERVICE_ENTRY)
-};
-void Viewer_SetServices(const ViewerServices* services);
+SERVICE_DECLARE_TABLE(ViewerServices, VIEWER_SERVICES, Viewer_SetServices)

@@ -65,9 +65,5 @@ struct DiskCacheEntry {
     X(Stream*, CacheWriter_New, (Stream * next, DiskCacheEntry * entry, const char* url),     \
       (next, entry, url))
 
-DCACHE_SERVICES(SERVICE_DECLARE)
-struct DCacheServices {
-    DCACHE_SERVICES(SERVICE_ENTRY)
-};
 // The disk-cache module's table; null entries (or a null table) keep the cache off there.
-void DCache_SetServices(const DCacheServices* services);
+SERVICE_DECLARE_TABLE(DCacheServices, DCACHE_SERVICES, DCache_SetServices)

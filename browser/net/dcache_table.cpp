@@ -12,9 +12,6 @@ constexpr DCacheServices Defaults() {
     d.DCache_Load = NothingToLoad;
     return d;
 }
-DCacheServices s_table = Defaults();
 }  // namespace
 
-SERVICE_SETTER(DCacheServices, DCACHE_SERVICES, DCache_SetServices)
-
-DCACHE_SERVICES(SERVICE_FORWARD)
+SERVICE_DEFINE_TABLE(DCacheServices, DCACHE_SERVICES, DCache_SetServices)

@@ -14,8 +14,4 @@
                                    Atom type, Atom format, Stream* sink),                      \
       (window, request, extra, type, format, sink))
 
-FILEWRITER_SERVICES(SERVICE_DECLARE)
-struct FileWriterServices {
-    FILEWRITER_SERVICES(SERVICE_ENTRY)
-};
-void FileWriter_SetServices(const FileWriterServices* services);
+SERVICE_DECLARE_TABLE(FileWriterServices, FILEWRITER_SERVICES, FileWriter_SetServices)

@@ -1,11 +1,6 @@
 // The save-to-disk writer's table: no stream until the writer registers.
 #include "browser/net/filewriter.h"
 
-namespace {
-constexpr FileWriterServices Defaults() { return {FILEWRITER_SERVICES(SERVICE_DEFAULT)}; }
-FileWriterServices s_table = Defaults();
-}  // namespace
+SERVICE_PLAIN_DEFAULTS(FileWriterServices, FILEWRITER_SERVICES)
 
-SERVICE_SETTER(FileWriterServices, FILEWRITER_SERVICES, FileWriter_SetServices)
-
-FILEWRITER_SERVICES(SERVICE_FORWARD)
+SERVICE_DEFINE_TABLE(FileWriterServices, FILEWRITER_SERVICES, FileWriter_SetServices)

@@ -84,9 +84,5 @@ enum {
     /* The "&Security" popup of the modules' menu items, added to the frames' menu bar.      */ \
     X(void, SPM_AddSecurityMenu, (HMENU menu), (menu))
 
-SPM_SERVICES(SERVICE_DECLARE)
-struct SPMServices {
-    SPM_SERVICES(SERVICE_ENTRY)
-};
 // The host's table; null entries (or a null table) answer as a host without modules.
-void SPM_SetServices(const SPMServices* services);
+SERVICE_DECLARE_TABLE(SPMServices, SPM_SERVICES, SPM_SetServices)

@@ -32,9 +32,6 @@ constexpr SPMServices Defaults() {
     d.SPM_LoadAll = Loaded;
     return d;
 }
-SPMServices s_table = Defaults();
 }  // namespace
 
-SERVICE_SETTER(SPMServices, SPM_SERVICES, SPM_SetServices)
-
-SPM_SERVICES(SERVICE_FORWARD)
+SERVICE_DEFINE_TABLE(SPMServices, SPM_SERVICES, SPM_SetServices)

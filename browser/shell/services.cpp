@@ -40,12 +40,8 @@ constexpr ShellServices Defaults() {
     d.App_ModalCallTask = RefuseModalCall;
     return d;
 }
-
-ShellServices s_table = Defaults();
 }  // namespace
 
-SERVICE_SETTER(ShellServices, SHELL_SERVICES, Shell_SetServices)
+SERVICE_DEFINE_TABLE(ShellServices, SHELL_SERVICES, Shell_SetServices)
 
 ShellServices Shell_GetServices() { return s_table; }
-
-SHELL_SERVICES(SERVICE_FORWARD)

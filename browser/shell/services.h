@@ -224,13 +224,8 @@ enum { WM_APP_MODALCALL = WM_USER + 301 };
     X(COLORREF, Prefs_GetTextColor, (), ())                                                    \
     X(COLORREF, Prefs_GetBackgroundColor, (), ())
 
-SHELL_SERVICES(SERVICE_DECLARE)
-
-struct ShellServices {
-    SHELL_SERVICES(SERVICE_ENTRY)
-};
-
-// Makes the table's entries the services; null entries (or a null table) take the defaults.
-void Shell_SetServices(const ShellServices* services);
+// Shell_SetServices makes the table's entries the services; null entries (or a null table) take
+// the defaults.
+SERVICE_DECLARE_TABLE(ShellServices, SHELL_SERVICES, Shell_SetServices)
 // The services in use, every entry set (for tests that replace a few entries).
 ShellServices Shell_GetServices();

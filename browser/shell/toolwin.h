@@ -12,8 +12,4 @@
     /* Enables or disables each open tool window (while every window is disabled).          */ \
     X(void, HistWin_EnableBoth, (int enable), (enable))
 
-TOOLWIN_SERVICES(SERVICE_DECLARE)
-struct ToolWinServices {
-    TOOLWIN_SERVICES(SERVICE_ENTRY)
-};
-void ToolWin_SetServices(const ToolWinServices* services);
+SERVICE_DECLARE_TABLE(ToolWinServices, TOOLWIN_SERVICES, ToolWin_SetServices)
