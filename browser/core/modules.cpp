@@ -1,0 +1,9 @@
+#include "browser/core/modules.h"
+
+#include "browser/core/proto.h"
+
+void Engine_RegisterModules() {
+    // Each module that is built adds its registration here; one that is not built is absent,
+    // and its table's defaults answer for it.
+    Proto_RegisterBuiltins();
+}
