@@ -80,10 +80,26 @@ int NetBuf_RecvTask(WindowContext* window, int32_t state, void** data) {
     }
 }
 
-static int ChainLength(const NetBuffer* b) {
-    int n = 0;
-    for (; b; b = b->next) ++n;
+static int32_t ChainBytes(const NetBuffer* b) {
+    int32_t n = 0;
+    for (; b; b = b->next) n += (int32_t)(b->end - b->data);
     return n;
+}
+
+// Moves what fits of the block's bytes to the end of the block before it, so a peer that sends
+// its header a few bytes at a time fills whole blocks. The block keeps what did not fit, from
+// its start.
+static void Header_Fold(NetBuffer* before, NetBuffer* b) {
+    int32_t room = (int32_t)(before->data + NETBUF_SIZE - before->end);
+    int32_t have = (int32_t)(b->end - b->data);
+    int32_t moved = have < room ? have : room;
+    if (moved <= 0) return;
+    memcpy(before->end, b->data, (size_t)moved);
+    before->end += moved;
+    *before->end = 0;
+    memmove(b->data, b->data + moved, (size_t)(have - moved));
+    b->read = b->data;
+    SetEnd(b, have - moved);
 }
 
 // Back to the first block, emptied; the rest of the chain is freed.
@@ -112,9 +128,18 @@ int NetBuf_RecvHeaderTask(WindowContext* window, int32_t state, void** data) {
         if (cur == h->first && NetBuf_LooksBinary(cur)) return THREAD_DONE;  // no header
         if (n > 0) {
             if (NetBuf_FindHeaderEnd(h)) return THREAD_DONE;
-            if (ChainLength(h->first) >= NETBUF_HEADER_BLOCKS) {
+            // The bound is on the header's bytes, however few each read brings.
+            if (ChainBytes(h->first) >= NETBUF_HEADER_BLOCKS * NETBUF_SIZE) {
                 Header_Drop(h);  // a header without end: the load fails
                 return THREAD_DONE;
+            }
+            if (cur != h->first) {
+                NetBuffer* before = h->first;
+                while (before->next != cur) before = before->next;
+                Header_Fold(before, cur);
+                // An emptied block takes the next read itself.
+                if (cur->end == cur->data)
+                    return PushReceive(window, cur, h->status) ? 1 : THREAD_DONE;
             }
             NetBuffer* more = NetBuf_New(cur->socket);
             if (!more) {

@@ -26,7 +26,8 @@ struct HeaderState {
     int32_t lflf_match;  // bytes of "\n\n" matched so far
 };
 
-// A header block may fill at most this many blocks; a peer that sends more fails the load.
+// A header block may hold at most this many blocks of bytes; a peer that sends more fails the
+// load.
 enum { NETBUF_HEADER_BLOCKS = 16 };
 
 // Data block of Stream_PumpTask; the caller fills the first four fields.

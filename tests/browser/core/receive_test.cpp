@@ -240,9 +240,10 @@ TEST_F(HeaderTest, ReceivesUntilTheHeaderEnd) {
         {"CrLfSplitFromCrLf", {"HTTP/1.0 200 OK\r\n", "\r\nbody"}, 2, 2, 6},
         {"SplitInsideCrLf", {"HTTP/1.0 200 OK\r\n\r", "\n"}, 2, 2, 1},
         {"LfSplitFromLf", {"HTTP/1.0 200 OK\n", "\n"}, 2, 2, 1},
-        {"ThreeBlocks", {"HTTP/1.0 200 OK\r\n", "A: b\r\n", "\r\n"}, 3, 3, 2},
+        // Reads that end no header are folded into the block before them.
+        {"ThreeReads", {"HTTP/1.0 200 OK\r\n", "A: b\r\n", "\r\n"}, 2, 3, 2},
         {"BinaryFirstBlock", {"\x89PNG\r\n\x1a\n...", "never read"}, 1, 1, 11},
-        {"PeerClosesMidHeader", {"HTTP/1.0 200 OK\r\n", "A: b\r\n"}, 2, 3, 0},
+        {"PeerClosesMidHeader", {"HTTP/1.0 200 OK\r\n", "A: b\r\n"}, 1, 3, 0},
         {"ErrorMidHeader", {"HTTP/1.0 200 OK\r\n", kError}, 1, 2, -1},
         {"PeerClosesAtOnce", {}, 1, 1, 0},
     };
@@ -263,6 +264,50 @@ TEST_F(HeaderTest, HeaderWithoutEndFailsWithinItsBound) {
     EXPECT_EQ(g_recvs, NETBUF_HEADER_BLOCKS);
     EXPECT_EQ(r.blocks, 1);
     EXPECT_EQ(r.first->end, r.first->data);
+    NetBuf_FreeChain(r.first);
+}
+
+// A header that comes a few bytes per read is kept whole, in full blocks; the bound counts its
+// bytes, not its reads.
+TEST_F(HeaderTest, SmallReadsFillWholeBlocksUpToTheByteBound) {
+    struct Case {
+        const char* name;
+        std::string header;
+        size_t piece;
+    } cases[] = {
+        {"OneBytePerRead", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n", 1},
+        {"SeventeenLinesInSeventeenReads", "", 0},
+        {"ManyBlocksOfSmallReads", "HTTP/1.0 200 OK\r\n" + std::string(9000, 'x') + "\r\n\r\n", 7},
+    };
+    for (Case& c : cases) {
+        std::vector<std::string> chunks;
+        if (c.piece == 0) {
+            c.header = "HTTP/1.0 200 OK\r\n";
+            chunks.push_back(c.header);
+            for (int i = 1; i < 16; ++i) chunks.push_back("X-Line" + std::to_string(i) + ": v\r\n");
+            chunks.push_back("\r\n");
+            for (size_t i = 1; i < chunks.size(); ++i) c.header += chunks[i];
+        } else {
+            for (size_t i = 0; i < c.header.size(); i += c.piece)
+                chunks.push_back(c.header.substr(i, c.piece));
+        }
+        HeaderRun r = Run(chunks);
+        std::string got;
+        for (NetBuffer* b = r.first; b; b = b->next) got.append(b->data, b->end - b->data);
+        EXPECT_EQ(got, c.header) << c.name;
+        EXPECT_GT(status_, 0) << c.name;
+        EXPECT_LE(r.blocks, (int)(c.header.size() / NETBUF_SIZE) + 2) << c.name;
+        NetBuf_FreeChain(r.first);
+        g_recvs = 0;
+    }
+
+    // Small reads without an end fail once 64 KB of header bytes have come.
+    std::vector<std::string> endless(NETBUF_HEADER_BLOCKS * NETBUF_SIZE / 100 + 10,
+                                     std::string(100, 'h'));
+    HeaderRun r = Run(endless);
+    EXPECT_EQ(status_, -1);
+    EXPECT_EQ(g_recvs, NETBUF_HEADER_BLOCKS * NETBUF_SIZE / 100 + 1);
+    EXPECT_EQ(r.blocks, 1);
     NetBuf_FreeChain(r.first);
 }
 

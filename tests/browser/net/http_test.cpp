@@ -551,6 +551,19 @@ TEST_F(HttpTest, ResponsesOfEveryShapeEndTheLoad) {
         {"304", "/old", {Response("HTTP/1.0 304 Not Modified")}, 0, false, LOAD_FAILED,
          nullptr, nullptr, nullptr, {}, nullptr},
     };
+    // A header sent a byte per segment, and one of 17 lines in 17 segments: the bound on the
+    // header counts its bytes, so both load.
+    std::string tiny = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n";
+    std::vector<std::string> bytes;
+    for (char ch : tiny) bytes.push_back(std::string(1, ch));
+    bytes.push_back("tiny");
+    cases.push_back({"a header a byte per segment", "/b", bytes, 2, false, LOAD_DONE, "text/html",
+                     "tiny", "free", {}, nullptr});
+    std::vector<std::string> lines = {"HTTP/1.0 200 OK\r\n", "Content-Type: text/html\r\n"};
+    for (int i = 0; lines.size() < 17; ++i) lines.push_back("X-" + std::to_string(i) + ": v\r\n");
+    lines.back() += "\r\nlines";
+    cases.push_back({"17 header lines in 17 segments", "/l", lines, 5, false, LOAD_DONE,
+                     "text/html", "lines", "free", {}, nullptr});
     std::vector<Connection> script;
     for (const Case& c : cases) {
         Exchange x;
