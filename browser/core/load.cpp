@@ -30,6 +30,13 @@ int16_t Load_ViewSource(Request* request, WindowContext* window) {
     return LOAD_DONE;
 }
 
+void Load_ReportTooManyMoves(WindowContext* window, const char* url) {
+    char text[1280];
+    Err_Format(text, sizeof text, "The attempt to load '%s' was redirected too many times.",
+               url ? url : "", nullptr);
+    Err_Report(window, ERR_TEXT, text, nullptr);
+}
+
 int Load_Dispatch(WindowContext* window, int32_t state, void** data) {
     LoadParams* p = static_cast<LoadParams*>(*data);
     if (state != 0 || !p) return THREAD_DONE;
@@ -124,11 +131,7 @@ int Load_Follow(WindowContext* window, int32_t state, void** data) {
     }
     if (state > LOAD_MAX_MOVES) {
         // A chain of moves that does not end (often two URLs that name each other).
-        const char* url = caller->dest ? caller->dest->url : nullptr;
-        char text[1280];
-        Err_Format(text, sizeof text, "The attempt to load '%s' was redirected too many times.",
-                   url ? url : "", nullptr);
-        Err_Report(window, ERR_TEXT, text, nullptr);
+        Load_ReportTooManyMoves(window, caller->dest ? caller->dest->url : nullptr);
         Load_SetStatus(p, LOAD_NOTHING);
         return THREAD_DONE;
     }

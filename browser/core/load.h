@@ -10,6 +10,8 @@ struct WindowContext;
 
 // Redirections that Load_Follow takes before it gives the load up.
 enum { LOAD_MAX_MOVES = 20 };
+// The report of a chain of moves cut after LOAD_MAX_MOVES (loads and page loads alike).
+void Load_ReportTooManyMoves(WindowContext* window, const char* url);
 
 // The synchronous load of the view-source protocol: the Request's source as "text/plain".
 int16_t Load_ViewSource(Request* request, WindowContext* window);

@@ -169,7 +169,8 @@ static void Nav_DropCached(WindowContext* window, Document* doc, int reload_imag
 }
 
 void Nav_LoadRequest(WindowContext* window, Destination* dest, int record, int is_post,
-                     int reload, int reload_images, char* post_data, const char* referrer) {
+                     int reload, int reload_images, char* post_data, const char* referrer,
+                     int moves) {
     if (!window || !dest) {
         Nav_Free(post_data);
         Dest_Free(dest);
@@ -211,6 +212,7 @@ void Nav_LoadRequest(WindowContext* window, Destination* dest, int record, int i
         p->reload_images = reload_images ? 1 : 0;
         p->post_data = post_data;
         p->referrer = referrer_copy;
+        p->moves = (int16_t)moves;
         if (Thread_Create(Nav_LoadTask, p, window)) return;
         Mem_Free(p);
     }
@@ -325,12 +327,18 @@ static int Nav_LoadEnded(WindowContext* window, NavLoadParams* p) {
         Nav_Free(p->post_data);
         p->post_data = nullptr;
         r->post_data = nullptr;
+        if (p->moves >= LOAD_MAX_MOVES) {
+            // A page that moves to itself, or a ring of them, is not asked for again.
+            Load_ReportTooManyMoves(window, p->dest->url);
+            Scroll_RedrawView(window);
+            return Nav_EndLoad(window, p);
+        }
         GHist_AddVisit(p->dest->url, App_LoadString(IDS_DOCUMENT_MOVED), Nav_Now());
         Destination* dest = p->dest;
         p->dest = nullptr;
         if (r->dest == dest) r->dest = nullptr;
         Nav_LoadRequest(window, dest, p->record, 0, p->reload, p->reload_images, nullptr,
-                        p->referrer);
+                        p->referrer, p->moves + 1);
         return Nav_EndLoad(window, p);
     }
     if (p->status == LOAD_DONE) {

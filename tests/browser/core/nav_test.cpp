@@ -239,6 +239,26 @@ TEST_F(NavTest, RedirectionRecordsTheAskedForUrlAsMoved) {
     EXPECT_TRUE(doubles::errors.empty());
 }
 
+// A page that moves to itself, and a ring of two, are asked for once and then for each of the
+// moves up to the limit, ending with one message and no general failure.
+TEST_F(NavTest, ChainsOfMovesStopAtTheLimit) {
+    g_pages["fake://host/self"] = "=> fake://host/self";
+    g_pages["fake://host/ping"] = "=> fake://host/pong";
+    g_pages["fake://host/pong"] = "=> fake://host/ping";
+    for (const char* url : {"fake://host/self", "fake://host/ping"}) {
+        g_served.clear();
+        doubles::errors.clear();
+        Go("fake://host/b");
+        g_served.clear();
+        Go(url);
+        EXPECT_EQ(g_served.size(), (size_t)LOAD_MAX_MOVES + 1) << url;
+        EXPECT_EQ(Messages().size(), 1u) << url;
+        EXPECT_NE(Messages().front().find("redirected too many times"), std::string::npos) << url;
+        EXPECT_EQ(CurrentUrl(), "fake://host/b") << url;
+        EXPECT_EQ(Thread_First(), nullptr) << url;
+    }
+}
+
 TEST_F(NavTest, NewLoadKillsTheRunningOne) {
     Nav_LoadURL(w_, "fake://host/a", 1, 0, 0, 0, nullptr, "fake://host/ref");
     ASSERT_NE(Thread_First(), nullptr);
