@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a large HTML page of varied markup and text for the HTML benchmarks.
 
-usage: make-page.py OUT [MEGABYTES]   (default 4 MB; the same seed gives the same page)
+usage: make-page.py OUT [MEGABYTES] [paragraph]   (default 4 MB; the same seed gives the same
+page; "paragraph" makes the page one paragraph of plain words)
 """
 import random
 import sys
@@ -53,6 +54,16 @@ def main():
     size = float(sys.argv[2]) if len(sys.argv) > 2 else 4.0
     rng = random.Random(1996)
     target = int(size * 1024 * 1024)
+    if len(sys.argv) > 3 and sys.argv[3] == "paragraph":
+        words = []
+        length = 0
+        while length < target:
+            words.append(rng.choice(WORDS))
+            length += len(words[-1]) + 1
+        with open(out, "w", newline="\n") as f:
+            f.write("<html><head><title>One paragraph</title></head><body><p>" + " ".join(words) +
+                    "</body></html>\n")
+        return
     parts = ['<html><head><title>Benchmark page</title></head>\n<body bgcolor="#ffffff" text="#000000">\n']
     length = len(parts[0])
     i = 0

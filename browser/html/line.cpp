@@ -181,19 +181,42 @@ static void Line_Place(Element* e, int32_t x, int32_t y, int32_t w, int32_t h) {
     e->bottom = Line_Add(y, h);
 }
 
+// Characters of a wrapping text measured first; more are measured only while they still fit.
+enum { LINE_PROBE_CHARS = 256 };
+
 static void Line_FormatText(Document* doc, LayoutState* state, const StyleSheet* sheet,
                             int32_t index, LineWalk* walk) {
     Element* e = &doc->elements[index];
     const FontCacheEntry* font = Font_ForElement(doc, e);
     e = &doc->elements[index];
     Size32 size;
-    Line_MeasureRunFont(doc, font, state, e->text_offset, e->text_length, &size);
+    const bool wraps = Line_Wraps(sheet, e) != 0;
+    const int32_t length = e->text_length;
+    // A long text that wraps is measured only as far as the room on the line: a prefix wider
+    // than the room says the whole cannot fit, so a paragraph costs what its lines cost.
+    bool too_wide = false;
+    int32_t measured = length;
+    if (wraps && length > LINE_PROBE_CHARS) {
+        int64_t room = (int64_t)state->right_margin - walk->x;
+        for (int32_t n = LINE_PROBE_CHARS; n < length; n = n > length / 2 ? length : n * 2) {
+            Line_MeasureRunFont(doc, font, state, e->text_offset, n, &size);
+            if (size.width > room) {
+                too_wide = true;
+                measured = n;
+                break;
+            }
+        }
+    }
+    if (!too_wide) Line_MeasureRunFont(doc, font, state, e->text_offset, length, &size);
     bool ends = false;
-    if (Line_Wraps(sheet, e) && (int64_t)walk->x + size.width > state->right_margin) {
+    if (wraps && (too_wide || (int64_t)walk->x + size.width > state->right_margin)) {
         int stays = Line_BreakText(e, doc, font, state, walk->x, index, walk->elements_on_line,
                                    &size);
         e = &doc->elements[index];  // the pool may have moved while it grew
         if (!stays && Line_EndBefore(state, walk)) return;
+        // One word that stays whole on its line is as wide as all of it.
+        if (measured < length && e->text_length == length)
+            Line_MeasureRunFont(doc, font, state, e->text_offset, length, &size);
         ends = true;
     }
     Line_Place(e, walk->x, state->y, Line_Size(size.width), Line_Size(size.height));

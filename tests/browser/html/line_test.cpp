@@ -85,6 +85,33 @@ TEST(Line, TextBreaksBetweenWordsAtTheRightMargin) {
     });
 }
 
+// A text far longer than its line is measured only as far as the line goes: it breaks exactly
+// as the same words do in a short text, and a single long word keeps its whole width.
+TEST(Line, LongTextsBreakAsShortOnes) {
+    std::string words;
+    for (int i = 0; i < 120; ++i) words += "abcd ";  // 600 characters, far past one line
+    LayoutDoc long_doc;
+    long_doc.Text(words.c_str());
+    long_doc.End();
+    long_doc.Range(110);
+    LayoutDoc short_doc;
+    short_doc.Text(words.substr(0, 50).c_str());
+    short_doc.End();
+    short_doc.Range(110);
+    std::string long_boxes = long_doc.Boxes(), short_boxes = short_doc.Boxes();
+    // The short text's lines but its last are the long text's first lines.
+    std::string head = short_boxes.substr(0, short_boxes.rfind("\n1 ") + 1);
+    ASSERT_FALSE(head.empty());
+    EXPECT_EQ(long_boxes.compare(0, head.size(), head), 0) << long_boxes;
+
+    LayoutDoc word_doc;
+    word_doc.Text("ab ");
+    word_doc.Text(std::string(400, 'w').c_str());
+    word_doc.End();
+    word_doc.Range(110);
+    EXPECT_NE(word_doc.Boxes().find("[10,34,2810,46]"), std::string::npos) << word_doc.Boxes();
+}
+
 TEST(Line, SplitPartsAreLinkedAfterTheirElement) {
     LayoutDoc d;
     int32_t text = d.Text("aaaa bbbb cccc dddd");
