@@ -2,14 +2,74 @@
 #include "browser/core/measure.h"
 
 #include <cstring>
+#include <unordered_map>
 
 // GetTextExtentPoint32 rather than DrawText with DT_CALCRECT: DrawText stops measuring after
 // 1024 characters on some systems, while the extent call takes a run of any length.
-static int32_t Measure_GdiTextExtent(HDC dc, const char* text, int32_t length, Size32* out) {
+static int32_t Measure_ExtentTextExtent(HDC dc, const char* text, int32_t length, Size32* out) {
     SIZE size;
     if (!GetTextExtentPoint32A(dc, text, length, &size)) return 0;
     out->width = size.cx;
     out->height = size.cy;
+    return 1;
+}
+
+// The advance widths of the fonts the font cache made, read once per font: for a single-byte
+// font without overhang on the screen, their sum is what the extent call answers, without a
+// call into the window system per measurement (layout measures a great many runs).
+namespace {
+struct WidthTable {
+    int16_t state;  // 0 not read yet, 1 usable, 2 not usable (measured by the extent call)
+    int32_t height;
+    int32_t widths[256];
+};
+std::unordered_map<HFONT, WidthTable> s_widths;
+
+bool Measure_IsMultiByte(BYTE charset) {
+    return charset == SHIFTJIS_CHARSET || charset == HANGUL_CHARSET || charset == JOHAB_CHARSET ||
+           charset == GB2312_CHARSET || charset == CHINESEBIG5_CHARSET;
+}
+
+void Measure_ReadWidths(HDC dc, WidthTable* t) {
+    t->state = 2;
+    TEXTMETRICA tm;
+    SIZE one;
+    if (!GetTextMetricsA(dc, &tm) || tm.tmOverhang != 0 || Measure_IsMultiByte(tm.tmCharSet))
+        return;
+    INT widths[256];
+    if (!GetCharWidth32A(dc, 0, 255, widths) || !GetTextExtentPoint32A(dc, "x", 1, &one)) return;
+    for (int i = 0; i < 256; ++i) t->widths[i] = widths[i];
+    t->height = one.cy;
+    t->state = 1;
+}
+
+// The table of the context's font when it serves this context: the screen, unscaled, with no
+// extra spacing between characters.
+const WidthTable* Measure_WidthsFor(HDC dc) {
+    if (s_widths.empty()) return nullptr;
+    auto it = s_widths.find(static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT)));
+    if (it == s_widths.end()) return nullptr;
+    if (GetMapMode(dc) != MM_TEXT || GetTextCharacterExtra(dc) != 0 ||
+        GetDeviceCaps(dc, TECHNOLOGY) != DT_RASDISPLAY)
+        return nullptr;
+    if (it->second.state == 0) Measure_ReadWidths(dc, &it->second);
+    return it->second.state == 1 ? &it->second : nullptr;
+}
+}  // namespace
+
+void Measure_TrackFont(HFONT font) {
+    if (font) s_widths[font] = WidthTable{};
+}
+
+void Measure_ForgetFont(HFONT font) { s_widths.erase(font); }
+
+static int32_t Measure_GdiTextExtent(HDC dc, const char* text, int32_t length, Size32* out) {
+    const WidthTable* t = Measure_WidthsFor(dc);
+    if (!t) return Measure_ExtentTextExtent(dc, text, length, out);
+    int64_t width = 0;
+    for (int32_t i = 0; i < length; ++i) width += t->widths[(unsigned char)text[i]];
+    out->width = width > INT32_MAX ? INT32_MAX : (int32_t)width;
+    out->height = t->height;
     return 1;
 }
 
@@ -18,6 +78,7 @@ static int32_t Measure_GdiTextMetrics(HDC dc, TEXTMETRICA* out) {
 }
 
 const MeasureMethods Measure_GdiMethods = {Measure_GdiTextExtent, Measure_GdiTextMetrics};
+const MeasureMethods Measure_ExtentMethods = {Measure_ExtentTextExtent, Measure_GdiTextMetrics};
 
 static const MeasureMethods* s_methods = &Measure_GdiMethods;
 

@@ -18,8 +18,15 @@ struct MeasureMethods {
     int32_t (*text_metrics)(HDC dc, TEXTMETRICA* out);
 };
 
-// The table that asks the window system.
+// The table that asks the window system: through the advance widths of the fonts it tracks,
+// read once per font, and through the extent call for every other font.
 extern const MeasureMethods Measure_GdiMethods;
+// The window system's extent call for every measurement (what the widths must agree with).
+extern const MeasureMethods Measure_ExtentMethods;
+// The fonts measured through their advance widths: the font cache's, from their making until
+// just before their deletion.
+void Measure_TrackFont(HFONT font);
+void Measure_ForgetFont(HFONT font);
 
 // The table in use (the window system's until a test replaces it).
 const MeasureMethods* Measure_GetMethods();

@@ -57,7 +57,10 @@ void Font_BuildKey(char* out, size_t size, uint8_t flags, int32_t points, int32_
 }
 
 static void Font_FreeEntry(FontCacheEntry* entry) {
-    if (entry->font) DeleteObject(entry->font);
+    if (entry->font) {
+        Measure_ForgetFont(entry->font);
+        DeleteObject(entry->font);
+    }
     Mem_Free(entry);
 }
 
@@ -96,6 +99,7 @@ int32_t Font_Get(FontStyle style, int32_t base_points, Atom charset, int32_t res
     if (!entry) return found;
     Font_FillLogFont(&entry->logical_font, style.flags, points, resolution, charset);
     entry->font = CreateFontIndirectA(&entry->logical_font);
+    Measure_TrackFont(entry->font);
     // Metrics come from the screen (through the measuring seam), also for printer resolutions.
     // Without a font they are those of the context's own font, which measurement then uses.
     if (GdiWindowDC screen(nullptr); screen) {
