@@ -146,6 +146,16 @@ void Layout_PlaceFloats(Document* doc, LayoutState* state) {
 
 // The line loop. A window pass keeps `before_last`, the state before the last recorded line,
 // and stops before a TABLE that has not ended yet; a range pass does neither.
+// Takes the line's Elements (its floats included) into the line's running right edge.
+static void Layout_AddLineRight(Document* doc, LineRecord* line) {
+    int32_t i = line->first_element;
+    for (int64_t steps = doc->element_count; steps > 0 && Layout_At(doc, i); --steps) {
+        if (doc->elements[i].right > line->right) line->right = doc->elements[i].right;
+        if (i == line->last_element) break;
+        i = doc->elements[i].next;
+    }
+}
+
 static void Layout_RunLines(Document* doc, LayoutState* state, int32_t current,
                             LayoutState* before_last) {
     const StyleSheet* sheet = Layout_Sheet(doc);
@@ -181,17 +191,20 @@ static void Layout_RunLines(Document* doc, LayoutState* state, int32_t current,
             break;
         }
         if (!Layout_At(doc, state->line_last)) state->line_last = state->line_first;
-        doc->lines[doc->line_count++] = {state->line_first, state->line_last, state->y,
-                                         state->line_bottom};
+        const int32_t n = doc->line_count++;
+        doc->lines[n] = {state->line_first, state->line_last, state->y, state->line_bottom,
+                         n > 0 ? doc->lines[n - 1].right : -1};
         if (window_pass) *before_last = before;
         if (state->leading < 0) state->leading = 0;
         state->y = Layout_Add(state->line_bottom, state->leading);
         if (state->floats_on_line > 0) Layout_PlaceFloats(doc, state);
+        Layout_AddLineRight(doc, &doc->lines[n]);
         current = doc->elements[state->line_last].next;
     }
 }
 
-// The laid-out size: the bottom of the last valid line and the largest right edge of the chain.
+// The laid-out size: the bottom of the last valid line and the largest right edge of the lines
+// laid out, which each line keeps as it is recorded, so a pass costs only its new lines.
 static void Layout_SetExtent(Document* doc) {
     int32_t last = doc->last_valid_line;
     if (last < 0 || !doc->lines || last >= doc->line_capacity) {
@@ -199,13 +212,8 @@ static void Layout_SetExtent(Document* doc) {
         return;
     }
     doc->height = doc->lines[last].bottom;
-    int32_t width = -1;
-    int32_t i = 0;
-    for (int64_t steps = doc->element_count; steps > 0 && Layout_At(doc, i); --steps) {
-        if (doc->elements[i].right > width) width = doc->elements[i].right;
-        i = doc->elements[i].next;
-    }
-    doc->width = width;
+    const int32_t laid = doc->line_count - 1;
+    doc->width = laid >= 0 && laid < doc->line_capacity ? doc->lines[laid].right : -1;
 }
 
 void Layout_Reformat(WindowContext* window) {

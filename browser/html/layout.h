@@ -11,6 +11,7 @@ struct LineRecord {
     int32_t last_element;
     int32_t top;
     int32_t bottom;  // before the leading that follows the line
+    int32_t right;   // the largest right edge of this line and every line before it
 };
 
 // A floating image that currently pushes a margin in.

@@ -13,7 +13,8 @@ static bool GDOC_IsControlKind(int kind) {
 static void GDOCPositionFormControls(WindowContext* window) {
     if (!window || !window->current) return;
     Document* doc = window->current;
-    if (!doc->elements) return;
+    // A Document without form controls has no map; its chain is not walked at every pass.
+    if (!doc->elements || !doc->control_map) return;
     // A chain that runs in a circle still ends.
     int32_t steps = doc->element_count;
     for (int32_t i = 0; i >= 0 && i < doc->element_count && steps-- > 0;

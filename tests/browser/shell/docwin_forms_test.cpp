@@ -48,6 +48,9 @@ class FormControlsTest : public ::testing::Test {
                                                   parent_, nullptr, nullptr, nullptr);
             EXPECT_NE(controls_[i].window, nullptr);
             e.control = &controls_[i];
+            // As the forms code does for every control it makes.
+            map_[i] = i;
+            doc_.control_map = map_;
         }
         return i;
     }
@@ -62,6 +65,7 @@ class FormControlsTest : public ::testing::Test {
     HWND parent_ = nullptr;
     Element elements_[16] = {};
     FormControl controls_[16] = {};
+    int32_t map_[16] = {};
     Document doc_ = {};
     WindowContext window_ = {};
 };
