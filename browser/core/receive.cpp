@@ -34,6 +34,16 @@ static void SetEnd(NetBuffer* b, int32_t count) {
     *b->end = 0;
 }
 
+int32_t NetBuf_ReceiveReady(NetBuffer* b) {
+    // Scripted receives (tests) stand in for the socket: nothing is taken past them.
+    if (!b || s_recvTask != Sock_RecvTask) return SOCK_NOT_READY;
+    int32_t n = Sock_ReceiveReady(b->socket, b->data, NETBUF_SIZE);
+    if (n == SOCK_NOT_READY) return n;
+    b->read = b->data;
+    SetEnd(b, n);
+    return n;
+}
+
 // Pushes a receive into the block; 1, or 0 (status -1) when memory runs out.
 static int PushReceive(WindowContext* window, NetBuffer* buffer, int32_t* status) {
     auto fill = [&](ReceiveParams& p) {

@@ -85,5 +85,8 @@ Stream* NetToText_New(Stream* next);
 // Rewrites a block in place and returns its new length.
 int16_t NetToText_Convert(char* bytes, int16_t length, int16_t* last_was_cr);
 
+// Fills the emptied block with what its socket has ready now, without a receive task: the
+// count (0: the peer closed), or SOCK_NOT_READY when a receive task must wait for more.
+int32_t NetBuf_ReceiveReady(NetBuffer* buffer);
 // Test seam: the socket receive task that NetBuf_RecvTask pushes (null restores Sock_RecvTask).
 void NetBuf_SetRecvTask(ThreadProc task);

@@ -19,6 +19,7 @@
 #include "browser/net/file.h"
 #include "browser/net/http.h"
 #include "browser/net/httpmsg.h"
+#include "browser/net/sock.h"
 #include "browser/shell/services.h"
 
 static const char* const s_moduleStepText = "Processing Server Response";
@@ -334,6 +335,8 @@ static int Http_FailBody(HttpState* s) {
     return Http_EndClosed(s, LOAD_FAILED);
 }
 
+enum { HTTP_READY_BLOCKS = 64 };
+
 int HTTP_ReceiveBody(WindowContext* window, HttpState* s) {
     Request* r = s->request;
     if (s->task_result < 0 || !s->head || !s->buffer) return Http_FailBody(s);
@@ -345,6 +348,10 @@ int HTTP_ReceiveBody(WindowContext* window, HttpState* s) {
         return HTTP_EndBody(s);
     }
     NetBuffer* b = s->buffer;
+    // Blocks the socket has ready go on in this step, a bounded number of them and for about
+    // 10 ms, so a fast peer costs few scheduler steps and the window keeps answering.
+    const DWORD started = GetTickCount();
+    int ready_blocks = 0;
     for (;;) {
         int32_t n = Http_Unread(b);
         if (length && (uint32_t)s->received + (uint32_t)n > length)
@@ -358,7 +365,15 @@ int HTTP_ReceiveBody(WindowContext* window, HttpState* s) {
         }
         if (length && (uint32_t)s->received >= length) break;
         // The next block moves into this one, so the kept connection's chain stays valid.
-        if (NetBuf_PullNext(b) < 0) break;
+        if (NetBuf_PullNext(b) >= 0) continue;
+        if (b->next || ++ready_blocks > HTTP_READY_BLOCKS || GetTickCount() - started >= 10) break;
+        int32_t got = NetBuf_ReceiveReady(b);
+        if (got == SOCK_NOT_READY) break;
+        if (got == 0) {
+            s->task_result = 0;
+            if (length && (uint32_t)s->received < length) return Http_FailBody(s);
+            return HTTP_EndBody(s);
+        }
     }
     if (length && (uint32_t)s->received >= length) return HTTP_EndBody(s);
     auto fill = [&](ReceiveParams& p) {

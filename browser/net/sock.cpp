@@ -8,6 +8,7 @@
 #include "browser/core/host.h"
 #include "browser/core/mem.h"
 #include "browser/core/thread.h"
+#include "browser/net/readahead.h"
 #include "browser/net/wsock.h"
 #include "browser/shell/services.h"
 
@@ -111,6 +112,7 @@ static void Sock_DiscardQueued(int32_t socket) {
 }
 
 void Sock_FreeSocketSlot(int32_t socket) {
+    ReadAhead_Discard(socket);  // the number may be handed to a new socket next
     for (SocketSlot& slot : s_slots) {
         if (slot.socket != socket || Slot_IsFree(slot)) continue;
         Thread* thread = slot.thread;
@@ -189,6 +191,7 @@ int32_t Sock_Create(int family, int type, int protocol) {
 void Sock_Close(int32_t socket) { WSock_CloseSocket((SOCKET)socket); }
 
 int Sock_Drain(int32_t socket) {
+    ReadAhead_Discard(socket);
     u_long nonBlocking = 1;
     WSock_IoctlSocket((SOCKET)socket, FIONBIO, &nonBlocking);
     char buffer[DRAIN_BUFFER];
@@ -200,6 +203,11 @@ int Sock_Drain(int32_t socket) {
         return WSock_GetLastError() == WSAEWOULDBLOCK ? 0 : -1;
     }
     return -1;
+}
+
+int32_t Sock_ReceiveReady(int32_t socket, char* buffer, int32_t length) {
+    int32_t n = ReadAhead_Receive(socket, buffer, length);
+    return n >= 0 ? n : SOCK_NOT_READY;
 }
 
 // Helpers shared by the tasks.
@@ -483,7 +491,7 @@ static int Recv_End(RecvRequest* r, int32_t result) {
 
 static int Recv_Read(RecvRequest* r) {
     int length = r->length < 0 ? 0 : r->length;
-    int n = WSock_Recv((SOCKET)r->socket, r->buffer, length, 0);
+    int n = ReadAhead_Receive(r->socket, r->buffer, length);
     if (n >= 0) return Recv_End(r, n);
     if (WouldBlock() && Sock_WaitSocket(r->socket)) return 1;
     return Recv_End(r, -1);
@@ -492,12 +500,20 @@ static int Recv_Read(RecvRequest* r) {
 int Sock_RecvTask(WindowContext*, int32_t state, void** data) {
     RecvRequest* r = static_cast<RecvRequest*>(*data);
     switch (state) {
-    case 0:
+    case 0: {
+        // Read first: only a socket that has nothing yet is registered for its notification
+        // (each registration and its cancel is a call into the network layer).
+        int n = ReadAhead_Receive(r->socket, r->buffer, r->length < 0 ? 0 : r->length);
+        if (n >= 0 || !WouldBlock()) {
+            *r->result_out = n >= 0 ? n : -1;
+            return THREAD_DONE;
+        }
         if (Register(r->socket, FD_READ | FD_CLOSE) != 0) {
             *r->result_out = -1;
             return THREAD_DONE;
         }
         return Recv_Read(r);
+    }
     case 1: {
         uint32_t word;
         int got = TakeWord(r->socket, &word);

@@ -100,6 +100,11 @@ void CALLBACK Sock_ConnectTimeout(HWND window, UINT message, UINT_PTR timer, DWO
 // A non-blocking TCP socket with linger off, entered in the open-socket table; -1 on failure.
 int32_t Sock_Create(int family, int type, int protocol);
 void Sock_Close(int32_t socket);
+// What the socket has for a receive now, without waiting: a byte count, 0 when the peer has
+// closed, or SOCK_NOT_READY when nothing is there yet or the read failed (a receive task then
+// finds out which).
+enum { SOCK_NOT_READY = -2 };
+int32_t Sock_ReceiveReady(int32_t socket, char* buffer, int32_t length);
 // Whether a kept connection can be reused: 0 when it is open and idle (whatever had arrived is
 // discarded), -1 when the peer closed it, on any other error, or when data keeps coming.
 int Sock_Drain(int32_t socket);
