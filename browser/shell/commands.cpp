@@ -15,6 +15,7 @@
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/progress.h"
+#include "browser/shell/winlist.h"
 
 static WindowContext* FrameContext(HWND frame) {
     return frame ? reinterpret_cast<WindowContext*>(GetWindowLongPtrA(frame, 0)) : nullptr;
@@ -110,23 +111,23 @@ LRESULT Cmd_Dispatch(HWND frame, int id, LPARAM lParam) {
         break;
     case CMD_OPEN_LOCAL: Dlg_OpenLocal(frame); break;
     case CMD_HOTLIST: HOTACTIVATE(frame, SW_SHOW, nullptr, nullptr); break;
+    case CMD_TILE: WinList_Tile(); break;
+    case CMD_CASCADE: WinList_Cascade(); break;
+    case CMD_NEXT_WINDOW: WinList_Activate(WinList_Next(frame)); break;
+    case CMD_SELECT_WINDOW: Dlg_SelectWindow(frame); break;
+    case CMD_ABOUT: Dlg_ShowAbout(frame); break;
     // Their dialogs and tool windows are not part of the program yet: Page Setup (8),
-    // Preferences (18), Helpers (19), History (23), Tile (28), Cascade (29), About
-    // (31), the next window (44), Select Window (56), the Window menu's entries (57 to 65) and
-    // the security modules' commands.
+    // Preferences (18), Helpers (19), History (23) and the security modules' commands.
     case CMD_PAGE_SETUP:
     case CMD_PREFERENCES:
     case CMD_HELPERS:
-    case CMD_HISTORY:
-    case CMD_TILE:
-    case CMD_CASCADE:
-    case CMD_ABOUT:
-    case CMD_NEXT_WINDOW:
-    case CMD_SELECT_WINDOW: break;
+    case CMD_HISTORY: break;
     default:
-        if ((id >= CMD_WINDOW_FIRST && id <= CMD_WINDOW_LAST) ||
-            (id >= CMD_SECURITY_FIRST && id <= CMD_SECURITY_LAST))
+        if (id >= CMD_WINDOW_FIRST && id <= CMD_WINDOW_LAST) {
+            WinList_SwitchTo(id, -1, frame);
             break;
+        }
+        if (id >= CMD_SECURITY_FIRST && id <= CMD_SECURITY_LAST) break;
         DefWindowProcA(frame, WM_COMMAND, (WPARAM)id, lParam);
     }
     return 0;
@@ -173,6 +174,7 @@ static const int kGreyedWhenBusy[] = {14, 22, 20, 21, 12, 13, 15, 16, 26, 27, 6,
 
 void Frame_InitMenu(HWND frame, HMENU menu) {
     WindowContext* window = FrameContext(frame);
+    WinList_BuildMenu(frame, menu, nullptr);
     DrawMenuBar(frame);
     if (Progress_GetLevel(window) <= 2) {
         if (window && window->doc_window) SendMessageA(window->doc_window, WM_INITMENU, (WPARAM)menu, 0);

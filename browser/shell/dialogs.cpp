@@ -26,6 +26,8 @@ void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save
     s_getSave = save ? save : GetSaveFileNameA;
 }
 
+BOOL Dlg_GetSaveFileName(OPENFILENAMEA* ofn) { return s_getSave(ofn); }
+
 static HINSTANCE Instance() { return App.instance ? App.instance : GetModuleHandleA(nullptr); }
 
 // The browser window whose frame is `owner`; null for other owners (the hidden window).

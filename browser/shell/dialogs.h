@@ -56,6 +56,10 @@ HWND Dlg_Prompt(HWND owner, const char* caption, const char* prompt, const char*
                 char* answer, int answer_size, void (*callback)(HWND owner));
 INT_PTR CALLBACK Dlg_PromptProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// The Select Window dialog over every window (all windows disabled while it is open); nothing
+// while another modal operation holds the modal lock.
+void Dlg_SelectWindow(HWND owner);
+
 // The Open Local file dialog; the chosen file is loaded into the frame's window. Does nothing
 // while another modal operation holds the modal lock.
 void Dlg_OpenLocal(HWND frame);
@@ -69,3 +73,17 @@ int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_
 // Test seam: the common dialog calls (null restores GetOpenFileNameA / GetSaveFileNameA).
 typedef BOOL(WINAPI* Dlg_FileDialogFunction)(OPENFILENAMEA* ofn);
 void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save);
+// GetSaveFileNameA, or the stand-in a test set.
+BOOL Dlg_GetSaveFileName(OPENFILENAMEA* ofn);
+
+// The About box (all windows disabled while it is open; one at a time).
+void Dlg_ShowAbout(HWND owner);
+// The Link Color picker over `owner` (1095 the link colour, 1096 the visited one). It posts
+// 1354 (which, or 0 when cancelled; the colour) to the owner when it closes. The dialog or 0.
+HWND Dlg_ShowLinkColor(HWND owner, COLORREF colour, int which);
+// The Support Information dialog over `owner`; the dialog or 0.
+HWND Dlg_SupportInfo(HWND owner);
+// The Support Information report as it is saved, from the dialog's texts. 1, or 0 when the
+// file could not be written (reported).
+int Dlg_SaveSupportReport(HWND dlg, const char* path);
+enum { WM_DIALOG_RESULT = WM_USER + 330 };

@@ -13,6 +13,7 @@
 #include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
+#include "browser/shell/dialogs.h"
 #include "browser/shell/docwin.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/winlist.h"
@@ -87,13 +88,7 @@ void App_BroadcastSysColor() {
 
 // ---- Messages.
 
-// The context of the topmost browser frame in the Z order, or null.
-static WindowContext* Hidden_TopFrameContext() {
-    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
-        for (WindowContext* w = App.window_list; w; w = w->next)
-            if (w->frame == h) return w;
-    return nullptr;
-}
+static WindowContext* Hidden_TopFrameContext() { return WinList_TopFrameContext(); }
 
 static void Hidden_OnCreate(HWND hwnd) {
     HMENU system = GetSystemMenu(hwnd, FALSE);
@@ -146,7 +141,7 @@ static void Hidden_OnInitMenuPopup() {
         AppendMenuA(s_window, MF_SEPARATOR, 0, nullptr);
         s_windowNeedsFixedItems = false;
     }
-    // The window entries come from the window list's menu builder, which is later work.
+    WinList_BuildMenu(nullptr, s_window, nullptr);
 }
 
 static LRESULT Hidden_OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
@@ -164,16 +159,24 @@ static LRESULT Hidden_OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         GDOC_OpenURLInNewWindow(nullptr, nullptr);
         return 0;
     }
-    if (id == CMD_TILE || id == CMD_CASCADE) return 1;  // arranging windows is later work
+    if (id == CMD_TILE || id == CMD_CASCADE) {
+        if (id == CMD_TILE)
+            WinList_Tile();
+        else
+            WinList_Cascade();
+        return 1;
+    }
     // The rest act on the topmost browser frame, and do nothing without one.
     WindowContext* top = Hidden_TopFrameContext();
     if (!top) return 0;
     WinList_Activate(top->frame);
     if (id == CMD_HELP) App_ShowHelp(top->frame);
+    if (id >= CMD_WINDOW_FIRST && id <= CMD_WINDOW_LAST) WinList_SwitchTo((int)id, (int)id, top->frame);
+    if (id == CMD_SELECT_WINDOW) Dlg_SelectWindow(top->frame);
+    if (id == CMD_ABOUT) Dlg_ShowAbout(top->frame);
     // The frame's own commands: the URL prompt and the file dialog open over it.
     if (id == CMD_OPEN_URL || id == CMD_OPEN_LOCAL) Cmd_Dispatch(top->frame, (int)id, 0);
-    // The Hotlist tool window, About, Select Window and the window entries need windows that
-    // are later work: the frame is only brought forward.
+    // The Hotlist tool window is later work: the frame is only brought forward.
     return 0;
 }
 
