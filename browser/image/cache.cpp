@@ -123,7 +123,8 @@ int Image_ResetDocumentImages(Document* doc, int release_maps) {
         Element* el = &doc->elements[i];
         if (el->kind != ELE_IMAGE && el->kind != ELE_IMAGE_INPUT) continue;
         ImageEntry* e = el->image;
-        if (e && !(e->flags & (IMG_NOT_LOADED | IMG_KEEP))) {
+        // A decoder that is still writing an entry's bits (for any window) keeps them.
+        if (e && !(e->flags & (IMG_NOT_LOADED | IMG_KEEP | IMG_FETCHING))) {
             Image_FreeBits(e);
             e->width = e->height = 0;
             e->flags = IMG_NOT_LOADED;

@@ -1,0 +1,6 @@
+// The XBM image stream: converter from image/x-xbitmap to www/inline_image.
+#pragma once
+#include "browser/core/stream.h"
+
+Stream* XBM_NewStreamImpl(WindowContext* window, Request* request, void* extra, Atom type,
+                          Atom format, Stream* sink);
