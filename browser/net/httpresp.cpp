@@ -335,7 +335,7 @@ static int Http_FailBody(HttpState* s) {
     return Http_EndClosed(s, LOAD_FAILED);
 }
 
-enum { HTTP_READY_BLOCKS = 64 };
+enum { HTTP_READY_BLOCKS = 256 };
 
 int HTTP_ReceiveBody(WindowContext* window, HttpState* s) {
     Request* r = s->request;

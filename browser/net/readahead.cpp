@@ -6,10 +6,10 @@
 #include "browser/net/wsock.h"
 
 namespace {
-// 64 KB a socket: under Wine a call into the network layer costs about as much for 64 KB as
+// 256 KB a socket: under Wine a call into the network layer costs about as much for 256 KB as
 // for 4 KB. The buffers are the layer's own (not counted blocks): without one a socket reads
 // straight into the caller's block.
-enum { READ_AHEAD_SIZE = 65536, READ_AHEAD_SOCKETS = 16 };
+enum { READ_AHEAD_SIZE = 262144, READ_AHEAD_SOCKETS = 16 };
 
 struct ReadAhead {
     int32_t socket;  // 0: free
