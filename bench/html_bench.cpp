@@ -3,7 +3,8 @@
 //   format       no layout (Reformat_Handling 0, no document window)
 //   layout       one layout when the page is complete, 600 pixels wide
 //   progressive  a layout after each 4 KB block (Reformat_Handling 1), 600 pixels wide
-// Forms, tables and the other modules a page reaches beyond these are the tests' stand-ins.
+// The shell and the modules that are not built answer through their tables' defaults, as they
+// would for a window that shows nothing.
 #include <windows.h>
 
 #include <cstdio>
@@ -22,19 +23,7 @@
 #include "browser/html/layout.h"
 #include "browser/html/style.h"
 #include "browser/image/image.h"
-#include "browser/shell/app.h"
-#include "browser/shell/prefs.h"
-#include "support/doc_doubles.h"
-#include "support/doubles.h"
-#include "support/fmt_doubles.h"
-
-// The stand-ins log their calls; a page of several MB would fill the address space with them.
-static void ClearStandInLogs() {
-    fmtdoubles::calls.clear();
-    doubles::progress.clear();
-    doubles::errors.clear();
-    doubles::globe.clear();
-}
+#include "browser/shell/services.h"
 
 static std::string ReadPage(const char* path) {
     std::string s;
@@ -88,7 +77,6 @@ int main(int argc, char** argv) {
         for (size_t at = 0; at < page.size(); at += 4096) {
             size_t n = page.size() - at < 4096 ? page.size() - at : 4096;
             s->isa->put_block(s, page.data() + at, (int32_t)n);
-            if ((at / 4096) % 64 == 0) ClearStandInLogs();
         }
         s->isa->free(s);
         // The document window lays a page out when it is first painted.
@@ -101,7 +89,6 @@ int main(int argc, char** argv) {
         Win_FreeDocuments(w);
         Hash_Init(&w->doc_cache);
         Image_CacheFlush();
-        ClearStandInLogs();
     }
     double mb = page.size() / (1024.0 * 1024.0);
     printf("navora %s: %.2f MB in %.3f s (best of %d): %.2f MB/s, %ld elements\n", mode.c_str(),
