@@ -1,4 +1,4 @@
-"""GUI scenarios of the agent programs' shared classes, run by gui_test.py (register()). They
+"""GUI scenarios of the agent programs' shared classes, run by gui_test.py (SCENARIOS). They
 drive the agentshow test program (tests/agents/common/agentshow.cpp) in the X11 Wine prefix."""
 import os
 import subprocess
@@ -119,13 +119,8 @@ def scenario_colour_combo_and_numeric_edit(gui, ctx, display):
         show.stop_server()
 
 
-def register(gui):
-    """Adds the scenarios to gui_test.py's list; `gui` is that module."""
-    def bind(function, name):
-        def run(ctx, display):
-            return function(gui, ctx, display)
-        run.__name__ = name
-        gui.scenario(run)
-
-    bind(scenario_broadcasts_pass_a_hung_window, "agent_registry_broadcasts_pass_a_hung_window")
-    bind(scenario_colour_combo_and_numeric_edit, "agent_colour_combo_and_numeric_edit_in_a_dialog")
+# The scenarios, each called with gui_test.py itself as `gui`, and their names.
+SCENARIOS = [
+    (scenario_broadcasts_pass_a_hung_window, "agent_registry_broadcasts_pass_a_hung_window"),
+    (scenario_colour_combo_and_numeric_edit, "agent_colour_combo_and_numeric_edit_in_a_dialog"),
+]
