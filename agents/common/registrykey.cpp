@@ -206,6 +206,7 @@ struct Exporter {
   CFile* file = nullptr;  // null while only checking whether the old text can hold the tree
   bool bracketed = false;
   bool fits = true;
+  bool complete = true;  // no form holds a key name with a line break: such a key is left out
 
   static CString Quoted(const CString& value) {
     if (value.FindOneOf("\r\n") >= 0) {
@@ -241,6 +242,10 @@ struct Exporter {
     for (DWORD i = 0;; ++i) {
       CString name = SubKeyName(hKey, i, result);
       if (name.IsEmpty()) break;
+      if (name.FindOneOf("\r\n") >= 0) {
+        complete = false;
+        continue;
+      }
       if (name.FindOneOf(" \t") >= 0) fits = false;
       HKEY child;
       if (RegOpenKeyA(hKey, name, &child) != ERROR_SUCCESS) return false;
@@ -274,7 +279,7 @@ BOOL CRegistryKey::ExportRegistry(LPCSTR lpszFile) {
     file.Write((LPCSTR)head, head.GetLength());
     bool ok = exporter.Tree(m_hKey, m_strOpenPath);
     file.Close();
-    return ok;
+    return ok && exporter.complete;
   } catch (const CFileException&) {
     file.Abort();
     return FALSE;

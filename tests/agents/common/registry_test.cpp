@@ -264,6 +264,16 @@ TEST_F(BackupTest, ATreeTheOldTextCannotHoldIsWrittenBracketedAndRestoredWhole) 
   DeleteFileA(again);
   CRegistryKey closed(root);
   EXPECT_FALSE(closed.ExportRegistry(file)) << "no key open";
+
+  // A key name with a line break fits no form: it is left out and the export says so.
+  SetDefault(root + "\\Agents\\two\nlines", "x");
+  CRegistryKey key(root);
+  ASSERT_EQ(key.Open(""), ERROR_SUCCESS);
+  EXPECT_FALSE(key.ExportRegistry(file));
+  std::string partial = Body(ReadFile(file));
+  EXPECT_EQ(partial.find("two\nlines"), std::string::npos);
+  EXPECT_NE(partial.find("\\Agents\\Plain\\component]"), std::string::npos);
+  DeleteFileA(file);
 }
 
 }  // namespace
