@@ -24,10 +24,13 @@ CString ProgramDirectory() {
 bool StartsWithRegedit(const CString& path) {
   FILE* f = fopen(path, "rb");
   if (!f) return false;
-  char head[9] = "";
-  size_t n = fread(head, 1, 8, f);
+  char head[10] = "";
+  size_t n = fread(head, 1, 9, f);
   fclose(f);
-  return n >= 7 && std::strncmp(head, "REGEDIT", 7) == 0 && (n == 7 || head[7] == '\n' || head[7] == '\r');
+  if (n < 7 || std::strncmp(head, "REGEDIT", 7) != 0) return false;
+  // The export's bracketed form starts "REGEDIT4".
+  size_t end = (n >= 8 && head[7] == '4') ? 8 : 7;
+  return n == end || head[end] == '\n' || head[end] == '\r';
 }
 }  // namespace
 

@@ -8,5 +8,5 @@ CString ResolveBackupFile(LPCSTR lpszFile);
 
 // Replaces the tree at lpszRootPath (below HKEY_CLASSES_ROOT) by the backup's: the tree is
 // deleted and regedit imports the file, waited for. FALSE, with nothing deleted, when there is
-// no backup or it is not a REGEDIT file; FALSE when regedit fails or leaves no tree.
+// no backup or it is not a REGEDIT (or REGEDIT4) file; FALSE when regedit fails or leaves no tree.
 BOOL RestoreRegistry(LPCSTR lpszFile, LPCSTR lpszRootPath);

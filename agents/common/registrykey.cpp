@@ -196,17 +196,44 @@ BOOL CRegistryKey::WriteMap(const CMapStringToString& map, LPCSTR lpszSubKey) {
 // The REGEDIT text: "REGEDIT", a ";" line with the time, then one line per key below the open
 // key, each key's subtree before its own line:
 //   HKEY_CLASSES_ROOT\<open key>\<names down to the key> = <default value>\n
-// regedit reads the key up to the first blank and the value to the end of the line, so a key
-// name with a blank or a value with a line break cannot be written: such a key (and its
-// subtree) is left out and the export reports failure.
+// regedit reads such a key only up to its first blank or tab and the value to the end of the
+// line. A tree with a key name of that kind or a value with a line break is therefore written
+// in regedit's bracketed form instead ("REGEDIT4", "[HKEY_CLASSES_ROOT\...]", "@=" with the
+// value quoted, or as ANSI bytes when it holds a line break), in the same order, so that
+// nothing is left out of the backup.
 namespace {
 struct Exporter {
-  CFile& file;
-  bool complete = true;
+  CFile* file = nullptr;  // null while only checking whether the old text can hold the tree
+  bool bracketed = false;
+  bool fits = true;
+  bool complete = true;  // no form holds a key name with a line break: such a key is left out
 
-  void Line(const CString& path, const CString& value) {
-    CString line = "HKEY_CLASSES_ROOT\\" + path + " = " + value + "\n";
-    file.Write((LPCSTR)line, line.GetLength());
+  static CString Quoted(const CString& value) {
+    if (value.FindOneOf("\r\n") >= 0) {
+      CString bytes = "hex(1):";
+      char hex[4];
+      for (int i = 0; i < value.GetLength(); ++i) {
+        wsprintfA(hex, "%02x,", (unsigned char)value[i]);
+        bytes += hex;
+      }
+      return bytes + "00";
+    }
+    CString text = "\"";
+    for (int i = 0; i < value.GetLength(); ++i) {
+      if (value[i] == '\\' || value[i] == '"') text += '\\';
+      text += value[i];
+    }
+    return text + "\"";
+  }
+
+  void Key(const CString& path, const CString& value) {
+    if (!file) {
+      if (value.FindOneOf("\r\n") >= 0) fits = false;
+      return;
+    }
+    CString text = bracketed ? "\n[HKEY_CLASSES_ROOT\\" + path + "]\n@=" + Quoted(value) + "\n"
+                             : "HKEY_CLASSES_ROOT\\" + path + " = " + value + "\n";
+    file->Write((LPCSTR)text, text.GetLength());
   }
 
   // FALSE when a subkey cannot be opened.
@@ -215,10 +242,11 @@ struct Exporter {
     for (DWORD i = 0;; ++i) {
       CString name = SubKeyName(hKey, i, result);
       if (name.IsEmpty()) break;
-      if (name.FindOneOf(" \t\r\n") >= 0) {
+      if (name.FindOneOf("\r\n") >= 0) {
         complete = false;
         continue;
       }
+      if (name.FindOneOf(" \t") >= 0) fits = false;
       HKEY child;
       if (RegOpenKeyA(hKey, name, &child) != ERROR_SUCCESS) return false;
       CString childPath = path + "\\" + name;
@@ -227,8 +255,7 @@ struct Exporter {
       ReadDefault(child, nullptr, value);
       RegCloseKey(child);
       if (!ok) return false;
-      if (value.FindOneOf("\r\n") >= 0) complete = false;
-      else Line(childPath, value);
+      Key(childPath, value);
     }
     return true;
   }
@@ -240,10 +267,16 @@ BOOL CRegistryKey::ExportRegistry(LPCSTR lpszFile) {
   CFile file;
   if (!file.Open(lpszFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) return FALSE;
   try {
-    CString head = "REGEDIT\n;" +
+    Exporter exporter;
+    if (!exporter.Tree(m_hKey, m_strOpenPath)) {
+      file.Close();
+      return FALSE;
+    }
+    exporter.file = &file;
+    exporter.bracketed = !exporter.fits;
+    CString head = (exporter.bracketed ? "REGEDIT4\n;" : "REGEDIT\n;") +
                    FormatTime(LoadAgentString(IDS_BACKUP_TIME_FORMAT, kBackupTimeFormat), CTime::GetCurrentTime()) + "\n";
     file.Write((LPCSTR)head, head.GetLength());
-    Exporter exporter{file};
     bool ok = exporter.Tree(m_hKey, m_strOpenPath);
     file.Close();
     return ok && exporter.complete;

@@ -25,6 +25,16 @@ def scenario(function):
     return function
 
 
+def scenarios_of(module, pairs):
+    """Adds a module's scenarios, each called as function(this module, ctx, display), under
+    the given names."""
+    for function, name in pairs:
+        def run(ctx, display, function=function):
+            return function(sys.modules[__name__], ctx, display)
+        run.__name__ = name
+        scenario(run)
+
+
 class Skip(Exception):
     pass
 
@@ -587,7 +597,9 @@ def reference_pages_draw_like_their_pages(ctx, display):
             browser.stop_server()
 
 import hotlist_gui  # noqa: E402
-hotlist_gui.register(sys.modules[__name__])
+import agents_gui  # noqa: E402
+scenarios_of(hotlist_gui, hotlist_gui.SCENARIOS)
+scenarios_of(agents_gui, agents_gui.SCENARIOS)
 import shell_windows_gui  # noqa: E402
 shell_windows_gui.register(sys.modules[__name__])
 

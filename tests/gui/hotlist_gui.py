@@ -1,4 +1,4 @@
-"""GUI scenarios of the hotlist DLL's window and dialogs, run by gui_test.py (register()).
+"""GUI scenarios of the hotlist DLL's window and dialogs, run by gui_test.py (SCENARIOS).
 They drive navora.exe as the other scenarios do and reach the hotlist window through the
 hotctl helper (hotctl.cpp) in the same Wine prefix."""
 import os
@@ -253,13 +253,8 @@ def scenario_edit_copy_delete_import(gui, ctx, display):
         browser.stop_server()
 
 
-def register(gui):
-    """Adds the scenarios to gui_test.py's list; `gui` is that module."""
-    def bind(function, name):
-        def run(ctx, display):
-            return function(gui, ctx, display)
-        run.__name__ = name
-        gui.scenario(run)
-
-    bind(scenario_add_move_goto_and_save, "hotlist_window_adds_moves_goes_to_and_saves")
-    bind(scenario_edit_copy_delete_import, "hotlist_dialogs_edit_copy_delete_and_import")
+# The scenarios, each called with gui_test.py itself as `gui`, and their names.
+SCENARIOS = [
+    (scenario_add_move_goto_and_save, "hotlist_window_adds_moves_goes_to_and_saves"),
+    (scenario_edit_copy_delete_import, "hotlist_dialogs_edit_copy_delete_and_import"),
+]

@@ -233,21 +233,47 @@ TEST_F(BackupTest, RestoreFallsBackToTheFirstBackupAndRefusesWhatIsNoBackup) {
   DeleteFileA(junk);
 }
 
-TEST_F(BackupTest, WhatTheTextCannotHoldIsLeftOutAndReported) {
+TEST_F(BackupTest, ATreeTheOldTextCannotHoldIsWrittenBracketedAndRestoredWhole) {
+  // regedit's old text ends a key name at its first blank and a value at the line's end.
   SetDefault(root + "\\Agents\\My Travel\\component", "my travel.stp");
+  SetDefault(root + "\\Agents\\My Travel\\x]y", "\"q\" \\ back");
   SetDefault(root + "\\Agents\\Plain\\component", "plain.stp");
-  SetDefault(root + "\\Multi", "line one\nline two");
-  CString file = ExeDir() + "partial.reg";
+  SetDefault(root + "\\Multi", "line one\r\nline two");
+  CString file = Export("bracketed.reg");
+  std::string text = ReadFile(file);
+  ASSERT_EQ(text.compare(0, 10, "REGEDIT4\n;"), 0);
+  std::string prefix = "[HKEY_CLASSES_ROOT\\" + root.str();
+  std::string body = Body(text);
+  std::string expected =
+      "\n" + prefix + "\\Agents\\My Travel\\component]\n@=\"my travel.stp\"\n" +
+      "\n" + prefix + "\\Agents\\My Travel\\x]y]\n@=\"\\\"q\\\" \\\\ back\"\n" +
+      "\n" + prefix + "\\Agents\\My Travel]\n@=\"\"\n" +
+      "\n" + prefix + "\\Agents\\Plain\\component]\n@=\"plain.stp\"\n" +
+      "\n" + prefix + "\\Agents\\Plain]\n@=\"\"\n" +
+      "\n" + prefix + "\\Agents]\n@=\"\"\n" +
+      "\n" + prefix + "\\Multi]\n@=hex(1):6c,69,6e,65,20,6f,6e,65,0d,0a,6c,69,6e,65,20,74,77,6f,00\n";
+  EXPECT_EQ(body, expected);
+
+  SetDefault(root + "\\Added", "x");
+  ASSERT_TRUE(RestoreRegistry(file, root));
+  HKEY h;
+  EXPECT_NE(RegOpenKeyA(HKEY_CLASSES_ROOT, root + "\\Added", &h), ERROR_SUCCESS) << "merged, not replaced";
+  CString again = Export("bracketed_again.reg");
+  EXPECT_EQ(Body(ReadFile(again)), body);
+  DeleteFileA(file);
+  DeleteFileA(again);
+  CRegistryKey closed(root);
+  EXPECT_FALSE(closed.ExportRegistry(file)) << "no key open";
+
+  // A key name with a line break fits no form: it is left out and the export says so.
+  SetDefault(root + "\\Agents\\two\nlines", "x");
   CRegistryKey key(root);
   ASSERT_EQ(key.Open(""), ERROR_SUCCESS);
   EXPECT_FALSE(key.ExportRegistry(file));
-  std::string body = Body(ReadFile(file));
-  EXPECT_NE(body.find("\\Agents\\Plain\\component = plain.stp\n"), std::string::npos);
-  EXPECT_EQ(body.find("My Travel"), std::string::npos);
-  EXPECT_EQ(body.find("line one"), std::string::npos);
+  std::string partial = Body(ReadFile(file));
+  EXPECT_EQ(partial.find("two\nlines"), std::string::npos);
+  EXPECT_NE(partial.find("\\Agents\\Plain\\component]"), std::string::npos);
   DeleteFileA(file);
-  CRegistryKey closed(root);
-  EXPECT_FALSE(closed.ExportRegistry(file)) << "no key open";
 }
 
 }  // namespace
