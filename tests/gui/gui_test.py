@@ -586,6 +586,25 @@ def reference_pages_draw_like_their_pages(ctx, display):
             browser.kill()
             browser.stop_server()
 
+@scenario
+def select_lists_show_their_size_in_rows(ctx, display):
+    with testsite.Site() as site:
+        browser, window = browse(ctx, display, render_pairs.INI)
+        try:
+            pair = render_pairs.SELECT
+            window = load_typed_url(browser, site.url(pair.path), pair.title)
+            settled_grab(browser, rect(ctx, browser, DOC_WINDOW),
+                         os.path.join(ctx.artifacts, f"select-{driver.timestamp()}.png"))
+            result = ctx.ctl(browser, "lists")
+            check(result.returncode == 0, "no document window")
+            lists = [int(v) for v in result.stdout.split()]
+            check(lists == [render_pairs.SELECT_ROWS, 5],
+                  f"the list shows (rows, items) {lists}, not {render_pairs.SELECT_ROWS} of 5")
+        finally:
+            browser.kill()
+            browser.stop_server()
+
+
 import hotlist_gui  # noqa: E402
 hotlist_gui.register(sys.modules[__name__])
 
