@@ -544,6 +544,18 @@ def settled_grab(browser, area, path, timeout=30):
         last = pixels
 
 
+def stale_right_strip(path):
+    """What is wrong with the strip at the document window's right edge, where a vertical bar
+    would stand, in a screenshot of a page that needs none; "" when the strip shows the page's
+    background as the left margin does. A strip not drawn anew keeps the page before."""
+    width, height, rows = driver.pixels(path)
+    for y in (6, height - 8):
+        left, right = rows[y][6], rows[y][width - 8]
+        if left != right:
+            return f"at height {y} the right edge shows {right}, the left margin {left}"
+    return ""
+
+
 @scenario
 def reference_pages_draw_like_their_pages(ctx, display):
     with testsite.Site() as site:
@@ -568,6 +580,10 @@ def reference_pages_draw_like_their_pages(ctx, display):
                 if driver.raw_pixels(page) == driver.raw_pixels(blank):
                     failures.append(f"{pair.name}: the page shows nothing ({page})")
                     continue
+                for shot in (page, reference):
+                    stale = stale_right_strip(shot)
+                    if stale:
+                        failures.append(f"{shot}: {stale}")
                 if pair.background:
                     at = (4 * (area[2] - area[0]) + 4) * 3
                     seen = "#%02X%02X%02X" % tuple(driver.raw_pixels(page)[at:at + 3])
