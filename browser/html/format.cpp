@@ -143,10 +143,13 @@ static bool Fmt_OpenRun(FormatterState* s) {
 }
 
 // Appends one character to the open run. A full run (its length is 16 bits) goes on in a new
-// run of the same look.
+// run of the same look, and so does a run that no longer ends the pool: a SELECT's chosen
+// option, for one, is stored in the pool while the blank before its first OPTION is open.
 static void Fmt_AppendChar(FormatterState* s, char c) {
     Document* d = s->document;
-    if (d->elements[s->current_element].text_length >= 0xFFFF) {
+    const Element* run = &d->elements[s->current_element];
+    if (run->text_length >= 0xFFFF ||
+        run->text_offset + run->text_length != Pool_Length(&d->pool)) {
         s->text_run_open = 0;
         if (!Fmt_OpenRun(s)) return;
     }

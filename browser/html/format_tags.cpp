@@ -49,7 +49,36 @@ static int Fmt_HexValue(char c) {
     return -1;
 }
 
+// Pages name these colours instead of writing their values; any other word falls to the
+// hexadecimal reading below.
+static bool Fmt_NamedColor(const char* text, uint32_t* rgb) {
+    static const struct {
+        const char* name;
+        uint32_t rgb;
+    } kNames[] = {
+        {"black", 0x000000}, {"silver", 0xC0C0C0}, {"gray", 0x808080},   {"white", 0xFFFFFF},
+        {"maroon", 0x800000}, {"red", 0xFF0000},   {"purple", 0x800080}, {"fuchsia", 0xFF00FF},
+        {"green", 0x008000}, {"lime", 0x00FF00},   {"olive", 0x808000},  {"yellow", 0xFFFF00},
+        {"navy", 0x000080},  {"blue", 0x0000FF},   {"teal", 0x008080},   {"aqua", 0x00FFFF},
+    };
+    if (!text) return false;
+    const char* begin = text;
+    while (*begin && (unsigned char)*begin <= ' ') ++begin;
+    size_t length = strlen(begin);
+    while (length > 0 && (unsigned char)begin[length - 1] <= ' ') --length;
+    for (const auto& entry : kNames) {
+        if (strlen(entry.name) == length && Str_CaseCmpN(begin, entry.name, (int32_t)length) == 0) {
+            *rgb = entry.rgb;
+            return true;
+        }
+    }
+    return false;
+}
+
 uint32_t Fmt_ParseColor(const char* text) {
+    uint32_t named;
+    if (Fmt_NamedColor(text, &named))
+        return Color_PaletteRGB((named >> 16) & 0xFF, (named >> 8) & 0xFF, named & 0xFF);
     const char* p = text;
     while (p && *p && Fmt_HexValue(*p) < 0) ++p;
     if (!p || !*p) return Color_PaletteRGB(0, 0, 0);

@@ -289,6 +289,18 @@ static FormControl* Form_CurrentSelect(FormatterState* s, Element** select) {
     return e ? e->control : nullptr;
 }
 
+// The height at which a list shows `rows` whole items inside its border: a list drops the item
+// its client area cannot hold whole, so rows × the character height alone shows one fewer.
+static int64_t Form_ListHeight(HWND list, int32_t rows) {
+    LRESULT item = SendMessageA(list, LB_GETITEMHEIGHT, 0, 0);
+    if (item == LB_ERR || item <= 0) item = Form_Metrics(list).h;
+    int64_t inside = (int64_t)(rows < 0 ? 0 : rows) * item;
+    RECT r = {0, 0, 0, (LONG)(inside > 32767 ? 32767 : inside)};
+    AdjustWindowRectEx(&r, (DWORD)GetWindowLongA(list, GWL_STYLE), FALSE,
+                       (DWORD)GetWindowLongA(list, GWL_EXSTYLE));
+    return (int64_t)r.bottom - r.top;
+}
+
 void Form_BeginSelect(FormatterState* s, const char* name, int multiple, const char* size) {
     if (!s || !s->document) return;
     Document* d = s->document;
@@ -314,7 +326,7 @@ void Form_BeginSelect(FormatterState* s, const char* name, int multiple, const c
             GDOC_SubclassCombo(h);
         } else {
             GDOC_SubclassList(h);
-            Form_Size(h, 0, (int64_t)rows * Form_Metrics(h).h);
+            Form_Size(h, 0, Form_ListHeight(h, rows));
         }
     }
     s->in_select = 1;

@@ -303,8 +303,13 @@ void Layout_Reformat(WindowContext* window) {
     Scroll_UpdateBars(window);
 
     if (doc->last_valid_line != entry_valid) {
-        // What lies below the old end of the layout is drawn anew.
+        // What lies below the old end of the layout is drawn anew, across the whole client
+        // area: the view leaves room for a vertical bar, and without one the strip it keeps
+        // would still show the page before.
         Rect32 r = view;
+        RECT client;
+        if (GetClientRect(window->doc_window, &client) && client.right > r.right)
+            r.right = client.right;
         if (entry_valid >= 0 && doc->lines && entry_valid < doc->line_capacity) {
             int64_t top = (int64_t)doc->lines[entry_valid].bottom - window->v_pos;
             if (top > r.top) r.top = Layout_Add(top, 0);

@@ -61,9 +61,8 @@ static const StreamClass kSGMLParserClass = {
     SGML_PutBlock,
 };
 
-static bool IsNameChar(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+static bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+static bool IsNameChar(unsigned char c) { return IsLetter(c) || (c >= '0' && c <= '9'); }
 static bool IsBlank(unsigned char c) { return c <= 32; }
 
 // ---- The name buffer. A character that cannot be stored is lost; nothing is written past
@@ -86,11 +85,12 @@ static const char* BufText(SGMLParser* p) {
     return b->data;
 }
 
-// The leading decimal digits of `s` modulo 256; none gives 0. Taken digit by digit, so a digit
-// string of any length gives the right character and cannot overflow.
-static int LeadingDecimalMod256(const char* s) {
+// The value of the leading decimal digits of `s` (none gives 0), or -1 when it is above 255:
+// such a reference names a character this single-byte text cannot hold.
+static int LeadingDecimalByte(const char* s) {
     int n = 0;
-    for (; *s >= '0' && *s <= '9'; ++s) n = (n * 10 + (*s - '0')) % 256;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        if ((n = n * 10 + (*s - '0')) > 255) return -1;
     return n;
 }
 
@@ -212,9 +212,9 @@ static int SGML_ResolveEntity(SGMLParser* p) {
     char numeric[2] = {0, 0};
     const char* replacement;
     if (reference[1] == '#') {
-        // Tested after the modulo: a code such as 256 would put a zero into the value.
-        numeric[0] = (char)LeadingDecimalMod256(reference + 2);
-        if (!numeric[0]) return 0;
+        int code = LeadingDecimalByte(reference + 2);
+        if (code <= 0) return 0;
+        numeric[0] = (char)code;
         replacement = numeric;
     } else {
         int32_t entity = Dtd_FindEntity(p->dtd, reference + 1);
@@ -295,6 +295,12 @@ static Step Process(SGMLParser* p, char c) {
         LiteralEndTag(p, c);
         return CONSUMED;
     case S_TAG_NAME: {
+        if (BufLength(p) == 0 && !IsLetter(u) && c != '/' && c != '!' && c != '?') {
+            // "a < b": no tag can begin here, so the '<' was text.
+            PutChar(p, '<');
+            p->state = S_TEXT;
+            return AGAIN;
+        }
         if (IsNameChar(u)) {
             BufAdd(p, c);
         } else if (c == '!') {
@@ -423,10 +429,17 @@ static Step Process(SGMLParser* p, char c) {
         if (IsNameChar(u)) {
             BufAdd(p, c);
         } else {
-            // Tested after the modulo: a code such as 256 would put a zero into the text.
-            int code = LeadingDecimalMod256(BufText(p));
-            if (code) PutChar(p, (char)code);
+            const char* digits = BufText(p);
+            int code = LeadingDecimalByte(digits);
             p->state = S_TEXT;
+            if (code < 0) {
+                // Shown as written, with the character that ended it.
+                PutChar(p, '&');
+                PutChar(p, '#');
+                for (const char* d = digits; *d; ++d) PutChar(p, *d);
+                return AGAIN;
+            }
+            if (code) PutChar(p, (char)code);
         }
         return CONSUMED;
     case S_END_TAG_NAME:
@@ -510,8 +523,8 @@ int16_t SGML_PutCharacter(Stream* stream, char c) {
         // The source copy gets CR LF line ends; the tokenizer sees the CR alone.
         if (c == 13 && !PutSource(p, "\n")) return 0;
     }
-    // Only a reference state hands the character on, and the text and value states it hands
-    // it to always keep it; the bound is a guard.
+    // Only a reference state, or a '<' that begins no tag, hands the character on, and the
+    // text and value states it hands it to always keep it; the bound is a guard.
     for (int pass = 0; pass < 3 && Process(p, c) == AGAIN; ++pass) {
     }
     return 1;

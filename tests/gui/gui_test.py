@@ -554,6 +554,18 @@ def settled_grab(browser, area, path, timeout=30):
         last = pixels
 
 
+def stale_right_strip(path):
+    """What is wrong with the strip at the document window's right edge, where a vertical bar
+    would stand, in a screenshot of a page that needs none; "" when the strip shows the page's
+    background as the left margin does. A strip not drawn anew keeps the page before."""
+    width, height, rows = driver.pixels(path)
+    for y in (6, height - 8):
+        left, right = rows[y][6], rows[y][width - 8]
+        if left != right:
+            return f"at height {y} the right edge shows {right}, the left margin {left}"
+    return ""
+
+
 @scenario
 def reference_pages_draw_like_their_pages(ctx, display):
     with testsite.Site() as site:
@@ -578,6 +590,10 @@ def reference_pages_draw_like_their_pages(ctx, display):
                 if driver.raw_pixels(page) == driver.raw_pixels(blank):
                     failures.append(f"{pair.name}: the page shows nothing ({page})")
                     continue
+                for shot in (page, reference):
+                    stale = stale_right_strip(shot)
+                    if stale:
+                        failures.append(f"{shot}: {stale}")
                 if pair.background:
                     at = (4 * (area[2] - area[0]) + 4) * 3
                     seen = "#%02X%02X%02X" % tuple(driver.raw_pixels(page)[at:at + 3])
@@ -595,6 +611,25 @@ def reference_pages_draw_like_their_pages(ctx, display):
         finally:
             browser.kill()
             browser.stop_server()
+
+@scenario
+def select_lists_show_their_size_in_rows(ctx, display):
+    with testsite.Site() as site:
+        browser, window = browse(ctx, display, render_pairs.INI)
+        try:
+            pair = render_pairs.SELECT
+            window = load_typed_url(browser, site.url(pair.path), pair.title)
+            settled_grab(browser, rect(ctx, browser, DOC_WINDOW),
+                         os.path.join(ctx.artifacts, f"select-{driver.timestamp()}.png"))
+            result = ctx.ctl(browser, "lists")
+            check(result.returncode == 0, "no document window")
+            lists = [int(v) for v in result.stdout.split()]
+            check(lists == [render_pairs.SELECT_ROWS, 5],
+                  f"the list shows (rows, items) {lists}, not {render_pairs.SELECT_ROWS} of 5")
+        finally:
+            browser.kill()
+            browser.stop_server()
+
 
 import hotlist_gui  # noqa: E402
 import agents_gui  # noqa: E402

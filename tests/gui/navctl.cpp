@@ -8,6 +8,8 @@
 //   navctl rect ID        prints the screen rectangle (left top right bottom) of the frame's
 //                         descendant with control id ID (32626 the document window, 43 Stop)
 //   navctl key VK         posts WM_KEYDOWN VK to the frame
+//   navctl lists          prints, for each visible list box in the document window, the rows
+//                         its client area shows whole and its item count
 //   navctl text CLASS [MS] prints the caption of the top-level window of class CLASS, waiting
 //                         up to MS milliseconds for one to appear (the splash is up for 3 s)
 // Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
@@ -43,6 +45,19 @@ static HWND Descendant(HWND frame, int id) {
     return s.found;
 }
 
+static BOOL CALLBACK PrintList(HWND window, LPARAM) {
+    char name[64];
+    if (!IsWindowVisible(window) || !GetClassNameA(window, name, sizeof name) ||
+        lstrcmpiA(name, "ListBox") != 0)
+        return TRUE;
+    LRESULT item = SendMessageA(window, LB_GETITEMHEIGHT, 0, 0);
+    RECT client;
+    GetClientRect(window, &client);
+    printf("%ld %ld\n", item > 0 ? (long)((client.bottom - client.top) / item) : 0L,
+           (long)SendMessageA(window, LB_GETCOUNT, 0, 0));
+    return TRUE;
+}
+
 static BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
     char name[64];
     if (GetClassNameA(window, name, sizeof name) && strcmp(name, kFrameClass) == 0)
@@ -53,7 +68,7 @@ static BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: navctl close | command ID | count | errors | title |"
-                        " rect ID | key VK | text CLASS [MS]\n");
+                        " rect ID | key VK | lists | text CLASS [MS]\n");
         return 2;
     }
     if (strcmp(argv[1], "count") == 0) {
@@ -93,6 +108,12 @@ int main(int argc, char** argv) {
         char text[1024];
         GetWindowTextA(frame, text, sizeof text);
         printf("%s\n", text);
+        return 0;
+    }
+    if (strcmp(argv[1], "lists") == 0) {
+        HWND doc = Descendant(frame, ID_DOCWINDOW);
+        if (!doc) return 1;
+        EnumChildWindows(doc, PrintList, 0);
         return 0;
     }
     if (strcmp(argv[1], "rect") == 0 && argc > 2) {

@@ -173,7 +173,30 @@ COLOURS = Pair(
     body=f" bgcolor=\"{BACKGROUND}\" text=\"{TEXT}\" link=\"{LINK}\" vlink=\"{VLINK}\"",
     reference_body=f" bgcolor=\"{BACKGROUND}\"", background=BACKGROUND)
 
-PAIRS = [RUNS, PRE, TABLE, HEADINGS, LISTS, COLOURS]
+# ---- select: a drop-down and a list of SIZE rows whose tags stand on lines of their own, with
+# a SELECTED option, against the same controls written on one line. The words after each
+# control are the same in both.
+
+SELECT_ROWS = 3
+
+
+def select_content(line_end):
+    def select(name, options, size=""):
+        items = "".join(f"<option{' selected' if chosen else ''}>{text}{line_end}"
+                        for text, chosen in options)
+        return f"<select name={name}{size}>{line_end}{items}</select>"
+    fruit = select("fruit", [("Apple", False), ("Banana", True), ("Cherry", False)])
+    rows = select("rows", [("One", False), ("Two", False), ("Three", True), ("Four", False),
+                           ("Five", False)], f" size={SELECT_ROWS}")
+    blank = "" if line_end else " "
+    return (f"<form><p>Fruit: {fruit}{blank}after-A words here.<p>Rows: {rows}{blank}"
+            "after-B words here.</form><p>The end.")
+
+
+SELECT = Pair("select", "the text after a SELECT and the rows a list shows",
+              select_content("\n"), select_content(""))
+
+PAIRS = [RUNS, PRE, TABLE, HEADINGS, LISTS, COLOURS, SELECT]
 
 testsite.PAGES[BLANK] = document(BLANK_TITLE, "")
 for _pair in PAIRS:

@@ -389,9 +389,9 @@ TEST_F(FmtTest, FontEntriesInheritAndTheThirtyThirdIsIgnored) {
     EXPECT_EQ(Last().font_size, 2);
     EXPECT_EQ(Last().color, Palette(0, 0xFF, 0));
     EXPECT_TRUE(Last().flags & ELF_COLOR);
-    Fmt_FontBegin(s_, "blue", nullptr, nullptr);  // read up to the 'l': 0xB
+    Fmt_FontBegin(s_, "blue", nullptr, nullptr);
     Text("b");
-    EXPECT_EQ(Last().color, Palette(0, 0, 0x0B));
+    EXPECT_EQ(Last().color, Palette(0, 0, 0xFF));
     EXPECT_EQ(Last().font_size, 2);
     for (int i = 3; i < 40; ++i) Fmt_FontBegin(s_, nullptr, nullptr, "6");
     EXPECT_EQ(s_->font_depth, FMT_FONT_MAX);
@@ -405,14 +405,33 @@ TEST_F(FmtTest, FontEntriesInheritAndTheThirtyThirdIsIgnored) {
     EXPECT_EQ(Last().font_size, 3);
 }
 
-TEST(FmtParse, ColoursAreReadFromTheirFirstHexDigit) {
+TEST(FmtParse, ColoursAreNamedOrReadFromTheirFirstHexDigit) {
     struct {
         const char* text;
         uint32_t expected;
     } cases[] = {
         {"#FFFFFF", Palette(0xFF, 0xFF, 0xFF)},
-        {"white", Palette(0, 0, 0x0E)},
-        {"red", Palette(0, 0, 0xED)},
+        // The sixteen names, in any case and with blanks around.
+        {"white", Palette(0xFF, 0xFF, 0xFF)},
+        {"black", Palette(0, 0, 0)},
+        {"Red", Palette(0xFF, 0, 0)},
+        {" NAVY\t", Palette(0, 0, 0x80)},
+        {"silver", Palette(0xC0, 0xC0, 0xC0)},
+        {"gray", Palette(0x80, 0x80, 0x80)},
+        {"maroon", Palette(0x80, 0, 0)},
+        {"purple", Palette(0x80, 0, 0x80)},
+        {"fuchsia", Palette(0xFF, 0, 0xFF)},
+        {"green", Palette(0, 0x80, 0)},
+        {"lime", Palette(0, 0xFF, 0)},
+        {"olive", Palette(0x80, 0x80, 0)},
+        {"yellow", Palette(0xFF, 0xFF, 0)},
+        {"blue", Palette(0, 0, 0xFF)},
+        {"teal", Palette(0, 0x80, 0x80)},
+        {"aqua", Palette(0, 0xFF, 0xFF)},
+        // Other words keep the hexadecimal reading from their first hexadecimal digit.
+        {"whitesmoke", Palette(0, 0, 0x0E)},
+        {"white x", Palette(0, 0, 0x0E)},
+        {"grey", Palette(0, 0, 0x0E)},
         {"#102030", Palette(0x10, 0x20, 0x30)},
         {"0x102030", Palette(0x10, 0x20, 0x30)},
         {"  #ff8000", Palette(0xFF, 0x80, 0)},
@@ -447,7 +466,7 @@ TEST_F(FmtTest, BodyColoursAndBackground) {
     Fmt_Body(s_, nullptr, "http://host/bg.gif", "#FFFFFF", "", "white", "#00ff00");
     EXPECT_EQ(Doc()->flags & 0x1F, DOCF_BGCOLOR | DOCF_TEXT | DOCF_VLINK);
     EXPECT_EQ(Doc()->background_color, Palette(0xFF, 0xFF, 0xFF));
-    EXPECT_EQ(Doc()->text_color, Palette(0, 0, 0x0E));
+    EXPECT_EQ(Doc()->text_color, Palette(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(Doc()->vlink_color, Palette(0, 0xFF, 0));
     ImageEntry* bg = Doc()->background;
     ASSERT_NE(bg, nullptr);

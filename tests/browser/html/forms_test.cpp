@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/core/err.h"
@@ -228,11 +229,18 @@ TEST_F(FormsTest, SelectsAreDropDownsOrListsSizedToTheirOptions) {
     EXPECT_EQ(WindowSize(list).cx, 7 * (10 + 5));
     EXPECT_EQ(WindowSize(multi).cx, 7 * (10 + 5));
     EXPECT_EQ(WindowSize(none).cx, 0);  // no options: never sized
-    // A drop-down opens 16 options and 2 more tall; lists keep SIZE rows (MULTIPLE alone: 4).
-    // The controls then fit these to whole items and their field.
+    // A drop-down opens 16 options and 2 more tall; the control then fits that to whole items
+    // and its field. Lists show SIZE whole rows inside their border (MULTIPLE alone: 4).
     EXPECT_TRUE(Asked(drop, 7 * 15, 18 * 12));
-    EXPECT_TRUE(Asked(list, 0, 3 * 12));
-    EXPECT_TRUE(Asked(multi, 0, 4 * 12));
+    for (auto [e, rows] : {std::pair<int32_t, int>{list, 3}, {multi, 4}}) {
+        SCOPED_TRACE(rows);
+        LRESULT item = SendMessageA(Win(e), LB_GETITEMHEIGHT, 0, 0);
+        ASSERT_GT(item, 0);
+        RECT client;
+        GetClientRect(Win(e), &client);
+        EXPECT_EQ(client.bottom - client.top, rows * item);
+        EXPECT_EQ(WindowSize(e).cy, rows * item + 2);  // and its one-pixel border
+    }
     EXPECT_EQ(SendMessageA(Win(drop), CB_GETCOUNT, 0, 0), 30);
     // With nothing marked SELECTED the first option is current.
     EXPECT_EQ(SendMessageA(Win(drop), CB_GETCURSEL, 0, 0), 0);

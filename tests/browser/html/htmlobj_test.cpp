@@ -756,6 +756,59 @@ TEST_F(PageTest, PagesThroughTheTokenizer) {
     }
 }
 
+// Small pages as real pages write them: what the formatter keeps of their text, each text
+// run and control between '|', a control as [its element text], a line break as '/'.
+TEST_F(PageTest, RealPagesKeepTheirTextAndColours) {
+    struct Case {
+        const char* page;
+        const char* texts;
+        uint32_t background, text;  // 0: not given
+    } cases[] = {
+        {"<BODY BGCOLOR=\"white\" TEXT=\"black\">w", "w", 0xFFFFFF, 0x000000},
+        {"<BODY BGCOLOR=\" Navy \" TEXT=Yellow>n", "n", 0x800000, 0x00FFFF},
+        // The chosen option's text is stored while the blank after the start tag is open.
+        {"Fruit: <SELECT NAME=f>\n<OPTION>Apple\n<OPTION SELECTED>Banana\n</SELECT>after-A "
+         "words here.",
+         "Fruit: |[Banana]| |after-A words here.", 0, 0},
+        {"Rows: <SELECT NAME=f SIZE=3>\r\n<OPTION>A<OPTION SELECTED>B</SELECT>after-B",
+         "Rows: |[B]| |after-B", 0, 0},
+        {"<PRE>zpipe < foo.txt > foo.txt.z</PRE>", "/|zpipe < foo.txt > foo.txt.z", 0, 0},
+        {"1<2 and 3 <= 4, <>", "1<2 and 3 <= 4, <>", 0, 0},
+        {"<PRE>a&#268;b&#8212;c\nd</PRE>", "/|a&#268;b&#8212;c|/|d", 0, 0},
+        {"x &#1070; y &#233;", "x &#1070; y \xE9", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        HTMLObject* o = HTML_New(w_, &request_, nullptr);
+        ASSERT_NE(o, nullptr);
+        Stream* parser = SGML_New(w_, &HTML_Dtd, reinterpret_cast<StructuredStream*>(o), nullptr);
+        ASSERT_NE(parser, nullptr);
+        parser->isa->put_block(parser, c.page, (int32_t)strlen(c.page));
+        std::string texts;
+        const Document* d = Doc();
+        for (int32_t i = 0; i >= 0 && i < d->element_count; i = d->elements[i].next) {
+            const Element& e = d->elements[i];
+            std::string item;
+            if (e.kind == ELE_TEXT)
+                item = PoolText(e.text_offset, e.text_length);
+            else if (e.kind == ELE_SELECT_DROPDOWN || e.kind == ELE_SELECT_LIST)
+                item = "[" + PoolText(e.text_offset, e.text_length) + "]";
+            else if (e.kind == ELE_BREAK && i > 0)
+                item = "/";
+            else
+                continue;
+            texts += (texts.empty() ? "" : "|") + item;
+        }
+        EXPECT_EQ(texts, c.texts);
+        if (c.background || c.text) {
+            EXPECT_EQ(d->flags & (DOCF_BGCOLOR | DOCF_TEXT), DOCF_BGCOLOR | DOCF_TEXT);
+            EXPECT_EQ(d->background_color, 0x02000000u | c.background);
+            EXPECT_EQ(d->text_color, 0x02000000u | c.text);
+        }
+        parser->isa->abort(parser, 0);
+    }
+}
+
 TEST_F(PageTest, BodyColoursAndBackground) {
     HTMLObject* o = HTML_New(w_, &request_, nullptr);
     ASSERT_NE(o, nullptr);

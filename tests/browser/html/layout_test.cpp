@@ -20,6 +20,9 @@ std::string Rect(const Rect32& r) {
 
 void AddBreak(LayoutDoc& d) { d.Add(ELE_BREAK); }
 
+// The fixture's window has no scroll bar: its client area is the view and a bar's width more.
+int Bar() { return GetSystemMetrics(SM_CXHSCROLL); }
+
 TEST(Layout, PassRecordsLinesSizeAndHandsOn) {
     LayoutDoc d;
     d.Text("Hello world");
@@ -37,7 +40,8 @@ TEST(Layout, PassRecordsLinesSizeAndHandsOn) {
               "[0,0,400,300]");
     // The controls are moved, by the pass and by the scroll bars' update after it.
     EXPECT_EQ(viewdoubles::positioned, 2);
-    EXPECT_EQ(d.TakeInvalid(), "[0,0,400,300]");  // all of the view: nothing was valid
+    // All of it, the strip kept for a vertical bar too: nothing was valid.
+    EXPECT_EQ(d.TakeInvalid(), "[0,0," + std::to_string(400 + Bar()) + ",300]");
 
     // A pass that changes nothing invalidates nothing, but still hands the layout on: the bars
     // pull a position beyond the new limit back.
@@ -378,6 +382,7 @@ TEST(Layout, InvalidatesBelowTheOldEnd) {
     d.Text("x");
     d.Reformat();  // the line of "ccc" is formatted again next time
     ASSERT_EQ(d.doc.last_valid_line, 1);
+    // Taller than the view: the window has its vertical bar now, and its client area is the view.
     EXPECT_EQ(d.TakeInvalid(), "[0,0,400,40]");
 
     d.Grow("yz");

@@ -140,9 +140,16 @@ struct Case {
 };
 
 const Case kCases[] = {
-    // '<' with no name: nothing up to the next '>' is output.
-    {"a < b > c", "a  c", 0},
-    {"x<>y", "xy", 0},
+    // A '<' that cannot begin a tag is text; a letter, '/', '!' or '?' begins markup.
+    {"a < b > c", "a < b > c", 0},
+    {"zpipe < foo.txt > foo.txt.z", "zpipe < foo.txt > foo.txt.z", 0},
+    {"x<>y", "x<>y", 0},
+    {"1<2 &amp;<3", "1<2 {amp}<3", 0},
+    {"<<B>x", "<[B]x", 0},
+    {"a<&amp;", "a<{amp}", 0},
+    {"a<\xE9b", "a<\xE9b", 0},
+    {"x<?xml version=\"1.0\"?>y", "xy", 0},
+    {"x<b>y", "x[B]y", 0},
     {"x<UL", "x", 0},  // a text that ends inside a tag loses it
     {"x<A HREF=\"abc", "x", 0},
     // Unknown tags and attributes.
@@ -175,10 +182,15 @@ const Case kCases[] = {
     {"&#x41;", "", 0},
     {"&#0;", "", 0},
     {"&#;x", "x", 0},
-    {"&#256;", "", 0},  // a multiple of 256 gives no zero character
-    {"&#321;", "A", 0},
-    {"&#99999999999999999999;", "\xFF", 0},  // (10^20 - 1) mod 256
-    {"&#4294967361;", "A", 0},                 // 2^32 + 65
+    {"&#255;", "\xFF", 0},
+    {"&#065;", "A", 0},
+    // A code above 255 has no character here: shown as written, with what ended it.
+    {"&#256;", "&#256;", 0},
+    {"&#8212;x", "&#8212;x", 0},
+    {"&#268 <B>", "&#268 [B]", 0},
+    {"&#1070<B>", "&#1070[B]", 0},
+    {"&#99999999999999999999;", "&#99999999999999999999;", 0},
+    {"&#300x;", "&#300x;", 0},
     // Literal elements.
     {"<XMP>&amp;<B>x</B></xmp>y", "[XMP]&amp;<B>x</B>[/XMP]y", 0},
     {"<XMP></XMP ></XMP>", "[XMP]</XMP >[/XMP]", 0},
@@ -211,7 +223,8 @@ const Case kCases[] = {
     {"<A HREF=\"x&amp\" TITLE=\"t\">", "[A HREF=x& TITLE=]", 0},
     {"<A HREF=\"a&#256;b\">", "[A HREF=a&#256;b]", 0},
     {"<A HREF=\"a&#0;b\">", "[A HREF=a&#0;b]", 0},
-    {"<A HREF=\"a&#321;b\">", "[A HREF=aAb]", 0},
+    {"<A HREF=\"a&#65;b\">", "[A HREF=aAb]", 0},
+    {"<A HREF=\"a&#8212;b\">", "[A HREF=a&#8212;b]", 0},
     // Comments and declarations.
     {"x<!-- a -- b -->y", "xy", 0},
     {"<!---->z", "z", 0},
@@ -269,7 +282,7 @@ TEST_F(SgmlTest, ADocument) {
               "[BODY BGCOLOR=#FFFFFF TEXT=black][H1 ID=top]Head{nbsp}line[/H1]\r\n"
               "[UL][LI]one [A HREF=a.htm?x=1&y=2 NAME=n]link[/A]"
               "[LI]two {lt}3{gt} \xA9 {copy}AT&T[BR][/UL]"
-              "[XMP]<B>&amp;</B>[/XMP][P]a  c [IMG ALT=a b ISMAP SRC=x.gif][P]end");
+              "[XMP]<B>&amp;</B>[/XMP][P]a < b > c [IMG ALT=a b ISMAP SRC=x.gif][P]end");
 }
 
 TEST_F(SgmlTest, QuotedValuesStopAt1024CharactersUnquotedOnesDoNot) {
