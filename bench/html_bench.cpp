@@ -7,8 +7,10 @@
 // would for a window that shows nothing.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "browser/core/atom.h"
 #include "browser/core/dest.h"
@@ -68,7 +70,9 @@ int main(int argc, char** argv) {
 
     LARGE_INTEGER freq, t0, t1;
     QueryPerformanceFrequency(&freq);
-    double best = 1e30;
+    // Wine's timings depend on which processors the program and its server land on: the median
+    // of the rounds is reported.
+    std::vector<double> times;
     int32_t elements = 0;
     for (int r = 0; r < rounds; ++r) {
         QueryPerformanceCounter(&t0);
@@ -83,7 +87,7 @@ int main(int argc, char** argv) {
         if (mode == "layout" && w->current) Layout_ForceReformat(w);
         QueryPerformanceCounter(&t1);
         double seconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
-        if (seconds < best) best = seconds;
+        times.push_back(seconds);
         elements = w->current ? w->current->element_count : 0;
         if (w->current) Doc_Hide(w->current, w);
         Win_FreeDocuments(w);
@@ -91,7 +95,9 @@ int main(int argc, char** argv) {
         Image_CacheFlush();
     }
     double mb = page.size() / (1024.0 * 1024.0);
-    printf("navora %s: %.2f MB in %.3f s (best of %d): %.2f MB/s, %ld elements\n", mode.c_str(),
-           mb, best, rounds, mb / best, (long)elements);
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    printf("navora %s: %.2f MB in %.3f s (median of %d): %.2f MB/s, %ld elements\n", mode.c_str(),
+           mb, median, rounds, mb / median, (long)elements);
     return 0;
 }
