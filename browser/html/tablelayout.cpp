@@ -202,6 +202,13 @@ static void Table_ApplyClear(LayoutState* st) {
         }
 }
 
+// The context every cell is measured in: a memory context of the screen, made once. A window's
+// context per cell cost two calls into the window server each, for every cell of every pass.
+static HDC Table_MeasuringDC() {
+    static HDC s_measuring = CreateCompatibleDC(nullptr);
+    return s_measuring;
+}
+
 void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuring, int32_t* width,
                       int32_t* height) {
     int32_t w = -1, h = -1;
@@ -222,7 +229,7 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
         st.line_last = -1;
         // One context for a cell and all the cells inside it.
         const bool own_dc = s_cell_depth == 0 || !s_dc;
-        HDC dc = own_dc ? GetDC(App.hidden_window) : s_dc;
+        HDC dc = own_dc ? Table_MeasuringDC() : s_dc;
         GdiSelection font(dc, GetStockObject(SYSTEM_FONT));
         if (own_dc) s_dc = dc;
         st.dc = dc;
@@ -251,10 +258,7 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
         }
         --s_cell_depth;
         font.Restore();
-        if (own_dc) {
-            if (dc) ReleaseDC(App.hidden_window, dc);
-            s_dc = nullptr;
-        }
+        if (own_dc) s_dc = nullptr;
         // The content's extent. A nested table counts by its frame, which holds its cells; its
         // inside may not have been placed again when its size came from the measurements.
         int32_t right = -1, bottom = -1;
