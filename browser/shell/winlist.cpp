@@ -1,7 +1,7 @@
 // Activation helpers over the browser's top-level windows.
 #include "browser/shell/winlist.h"
 
-int WinList_Activate(HWND window) {
+int WinList_ActivateWindow(HWND window) {
     if (!window || !IsWindow(window)) return 0;
     SetActiveWindow(window);
     if (IsIconic(window)) {
