@@ -300,4 +300,32 @@
 
 #define IDA_FRAME_ACCELERATORS 32513
 
+// ---- Security modules, printing and page setup ---------------------------------------------
+
+#define IDS_SPM_LOAD_FAILED 135
+#define IDS_SPM_NO_DLL 136
+#define IDS_SPM_NO_ENTRY 137
+#define IDS_SPM_VERSION 138
+#define IDS_SPM_SECTION 25017  // "SecurityProtocols"
+#define IDS_PRINT_PAGE_OF 109
+#define IDS_PRINT_ERROR 160
+#define IDS_PRINT_GENERAL_ERROR 161  // 161 to 165: EndPage's errors -1 to -5
+#define IDS_PRINT_APP_ABORT 162
+#define IDS_PRINT_USER_ABORT 163
+#define IDS_PRINT_OUT_OF_DISK 164
+#define IDS_PRINT_OUT_OF_MEMORY 165
+#define IDD_PRINT_CANCEL 1056
+#define IDC_PRINT_DOCUMENT 1057
+#define IDC_PRINT_PAGE 1058
+#define IDC_PRINT_ICON 1059
+#define IDD_PAGE_SETUP 1072
+#define IDC_PAGE_LEFT 1073
+#define IDC_PAGE_RIGHT 1074
+#define IDC_PAGE_TOP 1075
+#define IDC_PAGE_BOTTOM 1076
+#define IDC_HEADER_LEFT 1077
+#define IDC_HEADER_RIGHT 1078
+#define IDC_FOOTER_LEFT 1079
+#define IDC_FOOTER_RIGHT 1080
+
 #endif

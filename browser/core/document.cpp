@@ -263,6 +263,21 @@ Document* Doc_Clone(const Document* src) {
     c->text_color = src->text_color;
     c->charset = src->charset;
     c->resolution = src->resolution;
+    // The copy draws like the original: BODY colours, flags and floating elements too.
+    c->flags = src->flags;
+    c->background_color = src->background_color;
+    c->background = src->background;
+    FloatNode** tail = &c->floats;
+    for (const FloatNode* f = src->floats; f; f = f->next) {
+        FloatNode* node = static_cast<FloatNode*>(Mem_Alloc(sizeof(FloatNode)));
+        if (!node) {
+            Doc_FreeClone(c);
+            return nullptr;
+        }
+        node->element = f->element;
+        *tail = node;
+        tail = &node->next;
+    }
     return c;
 }
 
@@ -272,6 +287,10 @@ void Doc_FreeClone(Document* clone) {
     if (clone->url) Mem_Free(clone->url);
     if (clone->title) Mem_Free(clone->title);
     if (clone->pool.text) Mem_Free(clone->pool.text);
+    while (FloatNode* f = clone->floats) {
+        clone->floats = f->next;
+        Mem_Free(f);
+    }
     Table_FreeDocTables(clone);
     Mem_Free(clone);
 }

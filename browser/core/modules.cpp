@@ -2,10 +2,12 @@
 
 #include "browser/core/proto.h"
 #include "browser/image/image_module.h"
+#include "browser/net/spm.h"
 
 void Engine_RegisterModules() {
     // Each module that is built adds its registration here; one that is not built is absent,
     // and its table's defaults answer for it.
     Proto_RegisterBuiltins();
     Image_RegisterModule();
+    SPM_RegisterHost();
 }

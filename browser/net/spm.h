@@ -47,6 +47,7 @@ static_assert(sizeof(SecurityModuleInterface) == 60, "modules rely on this layou
 
 // Answers of the modules that the HTTP client acts on, and those the host makes up itself.
 enum {
+    SPM_LOAD_URL = 0x4006,
     SPM_SEND_REPLACEMENT = 0x4001,
     SPM_SEND_AGAIN = 0x4002,
     SPM_DEENVELOPE = 0x4004,
@@ -82,7 +83,16 @@ enum {
     X(void, SPM_FreeSchemes, (), ())                                                           \
     X(void, SPM_UnloadAll, (), ())                                                             \
     /* The "&Security" popup of the modules' menu items, added to the frames' menu bar.      */ \
-    X(void, SPM_AddSecurityMenu, (HMENU menu), (menu))
+    X(void, SPM_AddSecurityMenu, (HMENU menu), (menu))                                         \
+    /* Request 0x3001 for the module whose menu item has the command identifier; the URL it  */ \
+    /* stores (allocated by the host's services) goes to *url_out. 0x4101 when none has it.  */ \
+    X(uint16_t, SPM_MenuCommand, (SecurityContext * context, int command, char** url_out),      \
+      (context, command, url_out))                                                             \
+    /* The status-bar text of a module's menu item, or null.                                 */ \
+    X(const char*, SPM_MenuHelpText, (int command), (command))
 
 // The host's table; null entries (or a null table) answer as a host without modules.
 SERVICE_DECLARE_TABLE(SPMServices, SPM_SERVICES, SPM_SetServices)
+
+// Registers the host itself (start-up, and tests of the host).
+void SPM_RegisterHost();

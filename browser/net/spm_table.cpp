@@ -24,12 +24,15 @@ uint16_t NoCheck(SecurityContext*, SecurityModuleInterface*, HttpHeader*, HttpMe
     return SPM_NO_MODULE;
 }
 
+uint16_t NoMenuCommand(SecurityContext*, int, char**) { return SPM_NO_MODULE; }
+
 constexpr SPMServices Defaults() {
     SPMServices d = {SPM_SERVICES(SERVICE_DEFAULT)};
     d.SPM_FindSchemeModule = NoModule;
     d.SPM_ProcessMessage = NoAnswer;
     d.SPM_CheckResponse = NoCheck;
     d.SPM_LoadAll = Loaded;
+    d.SPM_MenuCommand = NoMenuCommand;
     return d;
 }
 }  // namespace

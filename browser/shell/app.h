@@ -48,10 +48,9 @@ void App_IdlePump();
 void App_SetWaitMessage(BOOL(WINAPI* wait)());
 
 // Registers a callback for the end of the program; the list runs newest first.
-int App_AddCleanup(void (*callback)());
+int AppLoop_AddCleanup(void (*callback)());  // App_AddCleanup's own
 void App_RunCleanupList();
 
-int App_EnableAllWindows(int enable, int use_semaphore);
 // Takes the context out of the window list; one that is not in it leaves the list unchanged.
 void WinList_Unlink(WindowContext* window);
 

@@ -46,7 +46,7 @@ void App_IdlePump() {
     }
 }
 
-int App_AddCleanup(void (*callback)()) {
+int AppLoop_AddCleanup(void (*callback)()) {
     CleanupNode* n = static_cast<CleanupNode*>(Mem_Alloc(sizeof(CleanupNode)));
     if (!n) return 0;
     n->callback = callback;

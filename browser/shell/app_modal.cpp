@@ -33,7 +33,7 @@ static void Modal_Forget(ModalCallRequest* r) {
                    s_posted.end());
 }
 
-int App_EnableAllWindows(int enable, int use_semaphore) {
+static int AppEnableAllWindows(int enable, int use_semaphore) {
     if (!enable && use_semaphore && !AsyncLock_TryAcquire(&App.modal_lock)) {
         MessageBeep(MB_ICONHAND);
         return 0;
@@ -162,4 +162,5 @@ void App_RunModalCall(ModalCallRequest* r) {
 
 void AppModal_AddServices(ShellServices* services) {
     services->App_ModalCallTask = AppModalCallTask;
+    services->App_EnableAllWindows = AppEnableAllWindows;
 }

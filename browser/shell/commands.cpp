@@ -6,9 +6,12 @@
 #include "bookmark/bookmark.h"
 #include "browser/core/err.h"
 #include "browser/core/hash.h"
+#include "browser/core/mem.h"
 #include "browser/core/str.h"
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
+#include "browser/html/print.h"
+#include "browser/net/spm.h"
 #include "browser/shell/app.h"
 #include "browser/shell/dialogs.h"
 #include "browser/shell/docwin.h"
@@ -116,9 +119,9 @@ LRESULT Cmd_Dispatch(HWND frame, int id, LPARAM lParam) {
     case CMD_NEXT_WINDOW: WinList_Activate(WinList_Next(frame)); break;
     case CMD_SELECT_WINDOW: Dlg_SelectWindow(frame); break;
     case CMD_ABOUT: Dlg_ShowAbout(frame); break;
-    // Their dialogs and tool windows are not part of the program yet: Page Setup (8),
-    // Preferences (18), Helpers (19), History (23) and the security modules' commands.
-    case CMD_PAGE_SETUP:
+    case CMD_PAGE_SETUP: Print_PageSetupDialog(frame, &Prefs.page_setup); break;
+    // Their dialogs and tool windows are not part of the program yet: Preferences (18),
+    // Helpers (19) and History (23).
     case CMD_PREFERENCES:
     case CMD_HELPERS:
     case CMD_HISTORY: break;
@@ -127,7 +130,10 @@ LRESULT Cmd_Dispatch(HWND frame, int id, LPARAM lParam) {
             WinList_SwitchTo(id, -1, frame);
             break;
         }
-        if (id >= CMD_SECURITY_FIRST && id <= CMD_SECURITY_LAST) break;
+        if (id >= CMD_SECURITY_FIRST && id <= CMD_SECURITY_LAST) {
+            Cmd_SecurityCommand(window, id);
+            break;
+        }
         DefWindowProcA(frame, WM_COMMAND, (WPARAM)id, lParam);
     }
     return 0;
@@ -150,6 +156,17 @@ LRESULT CC_Forward(HWND frame, int id) {
         return 0;
     }
     return SendMessageA(window->doc_window, WM_COMMAND, (WPARAM)id, 0);
+}
+
+// A module's menu command runs with every window disabled; a URL it hands back is loaded.
+void Cmd_SecurityCommand(WindowContext* window, int id) {
+    if (!App_EnableAllWindows(0, 1)) return;
+    SecurityContext context = {window, nullptr};
+    char* url = nullptr;
+    uint16_t answer = SPM_MenuCommand(&context, id, &url);
+    App_EnableAllWindows(1, 1);
+    if (answer == SPM_LOAD_URL && url && url[0]) GDOC_LoadURL(window, url, nullptr);
+    if (url) Mem_Free(url);
 }
 
 void Cmd_OpenUrlPromptDone(HWND frame) { GDOC_LoadURL(FrameContext(frame), App.url_text, nullptr); }
@@ -210,7 +227,8 @@ void Frame_MenuSelect(HWND frame, HMENU menu, UINT item, HMENU, UINT flags) {
         const char* value = CustomValue(id - CMD_CUSTOM_FIRST);
         if (value && *value) Status_SetText(window, value);
     } else if (id >= CMD_SECURITY_FIRST && id <= CMD_SECURITY_LAST) {
-        // The security modules' help texts are not available yet.
+        const char* help = SPM_MenuHelpText(id);
+        Status_SetText(window, help ? help : "");
     } else {
         Status_SetText(window, App_LoadString(id));
     }

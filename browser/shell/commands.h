@@ -16,6 +16,8 @@ LRESULT Cmd_Dispatch(HWND frame, int id, LPARAM lParam);
 LRESULT CC_Forward(HWND frame, int id);
 // Loads App.url_text into the frame's window (completion of the Open URL prompt).
 void Cmd_OpenUrlPromptDone(HWND frame);
+// A security module's menu command (32577 to 32608) for the window.
+void Cmd_SecurityCommand(WindowContext* window, int id);
 // Loads "file:///" and the local path, escaped, into the frame's window.
 void Cmd_LoadLocalFile(HWND frame, const char* path);
 

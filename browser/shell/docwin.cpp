@@ -11,6 +11,7 @@
 #include "browser/core/document.h"
 #include "browser/core/err.h"
 #include "browser/core/find.h"
+#include "browser/html/print.h"
 #include "browser/core/history.h"
 #include "browser/core/mem.h"
 #include "browser/core/nav.h"
@@ -446,8 +447,10 @@ LRESULT GDOC_OnCommand(HWND doc, int id, LPARAM) {
                               d->url);
             return 0;
         case CMD_PRINT:
+            if (d) Print_Document(w, Print_DocumentPages);
+            return 0;
         case CMD_BACKGROUND_WALLPAPER:
-            // Their dialogs and services are not part of this window.
+            // Its dialog and services are not part of this window.
             return 0;
         case CMD_CUT:
             if (edit) SendMessageA(focus, WM_CUT, 0, 0);

@@ -222,7 +222,14 @@ enum { WM_APP_MODALCALL = WM_USER + 301 };
     X(void, Prefs_GetHotlistPath, (char* out), (out))                                          \
     X(void, Prefs_GetHistoryPath, (char* out), (out))                                          \
     X(COLORREF, Prefs_GetTextColor, (), ())                                                    \
-    X(COLORREF, Prefs_GetBackgroundColor, (), ())
+    X(COLORREF, Prefs_GetBackgroundColor, (), ())                                              \
+    /* Disables (0) or enables every frame, viewer and tool window; with use_semaphore the   */ \
+    /* modal-dialog lock is taken or released too (0 and a beep when it is held).            */ \
+    X(int, App_EnableAllWindows, (int enable, int use_semaphore), (enable, use_semaphore))      \
+    /* Adds a callback to the clean-up list that runs at exit, newest first.                 */ \
+    X(int, App_AddCleanup, (void (*callback)()), (callback))                                   \
+    /* Makes the window the active one, restored when iconic.                                */ \
+    X(int, WinList_Activate, (HWND window), (window))
 
 // Shell_SetServices makes the table's entries the services; null entries (or a null table) take
 // the defaults.

@@ -1,5 +1,8 @@
 #include "browser/shell/shell_services.h"
 
+#include "browser/shell/app.h"
+#include "browser/shell/winlist.h"
+
 ShellServices Shell_BuildServices() {
     ShellServices services = {};
     Strings_AddServices(&services);
@@ -13,6 +16,8 @@ ShellServices Shell_BuildServices() {
     GDOCForms_AddServices(&services);
     AppModal_AddServices(&services);
     Prefs_AddServices(&services);
+    services.App_AddCleanup = AppLoop_AddCleanup;
+    services.WinList_Activate = WinList_ActivateWindow;
     return services;
 }
 

@@ -12,7 +12,7 @@
 #include "browser/shell/app.h"
 #include "browser/shell/toolwin.h"
 
-int WinList_Activate(HWND window) {
+int WinList_ActivateWindow(HWND window) {
     if (!window || !IsWindow(window)) return 0;
     SetActiveWindow(window);
     if (IsIconic(window)) {

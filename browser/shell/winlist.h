@@ -6,7 +6,7 @@
 struct WindowContext;
 
 // Makes the window active, restoring it when iconic; 1 when it was restored.
-int WinList_Activate(HWND window);
+int WinList_ActivateWindow(HWND window);  // WinList_Activate's own
 // Activates the first enabled window owned by `window` (searching through disabled owned
 // windows, then those owned by the Hotlist and the History tool windows); 1 when one was
 // activated.

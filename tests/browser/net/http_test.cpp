@@ -18,6 +18,7 @@
 #include "doc_recorder.h"
 #include "support/net_doubles.h"
 #include "support/spm_doubles.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -1114,4 +1115,37 @@ TEST_F(NginxTest, ThroughTinyproxy) {
     EXPECT_NE(proxy.Log().find("via.bin"), std::string::npos);
 }
 
+}  // namespace
+
+namespace {
+// The tests' own module answers nginx's Basic challenge; the page then loads.
+TEST_F(NginxTest, TheTestModuleAnswersABasicChallenge) {
+    StartOrSkip("nginx-auth",
+                "    location = /private.html { auth_basic \"area\";"
+                " auth_basic_user_file htpasswd; }\n");
+    ASSERT_TRUE(nginx_.Put("/private.html", "<p>inside"));
+    ASSERT_TRUE(WriteFileBytes(peers::WinPath(nginx_.Dir() + "/htpasswd"),
+                                      "user:{PLAIN}pass\n"));
+    char dir[MAX_PATH];
+    GetTempPathA(sizeof dir, dir);
+    snprintf(App.ini_path, sizeof App.ini_path, "%snginx-spm-%lu.ini", dir, GetCurrentProcessId());
+    WritePrivateProfileStringA("SecurityProtocols", "Basic",
+                               (std::string("Init,Z:") + NAVORA_TEST_SPM).c_str(), App.ini_path);
+    SetEnvironmentVariableA("SPM_TEST_CREDENTIALS", "dXNlcjpwYXNz");  // user:pass
+    SPM_RegisterHost();
+    ASSERT_EQ(SPM_LoadAll(), 1);
+    EXPECT_EQ(Run(NewRequest(nginx_.Url("/private.html"))), LOAD_DONE);
+    SPM_FreeSchemes();
+    SPM_UnloadAll();
+    tables::Apply();
+    SetEnvironmentVariableA("SPM_TEST_CREDENTIALS", nullptr);
+    DeleteFileA(App.ini_path);
+    EXPECT_TRUE(doubles::errors.empty());
+    ASSERT_EQ(g_docs.size(), 1u);
+    EXPECT_EQ(g_docs[0].bytes, "<p>inside");
+    std::vector<std::string> log = Log(2);
+    ASSERT_EQ(log.size(), 2u) << nginx_.AccessLog();
+    EXPECT_NE(log[0].find(" 401 GET /private.html"), std::string::npos) << log[0];
+    EXPECT_NE(log[1].find(" 200 GET /private.html"), std::string::npos) << log[1];
+}
 }  // namespace
