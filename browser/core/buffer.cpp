@@ -99,8 +99,17 @@ int ByteBuf_AddByte(ByteBuffer* buffer, char byte) {
 
 int ByteBuf_AddBytes(ByteBuffer* buffer, const char* bytes, int32_t count) {
     if (count > 0 && !bytes) return -1;
-    for (int32_t i = 0; i < count; ++i)
-        if (ByteBuf_AddByte(buffer, bytes[i]) != 0) return -1;
+    if (count > 0 && !buffer) return -1;
+    // As byte by byte, a growth of 8 KB at a time, but each stretch copied at once.
+    while (count > 0) {
+        if (buffer->length >= buffer->capacity && ByteBuf_Grow(buffer) != 0) return -1;
+        int32_t room = buffer->capacity - buffer->length;
+        int32_t n = count < room ? count : room;
+        memcpy(buffer->data + buffer->length, bytes, (size_t)n);
+        buffer->length += n;
+        bytes += n;
+        count -= n;
+    }
     return 0;
 }
 

@@ -9,6 +9,8 @@ static uint32_t s_failAt;     // allocations left until the one that fails; 0 = 
 static bool s_failRepeat;
 static Mem_FWriteFn s_fwrite = fwrite;
 static int32_t s_live;
+// Blocks from this size up grow with room to spare.
+enum : uint32_t { MEM_RESERVE_FROM = 65536 };
 
 static bool Mem_HookFails() {
     if (s_failAt == 0) return false;
@@ -52,7 +54,20 @@ uint32_t Mem_Size(const void* p) {
 void* Mem_Resize(void* p, uint32_t size) {
     if (!p) return Mem_AllocRaw(size);
     if (Mem_HookFails()) return nullptr;
-    return HeapReAlloc(GetProcessHeap(), 0, p, size ? size : 1);
+    if (size == 0) size = 1;
+    const SIZE_T have = HeapSize(GetProcessHeap(), 0, p);
+    if (have != (SIZE_T)-1 && size >= MEM_RESERVE_FROM && size <= have) return p;
+    // A large block that grows gets half as much again as room to grow into: buffers that grow
+    // in small steps (a page's source grows 8 KB at a time) would otherwise be copied whole at
+    // every step, since the heap moves large blocks to grow them.
+    SIZE_T want = size;
+    if (size >= MEM_RESERVE_FROM && have != (SIZE_T)-1 && size > have) {
+        SIZE_T roomy = (SIZE_T)size + size / 2;
+        if (roomy > size && roomy <= 0x7FFFFFFF) want = roomy;
+    }
+    void* grown = HeapReAlloc(GetProcessHeap(), 0, p, want);
+    if (!grown && want != size) grown = HeapReAlloc(GetProcessHeap(), 0, p, size);
+    return grown;
 }
 
 bool Mem_GrowArray(void** items, int32_t* capacity, int32_t count, uint32_t size, int32_t first,
