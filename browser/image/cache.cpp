@@ -25,6 +25,13 @@ ImageEntry* Image_Find(const char* url) {
     return reinterpret_cast<ImageEntry*>(data);
 }
 
+ImageEntry* Image_CacheEntry(int32_t index) {
+    int32_t data = 0;
+    if (!s_cache || index < 0 || index >= Hash_Count(s_cache)) return nullptr;
+    Hash_GetByIndex(s_cache, index, nullptr, nullptr, &data);
+    return reinterpret_cast<ImageEntry*>(data);
+}
+
 int32_t Image_CacheCount() { return s_cache ? Hash_Count(s_cache) : 0; }
 
 void Image_FreeBits(ImageEntry* e) {

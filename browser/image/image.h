@@ -51,6 +51,8 @@ ImageEntry* Image_SetResult(Request* request, void* bits, int32_t width, int32_t
 void Image_CacheInsert(const char* url, ImageEntry* entry);
 void Image_Free(ImageEntry* entry);
 void Image_CacheFlush();
+// The entry at a position of the cache's insertion order, or null past the end.
+ImageEntry* Image_CacheEntry(int32_t index);
 // The entry of a URL, or null (no user is added).
 ImageEntry* Image_Find(const char* url);
 int32_t Image_CacheCount();
@@ -99,6 +101,20 @@ struct ImageLoadParams {
                                    int32_t source_width, int32_t source_height,               \
                                    ImageEntry* entry),                                         \
       (dc, x, y, width, height, source_x, source_y, source_width, source_height, entry))       \
+    /* Tiles the window's current document's background image over the rectangle          */  \
+    /* (document coordinates), tiles on multiples of its size, drawn less the origin.       */  \
+    X(void, Image_TileBackground, (WindowContext * window, HDC dc, int32_t left, int32_t top, \
+                                   int32_t right, int32_t bottom, int32_t origin_x,           \
+                                   int32_t origin_y),                                          \
+      (window, dc, left, top, right, bottom, origin_x, origin_y))                              \
+    /* Copies a device bitmap to the context.                                               */  \
+    X(void, Image_DrawBitmap, (HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t width,   \
+                               int32_t height),                                                \
+      (dc, bitmap, x, y, width, height))                                                       \
+    /* Draws a device bitmap with one colour showing what lies behind it.                   */  \
+    X(void, Image_DrawBitmapTransparent, (HDC dc, HBITMAP bitmap, int32_t x, int32_t y,       \
+                                          COLORREF transparent),                               \
+      (dc, bitmap, x, y, transparent))                                                         \
     /* After a system colour change on displays of more than 8 bits: every cached image's   */  \
     /* colour table is built again.                                                         */  \
     X(void, Image_RebuildPalettes, (), ())

@@ -1,6 +1,7 @@
 // The image modules' registration: the decoders and drawing stand behind the image table.
 #include "browser/image/image_module.h"
 
+#include "browser/image/draw.h"
 #include "browser/image/gif_stream.h"
 #include "browser/image/image.h"
 #include "browser/image/xbm_stream.h"
@@ -9,5 +10,11 @@ void Image_RegisterModule() {
     ImageServices s = {};
     s.GIF_NewStream = GIF_NewStreamImpl;
     s.XBM_NewStream = XBM_NewStreamImpl;
+    s.Image_Draw = Image_DrawImpl;
+    s.Image_StretchDraw = Image_StretchDrawImpl;
+    s.Image_TileBackground = Image_TileBackgroundImpl;
+    s.Image_DrawBitmap = Image_DrawBitmapImpl;
+    s.Image_DrawBitmapTransparent = Image_DrawBitmapTransparentImpl;
+    s.Image_RebuildPalettes = Image_RebuildPalettesImpl;
     Image_SetServices(&s);
 }
