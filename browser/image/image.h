@@ -7,6 +7,7 @@
 
 #include "browser/core/stream.h"
 
+struct Destination;
 struct Document;
 struct List;
 struct Request;
@@ -57,6 +58,10 @@ ImageEntry* Image_CacheEntry(int32_t index);
 ImageEntry* Image_Find(const char* url);
 int32_t Image_CacheCount();
 
+// While a fetch runs, the Destination it gave its Request leads Image_SetResult to the entry,
+// whatever URL a redirection or a fragment leaves in it; null unbinds.
+void Image_BindDestination(Destination* dest, ImageEntry* entry);
+
 // Frees an entry's palette, bits and display header.
 void Image_FreeBits(ImageEntry* entry);
 
@@ -65,6 +70,9 @@ void Image_FreeBits(ImageEntry* entry);
 struct ImageLoadParams {
     WindowContext* window;
     int16_t mode;
+    int32_t cursor;  // the next element to look at (the element itself for a single image)
+    uint16_t key;    // what the fetches it started unblock it with
+    int16_t pushed;  // its progress entry is on the window's stack
 };
 // The image fetches, the image streams and the drawing of decoded images: served by the image
 // modules once they register. Without them no image is fetched or decoded (each stays "not
@@ -73,6 +81,9 @@ struct ImageLoadParams {
     /* Loads the background and the not-loaded inline images of the window's current       */  \
     /* Document; its data block is an ImageLoadParams.                                      */  \
     X(int, Image_LoadDocumentImagesTask, (WindowContext * window, int32_t state, void** data), \
+      (window, state, data))                                                                   \
+    /* Loads the one image of the element its ImageLoadParams' cursor names.               */  \
+    X(int, Image_FetchOneTask, (WindowContext * window, int32_t state, void** data),           \
       (window, state, data))                                                                   \
     /* Converters to "www/inline_image": streams that decode into the Request's entry.      */  \
     X(Stream*, GIF_NewStream, (WindowContext * window, Request * request, void* extra,        \

@@ -2,6 +2,7 @@
 #include "browser/image/image_module.h"
 
 #include "browser/image/draw.h"
+#include "browser/image/fetch.h"
 #include "browser/image/gif_stream.h"
 #include "browser/image/image.h"
 #include "browser/image/xbm_stream.h"
@@ -10,6 +11,8 @@ void Image_RegisterModule() {
     ImageServices s = {};
     s.GIF_NewStream = GIF_NewStreamImpl;
     s.XBM_NewStream = XBM_NewStreamImpl;
+    s.Image_LoadDocumentImagesTask = Image_LoadDocumentImagesTaskImpl;
+    s.Image_FetchOneTask = Image_FetchOneTaskImpl;
     s.Image_Draw = Image_DrawImpl;
     s.Image_StretchDraw = Image_StretchDrawImpl;
     s.Image_TileBackground = Image_TileBackgroundImpl;
