@@ -1,5 +1,6 @@
 // The program-wide image cache, keyed by URL, in insertion order.
 #include <cstring>
+#include <vector>
 
 #include "browser/core/dest.h"
 #include "browser/core/document.h"
@@ -25,6 +26,13 @@ ImageEntry* Image_Find(const char* url) {
     return reinterpret_cast<ImageEntry*>(data);
 }
 
+ImageEntry* Image_CacheEntry(int32_t index) {
+    int32_t data = 0;
+    if (!s_cache || index < 0 || index >= Hash_Count(s_cache)) return nullptr;
+    Hash_GetByIndex(s_cache, index, nullptr, nullptr, &data);
+    return reinterpret_cast<ImageEntry*>(data);
+}
+
 int32_t Image_CacheCount() { return s_cache ? Hash_Count(s_cache) : 0; }
 
 void Image_FreeBits(ImageEntry* e) {
@@ -36,8 +44,11 @@ void Image_FreeBits(ImageEntry* e) {
     e->display_info = nullptr;
 }
 
+static void Image_UnbindEntry(const ImageEntry* e);
+
 void Image_Free(ImageEntry* e) {
     if (!e) return;
+    Image_UnbindEntry(e);
     if (e->users_list) {
         while (void* u = List_RemoveNewest(e->users_list)) Mem_Free(u);
         List_Free(e->users_list);
@@ -54,7 +65,8 @@ void Image_CacheInsert(const char* url, ImageEntry* entry) {
             int32_t data = 0;
             Hash_GetByIndex(t, i, nullptr, nullptr, &data);
             ImageEntry* old = reinterpret_cast<ImageEntry*>(data);
-            if (old && old->users == 0) {
+            // An entry a fetch is still writing is not freed under it.
+            if (old && old->users == 0 && !(old->flags & IMG_FETCHING)) {
                 Image_Free(old);
                 Hash_DeleteIndex(t, i);
                 break;
@@ -135,25 +147,55 @@ int Image_ResetDocumentImages(Document* doc, int release_maps) {
     return changed;
 }
 
+// The Destinations of the running fetches and their entries.
+struct DestBinding {
+    Destination* dest;
+    ImageEntry* entry;
+};
+static std::vector<DestBinding> s_bindings;
+
+void Image_BindDestination(Destination* dest, ImageEntry* entry) {
+    for (auto it = s_bindings.begin(); it != s_bindings.end(); ++it)
+        if (it->dest == dest) {
+            s_bindings.erase(it);
+            break;
+        }
+    if (dest && entry) s_bindings.push_back({dest, entry});
+}
+
+static void Image_UnbindEntry(const ImageEntry* e) {
+    for (size_t i = s_bindings.size(); i-- > 0;)
+        if (s_bindings[i].entry == e) s_bindings.erase(s_bindings.begin() + (long)i);
+}
+
+static ImageEntry* Image_BoundEntry(const Destination* dest) {
+    for (const DestBinding& b : s_bindings)
+        if (b.dest == dest) return b.entry;
+    return nullptr;
+}
+
 ImageEntry* Image_SetResult(Request* request, void* bits, int32_t width, int32_t height,
                             HPALETTE palette, int32_t transparent, uint16_t flags) {
     Destination* dest = request ? request->dest : nullptr;
-    ImageEntry* e = dest ? Image_Find(dest->url) : nullptr;
+    ImageEntry* e = dest ? Image_BoundEntry(dest) : nullptr;
+    if (!e && dest) e = Image_Find(dest->url);
     if (!e && dest) e = Image_Find(dest->working_url);
     if (!e) return nullptr;  // the caller keeps what it passed
     Image_FreeBits(e);
+    // A running fetch stays marked, so nothing frees the bits its decoder is writing.
+    const uint16_t fetching = e->flags & IMG_FETCHING;
     if (width != 0) {
         e->bits = bits;
         e->width = width;
         e->height = height;
         e->palette = palette;
         e->transparent = transparent;
-        e->flags = flags;
+        e->flags = flags | fetching;
         e->rows_ready = e->rows_drawn = e->pass = e->pass_drawn = 0;
         e->first_pass = 0;
     } else {
         // A failure: the height argument carries the flags (failed or not loaded).
-        e->flags = (uint16_t)(height ? height : IMG_FAILED);
+        e->flags = (uint16_t)((height ? height : IMG_FAILED) | fetching);
         e->width = e->height = 0;
         e->transparent = -1;
     }

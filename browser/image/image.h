@@ -7,6 +7,7 @@
 
 #include "browser/core/stream.h"
 
+struct Destination;
 struct Document;
 struct List;
 struct Request;
@@ -51,9 +52,15 @@ ImageEntry* Image_SetResult(Request* request, void* bits, int32_t width, int32_t
 void Image_CacheInsert(const char* url, ImageEntry* entry);
 void Image_Free(ImageEntry* entry);
 void Image_CacheFlush();
+// The entry at a position of the cache's insertion order, or null past the end.
+ImageEntry* Image_CacheEntry(int32_t index);
 // The entry of a URL, or null (no user is added).
 ImageEntry* Image_Find(const char* url);
 int32_t Image_CacheCount();
+
+// While a fetch runs, the Destination it gave its Request leads Image_SetResult to the entry,
+// whatever URL a redirection or a fragment leaves in it; null unbinds.
+void Image_BindDestination(Destination* dest, ImageEntry* entry);
 
 // Frees an entry's palette, bits and display header.
 void Image_FreeBits(ImageEntry* entry);
@@ -63,6 +70,9 @@ void Image_FreeBits(ImageEntry* entry);
 struct ImageLoadParams {
     WindowContext* window;
     int16_t mode;
+    int32_t cursor;  // the next element to look at (the element itself for a single image)
+    uint16_t key;    // what the fetches it started unblock it with
+    int16_t pushed;  // its progress entry is on the window's stack
 };
 // The image fetches, the image streams and the drawing of decoded images: served by the image
 // modules once they register. Without them no image is fetched or decoded (each stays "not
@@ -71,6 +81,9 @@ struct ImageLoadParams {
     /* Loads the background and the not-loaded inline images of the window's current       */  \
     /* Document; its data block is an ImageLoadParams.                                      */  \
     X(int, Image_LoadDocumentImagesTask, (WindowContext * window, int32_t state, void** data), \
+      (window, state, data))                                                                   \
+    /* Loads the one image of the element its ImageLoadParams' cursor names.               */  \
+    X(int, Image_FetchOneTask, (WindowContext * window, int32_t state, void** data),           \
       (window, state, data))                                                                   \
     /* Converters to "www/inline_image": streams that decode into the Request's entry.      */  \
     X(Stream*, GIF_NewStream, (WindowContext * window, Request * request, void* extra,        \
@@ -99,6 +112,20 @@ struct ImageLoadParams {
                                    int32_t source_width, int32_t source_height,               \
                                    ImageEntry* entry),                                         \
       (dc, x, y, width, height, source_x, source_y, source_width, source_height, entry))       \
+    /* Tiles the window's current document's background image over the rectangle          */  \
+    /* (document coordinates), tiles on multiples of its size, drawn less the origin.       */  \
+    X(void, Image_TileBackground, (WindowContext * window, HDC dc, int32_t left, int32_t top, \
+                                   int32_t right, int32_t bottom, int32_t origin_x,           \
+                                   int32_t origin_y),                                          \
+      (window, dc, left, top, right, bottom, origin_x, origin_y))                              \
+    /* Copies a device bitmap to the context.                                               */  \
+    X(void, Image_DrawBitmap, (HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t width,   \
+                               int32_t height),                                                \
+      (dc, bitmap, x, y, width, height))                                                       \
+    /* Draws a device bitmap with one colour showing what lies behind it.                   */  \
+    X(void, Image_DrawBitmapTransparent, (HDC dc, HBITMAP bitmap, int32_t x, int32_t y,       \
+                                          COLORREF transparent),                               \
+      (dc, bitmap, x, y, transparent))                                                         \
     /* After a system colour change on displays of more than 8 bits: every cached image's   */  \
     /* colour table is built again.                                                         */  \
     X(void, Image_RebuildPalettes, (), ())

@@ -8,6 +8,7 @@ int NoImagesLoaded(WindowContext*, int32_t, void**) { return THREAD_DONE; }
 constexpr ImageServices Defaults() {
     ImageServices d = {IMAGE_SERVICES(SERVICE_DEFAULT)};
     d.Image_LoadDocumentImagesTask = NoImagesLoaded;
+    d.Image_FetchOneTask = NoImagesLoaded;
     return d;
 }
 }  // namespace

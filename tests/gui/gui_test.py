@@ -637,6 +637,8 @@ scenarios_of(hotlist_gui, hotlist_gui.SCENARIOS)
 scenarios_of(agents_gui, agents_gui.SCENARIOS)
 import shell_windows_gui  # noqa: E402
 shell_windows_gui.register(sys.modules[__name__])
+import image_gui  # noqa: E402
+image_gui.register(sys.modules[__name__])
 
 
 def main():

@@ -141,3 +141,42 @@ TEST_F(ImageCacheTest, SetResultStoresTheDecodedImageOrTheFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageCacheTest, RunningFetchFindsItsEntryAfterARedirectOrWithAFragment) {
+    // The entry's URL has a fragment the Destination keeps apart; a redirection then moves the
+    // load elsewhere. The fetch's Destination still leads to the entry.
+    ImageEntry* e = Image_Get("http://x/i.gif#part", 0, 0, &a_, 1);
+    e->flags |= IMG_FETCHING;
+    Destination* dest = Dest_Create(e->url);
+    ASSERT_NE(dest, nullptr);
+    Dest_SetUrl(dest, "http://y/moved.gif");
+    Request r = {};
+    r.dest = dest;
+    Image_BindDestination(dest, e);
+    void* bits = Mem_Alloc(32);
+    EXPECT_EQ(Image_SetResult(&r, bits, 4, 2, nullptr, -1, 0), e);
+    EXPECT_EQ(e->bits, bits);
+    // The fetch stays marked, so a reset of another document's images keeps the bits.
+    EXPECT_EQ(e->flags, IMG_FETCHING);
+    Image_BindDestination(dest, nullptr);
+    EXPECT_EQ(Image_SetResult(&r, nullptr, 3, 3, nullptr, -1, 0), nullptr);
+    Dest_Free(dest);
+}
+
+TEST_F(ImageCacheTest, EntryBeingFetchedIsNotEvicted) {
+    Prefs.image_cache_number = 2;
+    ImageEntry* busy = Image_Get("http://x/1.gif", 0, 0, &a_, 1);
+    Image_Get("http://x/2.gif", 0, 0, &a_, 2);
+    Image_RemoveUser(busy, &a_, 1);
+    busy->flags |= IMG_FETCHING;  // no users left, but its decoder still writes into it
+    Image_Get("http://x/3.gif", 0, 0, &b_, 1);
+    EXPECT_EQ(Image_Find("http://x/1.gif"), busy);
+    EXPECT_EQ(Image_CacheCount(), 3);
+    busy->flags = 0;
+    Image_Get("http://x/4.gif", 0, 0, &b_, 2);
+    EXPECT_EQ(Image_Find("http://x/1.gif"), nullptr);
+}
+
+}  // namespace
