@@ -568,22 +568,12 @@ int Open(WindowContext* window, FileReadState* reader, const char* url, char** p
     return 0;
 }
 
+// The file reader in its cache mode; every later state is the file reader's own.
 int Load(WindowContext* window, int32_t state, void** data) {
-    switch (state) {
-    case 0: {
-        LoadParams* p = static_cast<LoadParams*>(*data);
-        if (p && p->request) p->request->flags |= REQ_FROM_CACHE;
-        return FileProto_Open(window, data, FILE_MODE_CACHE);
-    }
-    case FILE_STATE_AFTER_SETUP:
-        return FileProto_AfterSetup(window, static_cast<FileReadState*>(*data));
-    case FILE_STATE_READ:
-        return FileProto_Read(window, static_cast<FileReadState*>(*data));
-    case THREAD_ABORT:
-        return FileProto_Abort(window, static_cast<FileReadState*>(*data));
-    default:
-        return THREAD_DONE;
-    }
+    if (state != 0) return FileProto_Load(window, state, data);
+    LoadParams* p = static_cast<LoadParams*>(*data);
+    if (p && p->request) p->request->flags |= REQ_FROM_CACHE;
+    return FileProto_Open(window, data, FILE_MODE_CACHE);
 }
 
 int Init() {

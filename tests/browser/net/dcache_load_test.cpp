@@ -37,11 +37,7 @@ protected:
     }
     void TearDown() override {
         Win_CloseCachedConnection(&window_.kept);
-        for (Request* r : requests_) {
-            Dest_Free(r->dest);
-            Request_Free(r);
-        }
-        requests_.clear();
+        for (Request* r : requests_) Dest_Free(r->dest), Request_Free(r);
         DCache_Shutdown();
         DiskCacheOn<net::NetTest>::TearDown();
         FileType_FreeAll();
@@ -56,23 +52,17 @@ protected:
         requests_.push_back(r);
         return r;
     }
-    int32_t Run(Request* r) {
+    // Loads the URL afresh: its status, and whether the disk cache served it.
+    std::pair<int32_t, bool> Get(const std::string& url) {
+        Request* r = NewRequest(url);
         status_ = 12345;
         LoadParams* p = net::NewBlock<LoadParams>();
         p->request = r;
         p->status = &status_;
         Thread* t = Thread_Create(Load_Dispatch, p, &window_);
-        if (!net::RunUntil([&] { return !Thread_Exists(t); }, 15000)) {
-            ADD_FAILURE() << "the load did not end";
-            Thread_Kill(t);
-        }
-        return status_;
-    }
-    // Loads the URL afresh: its status, and whether the disk cache served it.
-    std::pair<int32_t, bool> Get(const std::string& url) {
-        Request* r = NewRequest(url);
-        int32_t status = Run(r);
-        return {status, (r->flags & REQ_FROM_CACHE) != 0};
+        EXPECT_TRUE(net::RunUntil([&] { return !Thread_Exists(t); }, 15000)) << url;
+        if (Thread_Exists(t)) Thread_Kill(t);
+        return {status_, (r->flags & REQ_FROM_CACHE) != 0};
     }
     std::vector<std::string> requests_seen(size_t count) {
         std::vector<std::string> lines;
