@@ -17,6 +17,8 @@
 #include "browser/html/print.h"
 
 struct HashTable;
+struct SetupParams;
+struct Thread;
 struct WindowContext;
 
 struct CleanupNode {
@@ -222,7 +224,12 @@ enum { WM_APP_MODALCALL = WM_USER + 301 };
     X(void, Prefs_GetHotlistPath, (char* out), (out))                                          \
     X(void, Prefs_GetHistoryPath, (char* out), (out))                                          \
     X(COLORREF, Prefs_GetTextColor, (), ())                                                    \
-    X(COLORREF, Prefs_GetBackgroundColor, (), ())
+    X(COLORREF, Prefs_GetBackgroundColor, (), ())                                              \
+    /* Asks what to do with data of an unhandled type: 1 when the dialog is shown (it       */  \
+    /* writes the answer into the block and unblocks the thread when it closes), else 0.    */  \
+    X(int, Dlg_UnhandledFileType, (WindowContext * window, SetupParams * block,                \
+                                   Thread * thread),                                           \
+      (window, block, thread))
 
 // Shell_SetServices makes the table's entries the services; null entries (or a null table) take
 // the defaults.

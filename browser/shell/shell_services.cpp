@@ -13,6 +13,7 @@ ShellServices Shell_BuildServices() {
     GDOCForms_AddServices(&services);
     AppModal_AddServices(&services);
     Prefs_AddServices(&services);
+    Unhandled_AddServices(&services);
     return services;
 }
 
