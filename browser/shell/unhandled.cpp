@@ -154,7 +154,9 @@ INT_PTR CALLBACK Prefs_UnhandledTypeDlgProc(HWND dlg, UINT msg, WPARAM wParam, L
         FillText(d);
         if (strcmp(d->type_name, "application/octet-stream") == 0)
             EnableWindow(GetDlgItem(dlg, IDC_UNHANDLED_CONFIGURE), FALSE);
-        return TRUE;
+        // The focus on the default answer, not on the text (which it would select).
+        SetFocus(GetDlgItem(dlg, IDOK));
+        return FALSE;
     case WM_COMMAND:
         if (!d) return FALSE;
         if (LOWORD(wParam) == IDOK) SaveAs(d);

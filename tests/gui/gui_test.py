@@ -588,6 +588,8 @@ def reference_pages_draw_like_their_pages(ctx, display):
 
 import hotlist_gui  # noqa: E402
 hotlist_gui.register(sys.modules[__name__])
+import download_gui  # noqa: E402
+download_gui.register(sys.modules[__name__])
 
 
 def main():
