@@ -19,6 +19,37 @@
 
 namespace {
 
+// python3's http.server serving a directory of the build tree (peers/static_server.py).
+class PythonServer {
+public:
+    ~PythonServer() {
+        if (!dir_.empty()) WriteFileBytes(peers::WinPath(dir_ + "/stop"), "");
+    }
+    bool Start(const std::string& name) {
+        dir_ = peers::Scratch(name);
+        std::filesystem::create_directories(peers::WinPath(dir_ + "/www"));
+        if (!peers::HostFileExists("/usr/bin/python3") ||
+            !peers::RunHost(std::string("/usr/bin/python3 ") + NAVORA_NET_PEERS +
+                            "/static_server.py " + dir_) ||
+            !peers::WaitForFile(dir_ + "/port", 10000))
+            return false;
+        port_ = atoi(ReadFileBytes(peers::WinPath(dir_ + "/port")).c_str());
+        return port_ != 0;
+    }
+    bool Put(const std::string& path, const std::string& bytes) const {
+        return WriteFileBytes(peers::WinPath(dir_ + "/www" + path), bytes);
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    // The request lines it has logged ("GET /x HTTP/1.0 200").
+    std::string Log() const { return ReadFileBytes(peers::WinPath(dir_ + "/requests.log")); }
+
+private:
+    std::string dir_;
+    int port_ = 0;
+};
+
 class CacheLoads : public DiskCacheOn<net::NetTest> {
 protected:
     void SetUp() override {
@@ -145,6 +176,27 @@ TEST_F(CacheLoads, APageComesFromTheCacheUnderEachPolicy) {
     EXPECT_EQ(Get(url).first, LOAD_DONE);
     EXPECT_EQ(g_docs.back().bytes, "<p>kept page");
     EXPECT_EQ(ServerLogNow(), (std::vector<std::string>{get, get, get, get}));
+}
+
+TEST_F(CacheLoads, PythonsServerIsAskedOnceAndTheCopyOutlivesARestart) {
+    PythonServer server;
+    if (!server.Start("dcache-python")) GTEST_SKIP() << "python3's http.server did not start";
+    ASSERT_TRUE(server.Put("/doc.html", "<p>from python"));
+    const std::string url = server.Url("/doc.html");
+    ASSERT_EQ(DCache_Init(), 1);
+    EXPECT_EQ(Get(url), std::make_pair((int32_t)LOAD_DONE, false));
+    EXPECT_EQ(Get(url), std::make_pair((int32_t)LOAD_DONE, true));
+    DCache_Shutdown();
+    ASSERT_EQ(DCache_Init(), 1);
+    EXPECT_EQ(Get(url), std::make_pair((int32_t)LOAD_DONE, true));
+    ASSERT_EQ(g_docs.size(), 3u);
+    EXPECT_EQ(g_docs[2].bytes, "<p>from python");
+    // Asked again for a marker page: the log is complete up to it.
+    ASSERT_TRUE(server.Put("/marker.txt", "m"));
+    Prefs.enable_disk_cache = 0;
+    EXPECT_EQ(Get(server.Url("/marker.txt")).first, LOAD_DONE);
+    Prefs.enable_disk_cache = 1;
+    EXPECT_EQ(server.Log(), "GET /doc.html HTTP/1.0 200\nGET /marker.txt HTTP/1.0 200\n");
 }
 
 TEST_F(CacheLoads, APeerThatClosesMidBodyLeavesNoCopy) {
