@@ -406,7 +406,8 @@ char* FileUrl(const char* path) {
     if (!url) return nullptr;
     strcpy(url, "file:///");
     strcat(url, path);
-    if (char* colon = strrchr(url, ':')) *colon = '|';
+    // The drive's colon, never the scheme's (a path may have no drive).
+    if (char* colon = strrchr(url + 8, ':')) *colon = '|';
     for (char* p = url + 7; *p; ++p)
         if (*p == '\\') *p = '/';
     return url;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "browser/core/atom.h"
+#include "browser/core/err.h"
 #include "browser/core/filetype.h"
 #include "browser/core/mem.h"
 #include "browser/core/receive.h"
@@ -117,7 +118,7 @@ static int OpenDialog(WindowContext* window, SetupParams* block, Thread* thread)
     block->answer = 2;
     UnhandledDialog* d = static_cast<UnhandledDialog*>(Mem_Alloc(sizeof(UnhandledDialog)));
     if (!d) {
-        MessageBoxA(nullptr, App_LoadString(ERR_NO_MEMORY), App.product_name, MB_OK | MB_ICONSTOP);
+        Err_Report(nullptr, ERR_NO_MEMORY, nullptr, nullptr);
         return 0;
     }
     Str_CopyN(d->type_name, Atom_Name(block->content_type) ? Atom_Name(block->content_type) : "",

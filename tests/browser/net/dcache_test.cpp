@@ -247,6 +247,7 @@ TEST_F(DiskCache, ReadOnlyCachesWithMacrosAndRoots) {
                    "F\thttp://ro/page\t13\t0\t0\t0\ttext/html\t~kvt9.tmp\t0\t0\n"
                    "F\thttp://both/\t1\t0\t0\t0\ttext/plain\t~kvt9.tmp\t0\t0\n"
                    "F\thttp://far/\t1\t0\t0\t0\timage/gif\tD:\\CACHE\\~kvt1a2b.tmp\t0\t0\n"
+                   "F\thttp://share/\t1\t0\t0\t0\timage/gif\t\\\\srv\\c\\~kvt1.tmp\t0\t0\n"
                    "R\thttp://host/docs/\t$(CD)/MIRROR\\\n");
     WriteFileBytes(dir_ + "~kvt1.tmp", "m");
     WriteFileBytes(dir_ + "MAIN.NDX", "F\thttp://both/\t1\t0\t0\t0\ttext/html\t~kvt1.tmp\t0\t0\n");
@@ -272,6 +273,8 @@ TEST_F(DiskCache, ReadOnlyCachesWithMacrosAndRoots) {
     EXPECT_EQ(Take(path), "D:\\CACHE\\~kvt1a2b.tmp");
     EXPECT_EQ(Atom_Name(type), std::string("image/gif"));
     EXPECT_EQ(DCache_Lookup("http://far/", nullptr, nullptr, nullptr)->use_count, 1u);
+    EXPECT_EQ(Take(DCache_LocalUrl("http://share/", nullptr, nullptr, nullptr)),
+              "file://///srv/c/~kvt1.tmp") << "no drive: the scheme keeps its colon";
     EXPECT_EQ(Take(DCache_LocalUrl("http://unknown/", &type, &size, &path)), "http://unknown/");
     EXPECT_EQ(type, 0u);
     EXPECT_EQ(path, nullptr);
