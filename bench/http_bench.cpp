@@ -1,5 +1,7 @@
 // Downloads one URL through the browser's HTTP client into a stream that only counts the bytes,
 // with the real message loop, hidden window and sockets, and reports the throughput in MB/s.
+// With a cache directory as the second argument the disk cache is on, so the body is also
+// written through the cache writer into a new entry (emptied again at the end).
 #include <windows.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "browser/core/request.h"
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
+#include "browser/net/dcache.h"
 #include "browser/net/sock.h"
 #include "browser/net/wsock.h"
 #include "browser/shell/app.h"
@@ -43,7 +46,7 @@ static const StreamClass kCountClass = {"Count", "", "", nullptr, Count_Free, Co
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: http_bench URL\n");
+        fprintf(stderr, "usage: http_bench URL [cache directory]\n");
         return 2;
     }
     App.instance = GetModuleHandleA(nullptr);
@@ -57,6 +60,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     Proto_RegisterBuiltins();
+    const bool cached = argc > 2;
+    if (cached) {
+        Prefs.enable_disk_cache = 1;
+        snprintf(Prefs.disk_cache_directory, sizeof Prefs.disk_cache_directory, "%s", argv[2]);
+        Prefs.disk_cache_size_kb = 1024 * 1024;  // room for the whole body
+        DCache_Register();
+        if (!DCache_Init()) return 1;
+    }
     WindowContext window = {};
     window.type = 1;
     window.kept.socket = -1;
@@ -85,7 +96,10 @@ int main(int argc, char** argv) {
     QueryPerformanceCounter(&t1);
     double seconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
     double mb = sink.bytes / (1024.0 * 1024.0);
-    printf("navora HTTP client: %.2f MB in %.3f s: %.2f MB/s (status %ld)\n", mb, seconds,
-           mb / seconds, (long)status);
-    return sink.bytes > 0 ? 0 : 1;
+    const bool kept = cached && DCache_Lookup(argv[1], nullptr, nullptr, nullptr);
+    printf("navora HTTP client%s: %.2f MB in %.3f s: %.2f MB/s (status %ld)\n",
+           cached ? (kept ? " with the cache writer" : " (cache on, nothing kept)") : "", mb,
+           seconds, mb / seconds, (long)status);
+    if (cached) DCache_Clear();
+    return sink.bytes > 0 && (!cached || kept) ? 0 : 1;
 }

@@ -16,6 +16,8 @@
 #define IDS_FILTER_TEXT 67
 #define IDS_OPEN_LOCAL 83
 #define IDS_SAVE_AS 88
+#define IDS_UNKNOWN_SIZE 86
+#define IDS_CHOOSE_HANDLING 87  // "Choose How to Handle:\r\n\r\n"
 
 // Shell helpers and internal failures.
 #define IDS_OUT_OF_MEMORY_CAPTION 74
@@ -157,6 +159,13 @@
 #define IDD_PREFERENCES 1088
 #define IDC_PREFS_LINK_SET 1095
 #define IDC_PREFS_VISITED_SET 1096
+
+#define IDD_UNHANDLED_TYPE 1328
+#define IDC_UNHANDLED_TEXT 1329
+#define IDC_UNHANDLED_CONFIGURE 1330
+// Sent by the Configure File Type dialog to its owner when it closes: wParam 1 when confirmed,
+// lParam the edited FileTypeRecord.
+#define WM_FILETYPE_CONFIGURED 1354
 
 #define IDD_ERRORS 1344
 #define IDC_ERRORS_TEXT 1345

@@ -3,6 +3,8 @@
 #include "browser/core/proto.h"
 #include "browser/image/image_module.h"
 #include "browser/net/spm.h"
+#include "browser/net/dcache.h"
+#include "browser/net/filewriter.h"
 
 void Engine_RegisterModules() {
     // Each module that is built adds its registration here; one that is not built is absent,
@@ -10,4 +12,6 @@ void Engine_RegisterModules() {
     Proto_RegisterBuiltins();
     Image_RegisterModule();
     SPM_RegisterHost();
+    DCache_Register();
+    FileWriter_Register();
 }

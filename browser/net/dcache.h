@@ -37,6 +37,14 @@ struct DiskCacheEntry {
       (url, type, expected_size))                                                              \
     /* Frees an entry that is not in the index.                                             */  \
     X(void, DCache_FreeEntry, (DiskCacheEntry * entry), (entry))                               \
+    /* Takes a completely written entry into the index under the URL, or frees it.          */  \
+    X(void, DCache_Commit, (DiskCacheEntry * entry, const char* url), (entry, url))            \
+    /* Empties the main cache and reads the read-only caches anew.                          */  \
+    X(void, DCache_Clear, (), ())                                                              \
+    /* Bytes of the main cache's entries.                                                   */  \
+    X(uint32_t, DCache_BytesUsed, (), ())                                                      \
+    /* 1 when bytes used + need fits under the limit (evicting as needed), else 0.          */  \
+    X(int, DCache_MakeRoom, (uint32_t need), (need))                                           \
     /* 1 when the URL's entry was removed (its file deleted), 0 when it had none.           */  \
     X(int, DCache_RemoveUrl, (const char* url), (url))                                         \
     /* The open step of the "dcache" protocol: the local copy of the URL for the file       */  \
@@ -67,3 +75,6 @@ struct DiskCacheEntry {
 
 // The disk-cache module's table; null entries (or a null table) keep the cache off there.
 SERVICE_DECLARE_TABLE(DCacheServices, DCACHE_SERVICES, DCache_SetServices)
+
+// Registers the disk-cache module's table (the cache and the cache writer).
+void DCache_Register();

@@ -17,6 +17,8 @@
 #include "browser/html/print.h"
 
 struct HashTable;
+struct SetupParams;
+struct Thread;
 struct WindowContext;
 
 struct CleanupNode {
@@ -229,7 +231,12 @@ enum { WM_APP_MODALCALL = WM_USER + 301 };
     /* Adds a callback to the clean-up list that runs at exit, newest first.                 */ \
     X(int, App_AddCleanup, (void (*callback)()), (callback))                                   \
     /* Makes the window the active one, restored when iconic.                                */ \
-    X(int, WinList_Activate, (HWND window), (window))
+    X(int, WinList_Activate, (HWND window), (window)) \
+    /* Asks what to do with data of an unhandled type: 1 when the dialog is shown (it       */  \
+    /* writes the answer into the block and unblocks the thread when it closes), else 0.    */  \
+    X(int, Dlg_UnhandledFileType, (WindowContext * window, SetupParams * block,                \
+                                   Thread * thread),                                           \
+      (window, block, thread))
 
 // Shell_SetServices makes the table's entries the services; null entries (or a null table) take
 // the defaults.

@@ -18,6 +18,7 @@ ShellServices Shell_BuildServices() {
     Prefs_AddServices(&services);
     services.App_AddCleanup = AppLoop_AddCleanup;
     services.WinList_Activate = WinList_ActivateWindow;
+    Unhandled_AddServices(&services);
     return services;
 }
 

@@ -639,6 +639,8 @@ import shell_windows_gui  # noqa: E402
 shell_windows_gui.register(sys.modules[__name__])
 import image_gui  # noqa: E402
 image_gui.register(sys.modules[__name__])
+import download_gui  # noqa: E402
+download_gui.register(sys.modules[__name__])
 
 
 def main():
