@@ -1,9 +1,11 @@
 #include "browser/core/modules.h"
 
 #include "browser/core/proto.h"
+#include "browser/net/telnet.h"
 
 void Engine_RegisterModules() {
     // Each module that is built adds its registration here; one that is not built is absent,
     // and its table's defaults answer for it.
     Proto_RegisterBuiltins();
+    Telnet_Register();
 }
