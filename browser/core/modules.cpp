@@ -1,11 +1,13 @@
 #include "browser/core/modules.h"
 
 #include "browser/core/proto.h"
+#include "browser/net/ftp.h"
 #include "browser/net/telnet.h"
 
 void Engine_RegisterModules() {
     // Each module that is built adds its registration here; one that is not built is absent,
     // and its table's defaults answer for it.
     Proto_RegisterBuiltins();
+    FTP_Register();
     Telnet_Register();
 }
