@@ -2,6 +2,7 @@
 
 #include "browser/core/proto.h"
 #include "browser/net/ftp.h"
+#include "browser/net/gopher.h"
 #include "browser/net/telnet.h"
 
 void Engine_RegisterModules() {
@@ -9,5 +10,6 @@ void Engine_RegisterModules() {
     // and its table's defaults answer for it.
     Proto_RegisterBuiltins();
     FTP_Register();
+    Gopher_Register();
     Telnet_Register();
 }
