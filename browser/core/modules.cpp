@@ -3,6 +3,7 @@
 #include "browser/core/proto.h"
 #include "browser/net/ftp.h"
 #include "browser/net/gopher.h"
+#include "browser/net/news.h"
 #include "browser/net/telnet.h"
 
 void Engine_RegisterModules() {
@@ -11,5 +12,6 @@ void Engine_RegisterModules() {
     Proto_RegisterBuiltins();
     FTP_Register();
     Gopher_Register();
+    News_Register();
     Telnet_Register();
 }
