@@ -244,6 +244,71 @@ TEST_F(FtpPeerTest, AListingEndsAtTheFirstFFByte) {
     peer_ = &server_;
 }
 
+// ---- Debian's vsftpd ----
+
+class VsftpdTest : public FtpTest {
+protected:
+    void TearDown() override {
+        std::string pid = ReadFileBytes(peers::WinPath(dir_ + "/pid"));
+        while (!pid.empty() && (pid.back() == '\n' || pid.back() == '\r')) pid.pop_back();
+        if (!pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos)
+            peers::RunHost("/bin/kill -TERM " + pid);
+        FtpTest::TearDown();
+    }
+    // vsftpd in the foreground as this user, anonymous only, serving a scratch root; the
+    // server sees real paths, so URLs name the root's full path.
+    void StartVsftpd() {
+        const std::string binary = "/usr/sbin/vsftpd";
+        if (!peers::HostFileExists(binary)) GTEST_SKIP() << "vsftpd is not installed";
+        dir_ = peers::Scratch("vsftpd");
+        root_ = dir_ + "/root";
+        std::filesystem::create_directories(peers::WinPath(dir_ + "/empty"));
+        std::filesystem::create_directories(peers::WinPath(root_ + "/pub"));
+        port_ = peers::FreePort();
+        std::string conf = "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=" +
+                           std::to_string(port_) +
+                           "\nbackground=NO\nanonymous_enable=YES\nlocal_enable=NO\n"
+                           "write_enable=NO\nno_anon_password=YES\npasv_enable=YES\n"
+                           "pasv_address=127.0.0.1\nseccomp_sandbox=NO\nrun_as_launching_user=YES\n"
+                           "secure_chroot_dir=" + dir_ + "/empty\nanon_root=" + root_ +
+                           "\nlog_ftp_protocol=YES\nvsftpd_log_file=" + dir_ + "/log\n"
+                           "xferlog_enable=YES\ndual_log_enable=YES\n";
+        ASSERT_TRUE(WriteFileBytes(peers::WinPath(dir_ + "/vsftpd.conf"), conf));
+        if (!peers::RunHost("/bin/sh -c 'echo $$ > " + dir_ + "/pid; exec /usr/bin/timeout 60 " +
+                            binary + " " + dir_ + "/vsftpd.conf'"))
+            GTEST_SKIP() << "vsftpd did not start";
+        DWORD start = GetTickCount();
+        while (!peers::Accepting((u_short)port_)) {
+            if (GetTickCount() - start > 10000) GTEST_SKIP() << "vsftpd did not start";
+            Sleep(20);
+        }
+    }
+    std::string Url(const std::string& path) const {
+        return "ftp://127.0.0.1:" + std::to_string(port_) + root_ + path;
+    }
+    std::string dir_;
+    int port_ = 0;
+};
+
+TEST_F(VsftpdTest, AnonymousFilesAndAListing) {
+    StartVsftpd();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::string binary;
+    for (int i = 0; i < 5000; ++i) binary += (char)(i * 13 % 256);
+    ASSERT_TRUE(WriteFileBytes(peers::WinPath(root_ + "/pub/data.gif"), binary));
+    ASSERT_TRUE(WriteFileBytes(peers::WinPath(root_ + "/pub/Read me"), "text\n"));
+    EXPECT_EQ(Run(Url("/pub/data.gif")), LOAD_DONE);
+    ASSERT_EQ(g_docs.size(), 1u);
+    EXPECT_EQ(g_docs[0].bytes, binary);
+    EXPECT_EQ(Run(Url("/pub")), LOAD_DONE);
+    EXPECT_EQ(g_page.substr(g_page.find("<DIR>")),
+              "<DIR><LI><A href=pub/data.gif>data.gif</A><LI><A href=pub/Read%20me>Read me</A>"
+              "</DIR>[free]");
+    // Both loads over one login.
+    std::string log = ReadFileBytes(peers::WinPath(dir_ + "/log"));
+    EXPECT_EQ(net::Count(log, "\"USER anonymous\""), 1) << log;
+}
+
 }  // namespace
 
 namespace {
