@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "browser/core/ghist.h"
+#include "browser/core/hash.h"
 #include "browser/core/url.h"
 #include "browser/net/ftp.h"
 #include "client_fixture.h"
@@ -331,6 +333,17 @@ TEST(UrlHidePassword, OnlyTheLoginsPasswordGoes) {
         URL_HidePassword(&text[0]);
         EXPECT_STREQ(text.c_str(), c.shown) << c.url;
     }
+    // The global history keeps the visit without the password, title and all.
+    GHist_Add("ftp://joe:secret@host/f", nullptr, 7);
+    uint32_t when = 0;
+    EXPECT_EQ(GHist_LastVisit("ftp://joe@host/f", &when), 1);
+    EXPECT_EQ(when, 7u);
+    EXPECT_EQ(GHist_LastVisit("ftp://joe:secret@host/f", nullptr), 0);
+    const char* title = nullptr;
+    int32_t index = Hash_Find(GHist_Table(), "ftp://joe@host/f", &title, nullptr);
+    ASSERT_GE(index, 0);
+    EXPECT_STREQ(title, "ftp://joe@host/f");
+    GHist_Delete(index);
 }
 
 }  // namespace
