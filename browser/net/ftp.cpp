@@ -104,15 +104,8 @@ static int Ftp_Exchange(WindowContext* window, FtpState* s, char* command, bool 
         Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
         return THREAD_ABORT;
     }
-    auto fill = [&](FtpCommand& c) {
-        c.input = s->input;
-        c.command = command;
-        c.result = &s->reply;
-        c.reply_text = keep_text ? &s->reply_text : nullptr;
-    };
-    if (Thread_PushNew<FtpCommand>(window, FTP_CommandTask, fill)) return next;
-    Mem_Free(command);
-    return THREAD_ABORT;
+    return NetClient_PushCommand(window, FTP_CommandTask, sizeof(FtpCommand), s->input, command,
+                                 &s->reply, keep_text ? &s->reply_text : nullptr, next);
 }
 
 static int Ftp_Command(WindowContext* window, FtpState* s, char* command, bool keep_text,
@@ -152,16 +145,8 @@ static int Ftp_Start(WindowContext* window, void** data) {
         if (p->status) *p->status = LOAD_MOVED;
         return THREAD_DONE;
     }
-    FtpState* s = static_cast<FtpState*>(Mem_Alloc(sizeof(FtpState)));
-    if (!s) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        if (p->status) *p->status = LOAD_FAILED;
-        return THREAD_DONE;
-    }
-    s->request = r;
-    s->status = p->status;
-    Mem_Free(p);
-    *data = s;
+    FtpState* s = static_cast<FtpState*>(NetClient_TakeParams(window, data, sizeof(FtpState)));
+    if (!s) return THREAD_DONE;
     s->url = url;
     r->content_length = 0;
     s->cached = window ? &window->kept : nullptr;
@@ -191,13 +176,9 @@ static int Ftp_Start(WindowContext* window, void** data) {
             return THREAD_DONE;
         }
     s->port = WSock_Htons(21);
-    auto fill = [s](HostLookupRequest& h) {
-        h.result = &s->host_entry;
-        h.port = &s->port;
-        h.host = s->host;
-        h.status = &s->child_status;
-    };
-    return Thread_PushNew<HostLookupRequest>(window, Host_LookupTask, fill) ? 1 : THREAD_ABORT;
+    return NetClient_PushLookup(window, &s->host_entry, &s->port, s->host, &s->child_status)
+               ? 1
+               : THREAD_ABORT;
 }
 
 static bool Ftp_CanReuse(const FtpState* s) {
@@ -226,14 +207,10 @@ static int Ftp_LookedUp(WindowContext* window, FtpState* s) {
     if (s->cached && !(s->cached->kind == KEPT_FTP && s->cached->socket == s_busySocket))
         Win_CloseCachedConnection(s->cached);
     Ftp_Progress(window, s, IDS_CONNECTING_FTP);
-    auto fill = [s](ConnectRequest& c) {
-        c.socket_out = &s->control_socket;
-        c.host = &s->host_entry;
-        c.port = s->port;
-        c.result_out = &s->child_status;
-        c.address_out = &s->server_address;
-    };
-    return Thread_PushNew<ConnectRequest>(window, Sock_ConnectTask, fill) ? 2 : THREAD_ABORT;
+    return NetClient_PushConnect(window, &s->control_socket, &s->host_entry, s->port,
+                                 &s->child_status, &s->server_address)
+               ? 2
+               : THREAD_ABORT;
 }
 
 static int Ftp_Connected(WindowContext* window, FtpState* s) {

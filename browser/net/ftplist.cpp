@@ -15,6 +15,7 @@
 #include "browser/core/url.h"
 #include "browser/html/dtd.h"
 #include "browser/net/ftp.h"
+#include "browser/net/netclient.h"
 #include "browser/net/netpage.h"
 #include "browser/resource.h"
 #include "browser/shell/services.h"
@@ -71,11 +72,7 @@ static void Ftp_WriteHeading(FtpListing* l) {
 }
 
 static int Ftp_Receive(WindowContext* window, FtpListing* l) {
-    auto fill = [l](ReceiveParams& r) {
-        r.buffer = l->input;
-        r.status = l->status;
-    };
-    if (Thread_PushNew<ReceiveParams>(window, NetBuf_RecvTask, fill)) return 1;
+    if (NetClient_PushReceive(window, l->input, l->status)) return 1;
     *l->status = -1;
     return THREAD_ABORT;
 }

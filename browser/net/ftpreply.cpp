@@ -5,29 +5,28 @@
 
 #include "browser/core/mem.h"
 #include "browser/core/netbuf.h"
-#include "browser/core/receive.h"
 #include "browser/core/str.h"
 #include "browser/core/thread.h"
 #include "browser/net/ftp.h"
 #include "browser/net/ftpstate.h"
-#include "browser/net/sock.h"
 #include "browser/net/wsock.h"
 
 enum { FTP_LINE_MAX = 256 };
 
 // The reply is complete (or has failed): the result, and the last line when it is wanted.
 static int Ftp_ReplyDone(FtpCommand* c, int code) {
-    if (c->reply_text) {
-        Mem_Free(*c->reply_text);
-        *c->reply_text = Str_Dup(c->line);
+    if (c->head.text) {
+        Mem_Free(*c->head.text);
+        *c->head.text = Str_Dup(c->line);
     }
-    *c->result = code == 421 ? -1 : code / 100;
+    *c->head.result = code == 421 ? -1 : code / 100;
     return THREAD_DONE;
 }
 
 // Consumes buffered bytes line by line: THREAD_DONE at the reply's end, else the receive.
-static int Ftp_ReadReply(WindowContext* window, FtpCommand* c) {
-    NetBuffer* in = c->input;
+static int Ftp_ReadReply(WindowContext* window, NetCommandHead* head) {
+    FtpCommand* c = reinterpret_cast<FtpCommand*>(head);
+    NetBuffer* in = head->input;
     while (in->read < in->end) {
         char b = *in->read++;
         if (b == '\r') continue;
@@ -49,60 +48,17 @@ static int Ftp_ReadReply(WindowContext* window, FtpCommand* c) {
         c->line_length = 0;
         if (c->continuation == -1) return Ftp_ReplyDone(c, code);
     }
-    auto fill = [c](ReceiveParams& r) {
-        r.buffer = c->input;
-        r.status = &c->transfer_status;
-    };
-    if (Thread_PushNew<ReceiveParams>(window, NetBuf_RecvTask, fill)) return 2;
-    *c->result = -1;
-    return THREAD_DONE;
+    return NetClient_ReceiveMore(window, head);
 }
 
 int FTP_CommandTask(WindowContext* window, int32_t state, void** data) {
     FtpCommand* c = static_cast<FtpCommand*>(*data);
     if (!c) return THREAD_DONE;
-    switch (state) {
-    case 0:
+    if (state == 0) {
         c->line_length = 0;
         c->continuation = -1;
-        if (c->command) {
-            auto fill = [c](SendRequest& s) {
-                s.socket = c->input->socket;
-                s.data = c->command;
-                s.length = (int32_t)strlen(c->command);
-                s.result_out = &c->transfer_status;
-            };
-            if (Thread_PushNew<SendRequest>(window, Sock_SendTask, fill)) return 1;
-            Mem_Free(c->command);
-            c->command = nullptr;
-            *c->result = -1;
-            return THREAD_DONE;
-        }
-        return Ftp_ReadReply(window, c);
-    case 1:
-        Mem_Free(c->command);
-        c->command = nullptr;
-        if (c->transfer_status < 0) {
-            *c->result = -1;
-            return THREAD_DONE;
-        }
-        c->transfer_status = 0;
-        return Ftp_ReadReply(window, c);
-    case 2:
-        // A receive that fails or meets the end of the data before the reply is complete.
-        if (c->transfer_status <= 0) {
-            *c->result = -1;
-            return THREAD_DONE;
-        }
-        return Ftp_ReadReply(window, c);
-    case THREAD_ABORT:
-        Mem_Free(c->command);
-        c->command = nullptr;
-        *c->result = -1;
-        return THREAD_DONE;
-    default:
-        return THREAD_DONE;
     }
+    return NetClient_CommandStep(window, state, &c->head, Ftp_ReadReply);
 }
 
 int FTP_ParsePassive(const char* reply, uint32_t* address, uint16_t* port) {

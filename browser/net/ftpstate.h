@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "browser/core/host.h"
+#include "browser/net/netclient.h"
 
 struct CachedConnection;
 struct NetBuffer;
@@ -13,7 +14,7 @@ struct StructuredStream;
 typedef uint32_t Atom;
 
 struct FtpState {
-    Request* request;
+    Request* request;  // with status, the NetLoadHead
     int32_t* status;
     int16_t progress_pushed;
     const char* url;  // borrowed from the Request
@@ -37,12 +38,8 @@ struct FtpState {
 };
 
 struct FtpCommand {
-    NetBuffer* input;
-    char* command;  // with its CR LF, or null to read a reply only; freed once sent
-    int32_t* result;
-    char** reply_text;  // the caller's, or null
+    NetCommandHead head;  // its text: the last line, for PASV and RETR
     int16_t continuation;
-    int32_t transfer_status;
     char line[257];
     int16_t line_length;
 };

@@ -17,6 +17,7 @@
 #include "browser/core/url.h"
 #include "browser/html/dtd.h"
 #include "browser/net/file.h"
+#include "browser/net/netclient.h"
 #include "browser/net/netpage.h"
 #include "browser/net/sock.h"
 #include "browser/net/wsock.h"
@@ -140,18 +141,9 @@ static int Gopher_End(GopherState* s, int32_t status) {
 }
 
 static int Gopher_Start(WindowContext* window, void** data) {
-    LoadParams* p = static_cast<LoadParams*>(*data);
-    if (!p) return THREAD_DONE;
-    GopherState* s = static_cast<GopherState*>(Mem_Alloc(sizeof(GopherState)));
-    if (!s) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        if (p->status) *p->status = LOAD_FAILED;
-        return THREAD_DONE;
-    }
-    s->request = p->request;
-    s->status = p->status;
-    Mem_Free(p);
-    *data = s;
+    GopherState* s =
+        static_cast<GopherState*>(NetClient_TakeParams(window, data, sizeof(GopherState)));
+    if (!s) return THREAD_DONE;
     Request* r = s->request;
     s->url = r && r->dest ? r->dest->working_url : nullptr;
     if (!s->url || !*s->url) return Gopher_End(s, LOAD_NOT_MADE);
@@ -174,13 +166,9 @@ static int Gopher_Start(WindowContext* window, void** data) {
         return THREAD_ABORT;
     }
     s->port = WSock_Htons(70);
-    auto fill = [s](HostLookupRequest& h) {
-        h.result = &s->host_entry;
-        h.port = &s->port;
-        h.host = s->host;
-        h.status = &s->child_status;
-    };
-    return Thread_PushNew<HostLookupRequest>(window, Host_LookupTask, fill) ? 1 : THREAD_ABORT;
+    return NetClient_PushLookup(window, &s->host_entry, &s->port, s->host, &s->child_status)
+               ? 1
+               : THREAD_ABORT;
 }
 
 static int Gopher_Connect(WindowContext* window, GopherState* s) {
@@ -188,26 +176,19 @@ static int Gopher_Connect(WindowContext* window, GopherState* s) {
     s->host = nullptr;
     if (s->child_status != 0) return Gopher_End(s, LOAD_FAILED);
     Gopher_Push(window, s, IDS_CONNECTING_GOPHER);
-    auto fill = [s](ConnectRequest& c) {
-        c.socket_out = &s->socket;
-        c.host = &s->host_entry;
-        c.port = s->port;
-        c.result_out = &s->child_status;
-    };
-    return Thread_PushNew<ConnectRequest>(window, Sock_ConnectTask, fill) ? 2 : THREAD_ABORT;
+    return NetClient_PushConnect(window, &s->socket, &s->host_entry, s->port, &s->child_status,
+                                 nullptr)
+               ? 2
+               : THREAD_ABORT;
 }
 
 static int Gopher_Send(WindowContext* window, GopherState* s) {
     Gopher_Pop(window, s);
     if (s->child_status < 0) return Gopher_End(s, Host_SocketError("connect"));
     Gopher_Push(window, s, IDS_SENDING_GOPHER);
-    auto fill = [s](SendRequest& q) {
-        q.socket = s->socket;
-        q.data = s->request_line;
-        q.length = (int32_t)strlen(s->request_line);
-        q.result_out = &s->child_status;
-    };
-    return Thread_PushNew<SendRequest>(window, Sock_SendTask, fill) ? 3 : THREAD_ABORT;
+    return NetClient_PushSend(window, s->socket, s->request_line, &s->child_status)
+               ? 3
+               : THREAD_ABORT;
 }
 
 // The content type of a pumped item type; the Request's encoding is set where the type says.

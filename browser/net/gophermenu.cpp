@@ -8,6 +8,7 @@
 #include "browser/core/thread.h"
 #include "browser/html/dtd.h"
 #include "browser/net/gopher.h"
+#include "browser/net/netclient.h"
 #include "browser/net/netpage.h"
 
 // The characters that a selector keeps in a link; every other byte is escaped.
@@ -118,11 +119,7 @@ static void Gopher_Finish(GopherMenu* m, bool cso) {
 }
 
 static int Gopher_Receive(WindowContext* window, GopherMenu* m) {
-    auto fill = [m](ReceiveParams& r) {
-        r.buffer = m->input;
-        r.status = m->status;
-    };
-    if (Thread_PushNew<ReceiveParams>(window, NetBuf_RecvTask, fill)) return 1;
+    if (NetClient_PushReceive(window, m->input, m->status)) return 1;
     *m->status = -1;
     return THREAD_ABORT;
 }

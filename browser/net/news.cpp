@@ -84,30 +84,14 @@ static void News_CloseKept(NewsState* s) {
 
 static int News_Command(WindowContext* window, NewsState* s, char* command, bool keep_text,
                         int next) {
-    auto fill = [&](NewsCommand& c) {
-        c.input = s->input;
-        c.command = command;
-        c.result = &s->response;
-        c.text = keep_text ? &s->response_text : nullptr;
-    };
-    if (Thread_PushNew<NewsCommand>(window, News_ResponseTask, fill)) return next;
-    Mem_Free(command);
-    return THREAD_ABORT;
+    return NetClient_PushCommand(window, News_ResponseTask, sizeof(NewsCommand), s->input,
+                                 command, &s->response,
+                                 keep_text ? &s->response_text : nullptr, next);
 }
 
 static int News_Start(WindowContext* window, void** data) {
-    LoadParams* p = static_cast<LoadParams*>(*data);
-    if (!p) return THREAD_DONE;
-    NewsState* s = static_cast<NewsState*>(Mem_Alloc(sizeof(NewsState)));
-    if (!s) {
-        Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-        if (p->status) *p->status = LOAD_FAILED;
-        return THREAD_DONE;
-    }
-    s->request = p->request;
-    s->status = p->status;
-    Mem_Free(p);
-    *data = s;
+    NewsState* s = static_cast<NewsState*>(NetClient_TakeParams(window, data, sizeof(NewsState)));
+    if (!s) return THREAD_DONE;
     s->cached = window ? &window->kept : nullptr;
     CachedConnection* c = s->cached;
     if (c && c->kind == KEPT_NEWS) {
@@ -125,27 +109,20 @@ static int News_Start(WindowContext* window, void** data) {
         return News_End(window, s, LOAD_FAILED);
     }
     s->port = WSock_Htons(119);
-    auto fill = [s](HostLookupRequest& h) {
-        h.result = &s->host_entry;
-        h.port = &s->port;
-        h.host = Prefs.nntp_server;
-        h.status = &s->child_status;
-    };
-    return Thread_PushNew<HostLookupRequest>(window, Host_LookupTask, fill) ? 1 : THREAD_ABORT;
+    return NetClient_PushLookup(window, &s->host_entry, &s->port, Prefs.nntp_server,
+                                &s->child_status)
+               ? 1
+               : THREAD_ABORT;
 }
 
 static int News_Connect(WindowContext* window, NewsState* s) {
     if (s->child_status < 0) return News_End(window, s, LOAD_FAILED);
     Progress_Push(window, -1, App_LoadString(IDS_CONNECTING_NEWS));
     s->progress_pushed = 1;
-    auto fill = [s](ConnectRequest& c) {
-        c.socket_out = &s->socket;
-        c.host = &s->host_entry;
-        c.port = s->port;
-        c.result_out = &s->child_status;
-        c.address_out = &s->server_address;
-    };
-    return Thread_PushNew<ConnectRequest>(window, Sock_ConnectTask, fill) ? 2 : THREAD_ABORT;
+    return NetClient_PushConnect(window, &s->socket, &s->host_entry, s->port, &s->child_status,
+                                 &s->server_address)
+               ? 2
+               : THREAD_ABORT;
 }
 
 static int News_Greet(WindowContext* window, NewsState* s) {
@@ -270,7 +247,7 @@ static int News_Answered(WindowContext* window, NewsState* s) {
     long count = 0, server_first = 0, server_last = 0;
     char group[256] = "";
     if (s->response_text)
-        sscanf(s->response_text, "%*ld %ld %ld %ld %255s", &count, &server_first, &server_last,
+        sscanf(s->response_text, "%*d %ld %ld %ld %255s", &count, &server_first, &server_last,
                group);
     Mem_Free(s->response_text);
     s->response_text = nullptr;
@@ -331,8 +308,9 @@ int News_Load(WindowContext* window, int32_t state, void** data) {
 
 // ---- One response line ----
 
-static int News_ReadResponse(WindowContext* window, NewsCommand* c) {
-    NetBuffer* in = c->input;
+static int News_ReadResponse(WindowContext* window, NetCommandHead* head) {
+    NewsCommand* c = reinterpret_cast<NewsCommand*>(head);
+    NetBuffer* in = head->input;
     while (in->read < in->end) {
         char b = *in->read++;
         if (b == '\r') continue;
@@ -341,64 +319,20 @@ static int News_ReadResponse(WindowContext* window, NewsCommand* c) {
             continue;
         }
         c->line[c->line_length] = 0;
-        if (c->text) {
-            Mem_Free(*c->text);
-            *c->text = Str_Dup(c->line);
+        if (head->text) {
+            Mem_Free(*head->text);
+            *head->text = Str_Dup(c->line);
         }
         long code = strtol(c->line, nullptr, 10);
-        *c->result = code == 0 ? -1 : (int32_t)code;
+        *head->result = code == 0 ? -1 : (int32_t)code;
         return THREAD_DONE;
     }
-    auto fill = [c](ReceiveParams& r) {
-        r.buffer = c->input;
-        r.status = &c->transfer_status;
-    };
-    if (Thread_PushNew<ReceiveParams>(window, NetBuf_RecvTask, fill)) return 2;
-    *c->result = -1;
-    return THREAD_DONE;
+    return NetClient_ReceiveMore(window, head);
 }
 
 int News_ResponseTask(WindowContext* window, int32_t state, void** data) {
     NewsCommand* c = static_cast<NewsCommand*>(*data);
-    if (!c) return THREAD_DONE;
-    switch (state) {
-    case 0:
-        if (c->command) {
-            auto fill = [c](SendRequest& q) {
-                q.socket = c->input->socket;
-                q.data = c->command;
-                q.length = (int32_t)strlen(c->command);
-                q.result_out = &c->transfer_status;
-            };
-            if (Thread_PushNew<SendRequest>(window, Sock_SendTask, fill)) return 1;
-            *c->result = -1;
-            Mem_Free(c->command);
-            c->command = nullptr;
-            return THREAD_DONE;
-        }
-        return News_ReadResponse(window, c);
-    case 1:
-        Mem_Free(c->command);
-        c->command = nullptr;
-        if (c->transfer_status < 0) {
-            *c->result = -1;
-            return THREAD_DONE;
-        }
-        return News_ReadResponse(window, c);
-    case 2:
-        if (c->transfer_status <= 0) {
-            *c->result = -1;
-            return THREAD_DONE;
-        }
-        return News_ReadResponse(window, c);
-    case THREAD_ABORT:
-        Mem_Free(c->command);
-        c->command = nullptr;
-        *c->result = -1;
-        return THREAD_DONE;
-    default:
-        return THREAD_DONE;
-    }
+    return c ? NetClient_CommandStep(window, state, &c->head, News_ReadResponse) : THREAD_DONE;
 }
 
 void News_Register() {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "browser/net/netclient.h"
+
 struct CachedConnection;
 struct NetBuffer;
 struct StructuredStream;
@@ -20,11 +22,7 @@ enum { NEWS_LINE_MAX = 511 };
 
 // Data block of News_ResponseTask.
 struct NewsCommand {
-    NetBuffer* input;
-    char* command;  // with its CR LF, or null to read the greeting; freed once sent
-    int32_t* result;
-    char** text;  // the caller's, or null
-    int32_t transfer_status;
+    NetCommandHead head;  // no command: the greeting is read
     char line[513];
     int16_t line_length;
 };

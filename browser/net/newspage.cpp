@@ -58,11 +58,7 @@ char* News_AuthorName(const char* from) {
 }
 
 static int News_Receive(WindowContext* window, NewsPage* w, int state) {
-    auto fill = [w](ReceiveParams& r) {
-        r.buffer = w->input;
-        r.status = w->status;
-    };
-    if (Thread_PushNew<ReceiveParams>(window, NetBuf_RecvTask, fill)) return state;
+    if (NetClient_PushReceive(window, w->input, w->status)) return state;
     *w->status = -1;
     return THREAD_DONE;
 }
@@ -143,14 +139,9 @@ static int News_Xhdr(WindowContext* window, NewsPage* w, const char* header, int
     char command[64];
     snprintf(command, sizeof command, "XHDR %s %ld-%ld\r\n", header, (long)w->first,
              (long)w->last);
-    char* text = Str_Dup(command);
-    auto fill = [&](NewsCommand& c) {
-        c.input = w->input;
-        c.command = text;
-        c.result = w->status;
-    };
-    if (Thread_PushNew<NewsCommand>(window, News_ResponseTask, fill)) return next;
-    Mem_Free(text);
+    int pushed = NetClient_PushCommand(window, News_ResponseTask, sizeof(NewsCommand), w->input,
+                                       Str_Dup(command), w->status, nullptr, next);
+    if (pushed == next) return next;
     *w->status = -1;
     News_FreeTable(w);
     return THREAD_DONE;

@@ -108,6 +108,18 @@ public:
     std::string File(const std::string& name) const {
         return ReadFileBytes(peers::WinPath(dir_ + "/" + name));
     }
+    // The lines of one of the peer's files.
+    std::vector<std::string> Lines(const std::string& name) const {
+        std::vector<std::string> lines;
+        std::string text = File(name);
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            lines.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        return lines;
+    }
     // Writes the JSON text as OUTDIR's config file and gives its path.
     std::string Config(const std::string& name, const std::string& json) {
         std::string dir = peers::Scratch(name + "-config");

@@ -29,16 +29,8 @@ protected:
     }
     // The command lines the server received, in order, without the session numbers.
     std::vector<std::string> Commands() const {
-        std::vector<std::string> lines;
-        std::string text = peer_->File("commands");
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = text.find('\n', at);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(at, end - at);
-            lines.push_back(line.substr(line.find(' ') + 1));
-            at = end + 1;
-        }
+        std::vector<std::string> lines = peer_->Lines("commands");
+        for (std::string& line : lines) line = line.substr(line.find(' ') + 1);
         return lines;
     }
     bool ShownAnywhere(const std::string& secret) const {
@@ -145,7 +137,7 @@ TEST_F(FtpTest, ANamedLoginKeepsItsPasswordOutOfSight) {
 struct Script {
     std::string greeting;
     std::vector<std::pair<std::string, std::string>> replies;
-    std::string nlst, retr;
+    std::string nlst = "", retr = "";
     std::string final_retr = "226 Done.\r\n";
 };
 
@@ -199,17 +191,23 @@ TEST_F(FtpPeerTest, RepliesOfEveryShape) {
         StartPeer(peer, std::string("ftp-peer-") + std::to_string(&c - cases), c.script);
         if (HasFatalFailure() || IsSkipped()) return;
         EXPECT_EQ(Run(At("/f")), c.status);
-        if (c.message) EXPECT_TRUE(Reported(c.message));
+        if (c.message) {
+            EXPECT_TRUE(Reported(c.message));
+        }
         std::vector<std::string> commands = Commands();
         ASSERT_FALSE(commands.empty());
         EXPECT_EQ(commands.back(), c.last_command);
-        if (std::string(c.name) == "PASS wants ACCT")
+        if (std::string(c.name) == "PASS wants ACCT") {
             EXPECT_NE(std::find(commands.begin(), commands.end(), "ACCT noaccount"),
                       commands.end());
-        if (std::string(c.name) == "USER accepted at once")
+        }
+        if (std::string(c.name) == "USER accepted at once") {
             EXPECT_EQ(std::find(commands.begin(), commands.end(), AnonymousPass()), commands.end());
+        }
         // A failed load never keeps its connection.
-        if (c.status == LOAD_FAILED) EXPECT_EQ(window_.kept.kind, KEPT_NONE);
+        if (c.status == LOAD_FAILED) {
+            EXPECT_EQ(window_.kept.kind, KEPT_NONE);
+        }
     }
     peer_ = &server_;
 }

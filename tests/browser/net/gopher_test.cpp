@@ -31,7 +31,9 @@ TEST(GopherUrl, TypesSelectorsAndQueries) {
         GopherTarget t = Gopher_Analyse(c.url);
         EXPECT_EQ(t.type, c.type) << c.url;
         EXPECT_EQ(t.search_page, c.search_page) << c.url;
-        if (!c.search_page) EXPECT_EQ(t.line, c.line) << c.url;
+        if (!c.search_page) {
+            EXPECT_EQ(t.line, c.line) << c.url;
+        }
         EXPECT_FALSE(t.unsafe) << c.url;
     }
     for (const char* url : {"gopher://h/0/a%0D%0Ab", "gopher://h/0/a%00b", "gopher://h/7/s%0a?x"})

@@ -66,16 +66,7 @@ protected:
         strcpy(Prefs.nntp_server, ("127.0.0.1:" + std::to_string(peer_->port())).c_str());
     }
     std::vector<std::string> Commands() const {
-        std::vector<std::string> lines;
-        std::string text = peer_->File("commands");
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = text.find('\n', at);
-            if (end == std::string::npos) end = text.size();
-            lines.push_back(text.substr(at, end - at));
-            at = end + 1;
-        }
-        return lines;
+        return peer_->Lines("commands");
     }
     int32_t Page(const std::string& url) {
         g_page.clear();
@@ -179,8 +170,9 @@ TEST_F(NewsTest, ServersAndGroupsThatSayNo) {
         if (IsSkipped()) return;
         EXPECT_EQ(Page(c.url), c.status);
         EXPECT_TRUE(Reported(c.message));
-        if (c.message == MSG_NEWS_NOT_ALLOWED)
+        if (c.message == MSG_NEWS_NOT_ALLOWED) {
             EXPECT_EQ(doubles::errors[0].first, Prefs.nntp_server);
+        }
         for (const std::string& line : Commands()) EXPECT_NE(line, "0 GROUP ") << line;
     }
 }

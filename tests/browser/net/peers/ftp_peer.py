@@ -14,23 +14,16 @@ exists, and everything is bounded in time.
 """
 import json
 import os
-import signal
 import socket
 import sys
-import time
+
+import peerlib
 
 LIFETIME = 30
 DEFAULTS = {"USER": "331 Password please.\r\n", "PASS": "230 Logged in.\r\n",
             "TYPE": "200 Type set.\r\n", "PASV": "227 Entering Passive Mode ({pasv}).\r\n",
             "CWD": "250 Okay.\r\n", "RETR": "150 Opening data connection.\r\n",
             "NLST": "150 Here comes the list.\r\n", "QUIT": "221 Bye.\r\n"}
-
-
-def write_file(path, data):
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, path)
 
 
 def reply_of(config, verb):
@@ -48,19 +41,11 @@ def serve(conn, index, config, outdir):
     pasv = "127,0,0,1,%d,%d" % (port // 256, port % 256)
     conn.sendall(bytes.fromhex(config.get("greeting", "")) or b"220 Ready.\r\n")
     buffered = b""
-    conn.settimeout(5)
     while True:
-        while b"\n" not in buffered:
-            try:
-                chunk = conn.recv(4096)
-            except OSError:
-                chunk = b""
-            if not chunk:
-                data_listener.close()
-                return
-            buffered += chunk
-        line, _, buffered = buffered.partition(b"\n")
-        line = line.rstrip(b"\r")
+        line, buffered = peerlib.read_line(conn, buffered)
+        if line is None:
+            data_listener.close()
+            return
         with open(os.path.join(outdir, "commands"), "ab") as f:
             f.write(b"%d " % index + line + b"\n")
         verb = line.split(b" ")[0].decode("latin-1").upper()
@@ -81,24 +66,11 @@ def serve(conn, index, config, outdir):
 
 def main():
     config_path, outdir = sys.argv[1], sys.argv[2]
-    signal.alarm(LIFETIME)
     with open(config_path) as f:
         config = json.load(f)
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(8)
-    listener.settimeout(0.2)
-    write_file(os.path.join(outdir, "port"), str(listener.getsockname()[1]).encode())
-    index = 0
-    deadline = time.time() + LIFETIME
-    while time.time() < deadline and not os.path.exists(os.path.join(outdir, "stop")):
-        try:
-            conn, _ = listener.accept()
-        except socket.timeout:
-            continue
-        serve(conn, index, config, outdir)
-        conn.close()
-        index += 1
+    listener = peerlib.listen(outdir, LIFETIME)
+    peerlib.serve(listener, outdir, LIFETIME,
+                  lambda conn, index: serve(conn, index, config, outdir))
 
 
 if __name__ == "__main__":

@@ -13,10 +13,9 @@ serves connections one after the other until OUTDIR/stop exists, bounded in time
 """
 import json
 import os
-import signal
-import socket
 import sys
-import time
+
+import peerlib
 
 LIFETIME = 30
 
@@ -65,18 +64,11 @@ def answer(config, line):
 def serve(conn, index, config, outdir):
     conn.sendall(config.get("greeting", "200 Test news server ready").encode() + b"\r\n")
     buffered = b""
-    conn.settimeout(5)
     while True:
-        while b"\n" not in buffered:
-            try:
-                chunk = conn.recv(4096)
-            except OSError:
-                chunk = b""
-            if not chunk:
-                return
-            buffered += chunk
-        line, _, buffered = buffered.partition(b"\n")
-        line = line.rstrip(b"\r").decode("latin-1")
+        line, buffered = peerlib.read_line(conn, buffered)
+        if line is None:
+            return
+        line = line.decode("latin-1")
         with open(os.path.join(outdir, "commands"), "a") as f:
             f.write("%d %s\n" % (index, line))
         conn.sendall(answer(config, line))
@@ -84,26 +76,11 @@ def serve(conn, index, config, outdir):
 
 def main():
     config_path, outdir = sys.argv[1], sys.argv[2]
-    signal.alarm(LIFETIME)
     with open(config_path) as f:
         config = json.load(f)
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(8)
-    listener.settimeout(0.2)
-    with open(os.path.join(outdir, "port.tmp"), "w") as f:
-        f.write(str(listener.getsockname()[1]))
-    os.replace(os.path.join(outdir, "port.tmp"), os.path.join(outdir, "port"))
-    index = 0
-    deadline = time.time() + LIFETIME
-    while time.time() < deadline and not os.path.exists(os.path.join(outdir, "stop")):
-        try:
-            conn, _ = listener.accept()
-        except socket.timeout:
-            continue
-        serve(conn, index, config, outdir)
-        conn.close()
-        index += 1
+    listener = peerlib.listen(outdir, LIFETIME)
+    peerlib.serve(listener, outdir, LIFETIME,
+                  lambda conn, index: serve(conn, index, config, outdir))
 
 
 if __name__ == "__main__":
