@@ -208,6 +208,45 @@ TEST_F(NewsTest, AStoppedLoadDoesNotKeepItsHalfReadConnection) {
     EXPECT_EQ(window_.kept.kind, KEPT_NONE);
 }
 
+// ---- Debian's sn ----
+
+TEST_F(NewsTest, SnServesTheGroupListIndexesAndArticles) {
+    if (!peers::HostFileExists("/usr/sbin/snntpd.bin")) GTEST_SKIP() << "sn is not installed";
+    std::string spool = peers::Scratch("sn-spool");
+    std::string articles;
+    for (int n = 1; n <= 45; ++n)
+        articles += "From: Ann Writer <ann@test>\r\nNewsgroups: local.test\r\nSubject: Article " +
+                    std::to_string(n) + "\r\nMessage-ID: <" + std::to_string(n) + "@test>\r\n" +
+                    (n == 45 ? "References: <1@test> <2@test> <3@test>\r\n" : "") +
+                    "\r\nBody of " + std::to_string(n) + ", write to <ann@test>.\r\n.\r\n";
+    ASSERT_TRUE(WriteFileBytes(peers::WinPath(spool + "/group"), "local.test\n"));
+    ASSERT_TRUE(WriteFileBytes(peers::WinPath(spool + "/articles"), articles));
+    if (!peer_->Start("sn", "snntpd.py", spool)) GTEST_SKIP() << "sn did not start";
+    strcpy(Prefs.nntp_server, ("127.0.0.1:" + std::to_string(peer_->port())).c_str());
+
+    EXPECT_EQ(Page("news:*"), LOAD_DONE);
+    EXPECT_NE(g_page.find("<DT><A href=local.test>local.test</A>"), std::string::npos) << g_page;
+    // sn numbers the 45 articles from 10: the last 20 are shown, the rest behind one link.
+    EXPECT_EQ(Page("news:local.test"), LOAD_DONE);
+    EXPECT_NE(g_page.find("There are 45 articles in local.test.  Articles 35 - 54 are shown."),
+              std::string::npos)
+        << g_page;
+    EXPECT_NE(g_page.find("(<A href=local.test/10-34>Earlier articles</A>...)"),
+              std::string::npos);
+    EXPECT_NE(g_page.find("<LI><A href=45@test>#54 \"Article 45\" - Ann Writer</A>"),
+              std::string::npos);
+    EXPECT_EQ(Page("news:local.test/10-34"), LOAD_DONE);
+    EXPECT_NE(g_page.find("(<A href=local.test/35-54>Later articles</A>...)"), std::string::npos);
+    EXPECT_EQ(g_page.find("Earlier"), std::string::npos);
+    EXPECT_EQ(Page("news:45@test"), LOAD_DONE);
+    EXPECT_NE(g_page.find("<DT>References:<DD><A href=news:1@test>1@test </A><BR>"
+                          "<A href=news:2@test>2@test </A><BR><A href=news:3@test>3@test</A><BR>"),
+              std::string::npos)
+        << g_page;
+    EXPECT_NE(g_page.find("Body of 45, write to <A href=ann@test><ann@test></A>."),
+              std::string::npos);
+}
+
 TEST(NewsLines, AuthorsAndReplyLines) {
     struct Case {
         const char* from;
