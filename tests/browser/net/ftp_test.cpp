@@ -132,6 +132,36 @@ TEST_F(FtpTest, ANamedLoginKeepsItsPasswordOutOfSight) {
     EXPECT_FALSE(ShownAnywhere("wrong"));
 }
 
+TEST_F(FtpTest, TwoLoadsAtOnceNeverShareTheControlConnection) {
+    StartPyftpd("pyftpd-together");
+    ASSERT_TRUE(Put("/a.gif", std::string(20000, 'a')));
+    ASSERT_TRUE(Put("/b.gif", std::string(20000, 'b')));
+    // The first load keeps the window's connection; two more then run side by side.
+    EXPECT_EQ(Run(At("/a.gif")), LOAD_DONE);
+    int32_t first = 12345, second = 12345;
+    Thread* threads[2];
+    int32_t* statuses[2] = {&first, &second};
+    const char* paths[2] = {"/a.gif", "/b.gif"};
+    for (int i = 0; i < 2; ++i) {
+        LoadParams* p = net::NewBlock<LoadParams>();
+        p->request = NewRequest(At(paths[i]));
+        p->status = statuses[i];
+        threads[i] = Thread_Create(Load_Dispatch, p, &window_);
+    }
+    ASSERT_TRUE(net::RunUntil(
+        [&] { return !Thread_Exists(threads[0]) && !Thread_Exists(threads[1]); }));
+    EXPECT_EQ(first, LOAD_DONE);
+    EXPECT_EQ(second, LOAD_DONE);
+    ASSERT_EQ(g_docs.size(), 3u);
+    EXPECT_EQ(g_docs[1].bytes + g_docs[2].bytes,
+              g_docs[1].bytes[0] == 'a' ? std::string(20000, 'a') + std::string(20000, 'b')
+                                        : std::string(20000, 'b') + std::string(20000, 'a'));
+    // One of them logged in on a connection of its own.
+    std::vector<std::string> c = Commands();
+    EXPECT_EQ(std::count(c.begin(), c.end(), "USER anonymous"), 2);
+    EXPECT_EQ(window_.kept.kind, KEPT_FTP);
+}
+
 // ---- The scripted peer ----
 
 struct Script {
