@@ -36,6 +36,15 @@ int GHist_IsLoading() { return s_loading; }
 int GHist_Add(const char* url, const char* title, uint32_t time) {
     HashTable* t = GHist_Table();
     if (!t || !url) return -1;
+    // A login's password never goes into the history file.
+    std::string shown;
+    if (strchr(url, '@')) {
+        shown = url;
+        URL_HidePassword(&shown[0]);
+        shown = shown.c_str();
+        if (title == url) title = shown.c_str();
+        url = shown.c_str();
+    }
     if (title)
         while (*title == ' ' || *title == '\t' || *title == '\n' || *title == '\v' ||
                *title == '\f' || *title == '\r')

@@ -5,6 +5,10 @@
 #include "browser/net/spm.h"
 #include "browser/net/dcache.h"
 #include "browser/net/filewriter.h"
+#include "browser/net/ftp.h"
+#include "browser/net/gopher.h"
+#include "browser/net/news.h"
+#include "browser/net/telnet.h"
 
 void Engine_RegisterModules() {
     // Each module that is built adds its registration here; one that is not built is absent,
@@ -14,4 +18,8 @@ void Engine_RegisterModules() {
     SPM_RegisterHost();
     DCache_Register();
     FileWriter_Register();
+    FTP_Register();
+    Gopher_Register();
+    News_Register();
+    Telnet_Register();
 }

@@ -47,8 +47,15 @@ static void Nav_Free(char* block) {
     if (block) Mem_Free(block);
 }
 
+// A URL as the user may see it: without the password of a login.
+static std::string Nav_Shown(const char* url) {
+    std::string shown = url ? url : "";
+    URL_HidePassword(&shown[0]);
+    return shown.c_str();
+}
+
 static std::string Nav_Text(int id, const char* tail) {
-    return std::string(App_LoadString(id)) + (tail ? tail : "");
+    return std::string(App_LoadString(id)) + Nav_Shown(tail);
 }
 
 void URL_GuessScheme(char* url) {
@@ -357,7 +364,7 @@ static int Nav_LoadEnded(WindowContext* window, NavLoadParams* p) {
         return Nav_PushImageLoad(window, Prefs.display_inline_images) ? 2 : THREAD_ABORT;
     }
     if (!(r->flags & REQ_NO_FAILURE_MESSAGE))
-        Err_Report(window, IDS_LOAD_FAILED, p->dest->url, nullptr);
+        Err_Report(window, IDS_LOAD_FAILED, Nav_Shown(p->dest->url).c_str(), nullptr);
     Scroll_RedrawView(window);
     return Nav_EndLoad(window, p);
 }
@@ -462,7 +469,7 @@ int Nav_DownloadTask(WindowContext* window, int32_t state, void** data) {
         return Load_PushTask(Load_Follow, r, &p->status) ? 1 : THREAD_ABORT;
     }
     if (p->request) Progress_Pop(window);
-    if (state == 1 && p->status == 0) Err_Report(window, IDS_LOAD_FAILED, p->url, nullptr);
+    if (state == 1 && p->status == 0) Err_Report(window, IDS_LOAD_FAILED, Nav_Shown(p->url).c_str(), nullptr);
     Nav_FreeDownload(p);
     return THREAD_DONE;
 }
@@ -516,7 +523,7 @@ int Nav_ViewSourceTask(WindowContext* window, int32_t state, void** data) {
         r->flags = REQ_SOURCE;
         return Load_PushTask(Load_Follow, r, &p->status) ? 1 : THREAD_ABORT;
     }
-    if (state == 1 && p->status == 0) Err_Report(window, IDS_LOAD_FAILED, p->url, nullptr);
+    if (state == 1 && p->status == 0) Err_Report(window, IDS_LOAD_FAILED, Nav_Shown(p->url).c_str(), nullptr);
     Nav_FreeViewSource(p);
     return THREAD_DONE;
 }

@@ -1,6 +1,7 @@
 // Receive steps shared by the protocol clients: a socket read into a NetBuffer, an HTTP header
 // block, status-line detection, the data pump and the progress text.
 #include "browser/core/receive.h"
+#include "browser/core/url.h"
 
 #include <cstdio>
 #include <cstring>
@@ -262,14 +263,16 @@ void Stream_ShowProgress(WindowContext* window, Stream* stream, Request* request
     const StreamClass* c = stream->isa;
     int32_t length = request ? request->content_length : 0;
     char text[1024];
+    char url[URL_MAX_LENGTH + 1] = "";
+    if (const char* working = WorkingUrl(request)) Str_CopyN(url, working, URL_MAX_LENGTH);
+    URL_HidePassword(url);
     if (length > 0) {
         char size[64];
         SizeText(size, sizeof size, length);
         Err_Format(text, sizeof text, c->status_format_length ? c->status_format_length : "",
-                   size, WorkingUrl(request));
+                   size, url);
     } else {
-        Err_Format(text, sizeof text, c->status_format ? c->status_format : "",
-                   WorkingUrl(request), nullptr);
+        Err_Format(text, sizeof text, c->status_format ? c->status_format : "", url, nullptr);
     }
     Progress_SetText(window, -1, text);
     if (length > 0) Progress_SetRange(window, 0, 100, length);

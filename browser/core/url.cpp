@@ -285,3 +285,16 @@ void Str_CopyOverlap(char* destination, const char* source) {
     if (!destination || !source) return;
     memmove(destination, source, strlen(source) + 1);
 }
+
+void URL_HidePassword(char* url) {
+    char* host = url ? strstr(url, "//") : nullptr;
+    if (!host) return;
+    host += 2;
+    char* end = host + strcspn(host, "/?#");
+    char* at = nullptr;
+    for (char* p = host; p < end; ++p)
+        if (*p == '@') at = p;
+    if (!at) return;
+    char* colon = static_cast<char*>(memchr(host, ':', (size_t)(at - host)));
+    if (colon) Str_CopyOverlap(colon, at);
+}

@@ -45,6 +45,9 @@ char* URL_Escape(const char* text, int32_t mask, char kept);
 // digits, and "%00" (which would cut the text), stay as they are.
 char* URL_Unescape(char* text);
 
+// Removes the password of a login in the URL's host part in place ("//user:pw@host" becomes
+// "//user@host"), so that no status text, message or history entry shows it.
+void URL_HidePassword(char* url);
 // The value of a hexadecimal digit (either case), or -1 for any other character.
 int32_t URL_HexValue(char c);
 

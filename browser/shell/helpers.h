@@ -11,8 +11,6 @@ struct WindowContext;
 // A string whose '`' characters become zero bytes (file-dialog filter lists).
 void App_LoadStringList(int id, char* buffer, size_t size);
 
-// Starts a program (WinExec, SW_SHOWNORMAL); 1 when it did not start, else 0.
-int App_RunProgram(const char* command_line);
 // Appends '\' unless the text already ends with one; `size` is the buffer's size.
 void App_AddBackslash(char* path, size_t size);
 // Cuts a path at its last backslash; a bare file name becomes empty.

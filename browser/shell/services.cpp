@@ -23,6 +23,11 @@ uint32_t EmptyTempDir(uint32_t size, int, char* out) {
     if (out && size) out[0] = '\0';
     return 0;
 }
+// Starting a program needs no window of the shell either.
+int RunProgram(const char* command_line) {
+    if (!command_line || !*command_line) return 1;
+    return WinExec(command_line, SW_SHOWNORMAL) < 32 ? 1 : 0;
+}
 // Without a shell nothing modal can run: the call is refused.
 int RefuseModalCall(WindowContext*, int32_t state, void** data) {
     ModalCallRequest* request = data ? static_cast<ModalCallRequest*>(*data) : nullptr;
@@ -34,6 +39,7 @@ int RefuseModalCall(WindowContext*, int32_t state, void** data) {
 constexpr ShellServices Defaults() {
     ShellServices d = {SHELL_SERVICES(SERVICE_DEFAULT)};
     d.App_LoadString = LoadText;
+    d.App_RunProgram = RunProgram;
     d.Prefs_GetHotlistPath = EmptyPath;
     d.Prefs_GetHistoryPath = EmptyPath;
     d.Prefs_GetTempDir = EmptyTempDir;

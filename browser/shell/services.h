@@ -173,6 +173,8 @@ enum { WM_APP_MODALCALL = WM_USER + 301 };
       (window, id, first, second))                                                             \
     /* Appends the text and a line end to the window's Errors window.                       */  \
     X(void, Dlg_AppendError, (WindowContext * window, const char* text), (window, text))       \
+    /* Starts a program (WinExec, SW_SHOWNORMAL); 1 when it did not start, else 0.         */  \
+    X(int, App_RunProgram, (const char* command_line), (command_line))                         \
     /* The progress stack; level -1 keeps the top entry's level. Null windows do nothing.   */  \
     X(void, Progress_Push, (WindowContext * window, int level, const char* text),              \
       (window, level, text))                                                                   \

@@ -6,11 +6,6 @@
 #include "browser/core/mem.h"
 #include "browser/shell/helpers.h"
 
-int App_RunProgram(const char* command_line) {
-    if (!command_line || !*command_line) return 1;
-    return WinExec(command_line, SW_SHOWNORMAL) < 32 ? 1 : 0;
-}
-
 void App_AddBackslash(char* path, size_t size) {
     if (!path || !size) return;
     size_t n = strlen(path);

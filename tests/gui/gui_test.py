@@ -538,6 +538,85 @@ def request_phase_drops_document_clicks_and_keys_but_takes_stop(ctx, display):
 
 # ---- reference pages
 
+class HostServer:
+    """A server of tests/browser/net/peers run with Debian's python3 (which has pyftpdlib):
+    `script ROOT OUTDIR`, its port read from OUTDIR/port, stopped through OUTDIR/stop."""
+
+    def __init__(self, ctx, script, name):
+        self.dir = os.path.join(ctx.build, "test-artifacts-peers", name)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        self.root = os.path.join(self.dir, "root")
+        self.out = os.path.join(self.dir, "out")
+        os.makedirs(self.root)
+        os.makedirs(self.out)
+        self.script = os.path.join(ctx.top, "tests", "browser", "net", "peers", script)
+
+    def start(self):
+        if not os.path.exists("/usr/bin/python3"):
+            raise Skip("no /usr/bin/python3")
+        self.process = subprocess.Popen(["/usr/bin/timeout", "120", "/usr/bin/python3",
+                                         self.script, self.root, self.out],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 15
+        while not os.path.exists(os.path.join(self.out, "port")):
+            if time.time() > deadline or self.process.poll() is not None:
+                raise Skip(f"{os.path.basename(self.script)} did not start")
+            time.sleep(0.05)
+        with open(os.path.join(self.out, "port")) as f:
+            self.port = int(f.read())
+
+    def stop(self):
+        open(os.path.join(self.out, "stop"), "w").close()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+@scenario
+def ftp_listing_and_gopher_menu_show_as_pages(ctx, display):
+    ftp = HostServer(ctx, "pyftpd.py", "gui-ftp")
+    os.makedirs(os.path.join(ftp.root, "pub"))
+    for name in ("b.txt", "A.txt", "c.gif"):
+        with open(os.path.join(ftp.root, "pub", name), "w") as f:
+            f.write("x\n")
+    gopher = HostServer(ctx, "gopherd.py", "gui-gopher")
+    ftp.start()
+    try:
+        gopher.start()
+        port = gopher.port
+        with open(os.path.join(gopher.root, "gophermap"), "w") as f:
+            f.write(f"0About this server\t/about.txt\t127.0.0.1\t{port}\n"
+                    f"1Documents\t/docs\t127.0.0.1\t{port}\n"
+                    f"7Search the index\t/find\t127.0.0.1\t{port}\n")
+        with open(os.path.join(gopher.root, "about.txt"), "w") as f:
+            f.write("about\n")
+        browser, window = browse(ctx, display)
+        try:
+            window = load_typed_url(browser, f"ftp://127.0.0.1:{ftp.port}/pub", "pub directory")
+            time.sleep(1.0)
+            shot = ctx.shot(browser, window, "ftp-listing")
+            width, height, rows = driver.pixels(shot)
+            dark = sum(1 for row in rows[height // 4:] for r, g, b in row if max(r, g, b) < 80)
+            check(dark > 300, f"only {dark} dark pixels: no listing in {shot}")
+            browser.xdotool("windowfocus", "--sync", window)
+            load_typed_url(browser, f"gopher://127.0.0.1:{port}/")
+            window = browser.wait_window(
+                driver.ANY_PAGE_TITLE, 60,
+                accept=lambda c: "gopher://" in c and not re.match(driver.NO_DOCUMENT_TITLE, c))
+            time.sleep(1.5)
+            shot = ctx.shot(browser, window, "gopher-menu")
+            width, height, rows = driver.pixels(shot)
+            dark = sum(1 for row in rows[height // 4:] for r, g, b in row if max(r, g, b) < 80)
+            check(dark > 300, f"only {dark} dark pixels: no menu in {shot}")
+        finally:
+            browser.kill()
+            browser.stop_server()
+    finally:
+        ftp.stop()
+        gopher.stop()
+
+
 def settled_grab(browser, area, path, timeout=30):
     """A screenshot of a screen rectangle once three grabs in a row show the same pixels, so
     that a page still being drawn is not taken for the page."""
