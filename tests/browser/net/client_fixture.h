@@ -17,6 +17,7 @@
 #include "doc_recorder.h"
 #include "net_support.h"
 #include "peer_support.h"
+#include "support/tables.h"
 
 namespace clients {
 
@@ -165,6 +166,7 @@ protected:
         NetTest::TearDown();
         FileType_FreeAll();
         Proto_FreeRegistry();
+        tables::Apply();  // the modules registered above give way to the recorders again
     }
     Request* NewRequest(const std::string& url) {
         Request* r = Request_New();
