@@ -23,17 +23,19 @@ class Counter(html.parser.HTMLParser):
 def main():
     data = open(sys.argv[1], "rb").read().decode("latin-1")
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    best = 1e30
+    times = []
     for _ in range(rounds):
         p = Counter()
         t = time.perf_counter()
         for at in range(0, len(data), 4096):
             p.feed(data[at:at + 4096])
         p.close()
-        best = min(best, time.perf_counter() - t)
+        times.append(time.perf_counter() - t)
+    median = sorted(times)[len(times) // 2]
     mb = len(data) / (1024 * 1024)
-    print(f"python3 html.parser: {mb:.2f} MB in {best:.3f} s (best of {rounds}): {mb / best:.2f} MB/s")
-    return mb / best
+    print(f"python3 html.parser: {mb:.2f} MB in {median:.3f} s (median of {rounds}): "
+          f"{mb / median:.2f} MB/s")
+    return mb / median
 
 
 if __name__ == "__main__":
