@@ -69,12 +69,7 @@ static INT_PTR CALLBACK Dlg_AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM 
     case WM_CTLCOLORSTATIC:
         SetBkMode((HDC)wParam, TRANSPARENT);
         return (INT_PTR)GetStockObject(LTGRAY_BRUSH);
-    case WM_SETCURSOR:
-        if (!IsWindowEnabled(dlg) && HIWORD(lParam) != 0 && HIWORD(lParam) != WM_MOUSEMOVE) {
-            WinList_ActivateNextEnabled(dlg);
-            return TRUE;
-        }
-        return FALSE;
+    case WM_SETCURSOR: return Dlg_ClickWhileDisabled(dlg, msg, lParam);
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
@@ -197,11 +192,5 @@ HWND Dlg_ShowLinkColor(HWND owner, COLORREF colour, int which) {
     s_colorOwner = owner;
     s_startColor = colour;
     s_which = which;
-    HWND dlg = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(IDD_LINK_COLOR), owner, Dlg_LinkColorProc, 0);
-    if (!dlg) {
-        App_ReportError(nullptr, IDS_CANNOT_CREATE_DIALOG, "Link Color", nullptr);
-        return nullptr;
-    }
-    ShowWindow(dlg, SW_SHOW);
-    return dlg;
+    return Dlg_CreateModeless(owner, IDD_LINK_COLOR, Dlg_LinkColorProc, 0, "Link Color");
 }

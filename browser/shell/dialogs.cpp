@@ -11,6 +11,7 @@
 #include "browser/shell/commands.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
+#include "browser/shell/winlist.h"
 
 static Dlg_FileDialogFunction s_getOpen = GetOpenFileNameA;
 static Dlg_FileDialogFunction s_getSave = GetSaveFileNameA;
@@ -51,14 +52,8 @@ HWND Dlg_Prompt(HWND owner, const char* caption, const char* prompt, const char*
     r->caption = caption;
     r->callback = callback;
     r->owner = owner;
-    HWND dlg = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(IDD_PROMPT), owner, Dlg_PromptProc,
-                                  (LPARAM)r);
-    if (!dlg) {
-        Mem_Free(r);
-        App_ReportError(OwnerContext(owner), IDS_CANNOT_CREATE_DIALOG, "Prompt Dialog", nullptr);
-        return nullptr;
-    }
-    ShowWindow(dlg, SW_SHOW);
+    HWND dlg = Dlg_CreateModeless(owner, IDD_PROMPT, Dlg_PromptProc, (LPARAM)r, "Prompt Dialog");
+    if (!dlg) Mem_Free(r);
     return dlg;
 }
 
@@ -87,6 +82,24 @@ bool Dlg_ModelessMessage(HWND dlg, UINT msg, WPARAM wParam, HWND owner, int16_t*
         return false;
     }
     return false;
+}
+
+HWND Dlg_CreateModeless(HWND owner, int id, DLGPROC proc, LPARAM param, const char* caption) {
+    HWND dlg = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(id), owner, proc, param);
+    if (!dlg) {
+        App_ReportError(OwnerContext(owner), IDS_CANNOT_CREATE_DIALOG, caption, nullptr);
+        return nullptr;
+    }
+    ShowWindow(dlg, SW_SHOW);
+    return dlg;
+}
+
+bool Dlg_ClickWhileDisabled(HWND dlg, UINT msg, LPARAM lParam) {
+    if (msg != WM_SETCURSOR || IsWindowEnabled(dlg) || HIWORD(lParam) == 0 ||
+        HIWORD(lParam) == WM_MOUSEMOVE)
+        return false;
+    WinList_ActivateNextEnabled(dlg);
+    return true;
 }
 
 INT_PTR Dlg_ModelessEnd(HWND dlg, int16_t* confirmed, int16_t answer) {

@@ -44,6 +44,12 @@ struct PromptDialog {
 // - WM_CLOSE: disables itself, enables the owner and destroys itself.
 bool Dlg_ModelessMessage(HWND dlg, UINT msg, WPARAM wParam, HWND owner, int16_t* confirmed,
                          INT_PTR* result);
+// Creates the modeless dialog `id` over `owner` with `param` and shows it. When it cannot be
+// made, "Cannot create dialog" is reported under `caption`; null then.
+HWND Dlg_CreateModeless(HWND owner, int id, DLGPROC proc, LPARAM param, const char* caption);
+// WM_SETCURSOR of a dialog disabled by a modal operation: a click brings the first enabled
+// window it owns forward. True when it did (the procedure then returns TRUE).
+bool Dlg_ClickWhileDisabled(HWND dlg, UINT msg, LPARAM lParam);
 // OK or Cancel of a modeless dialog: the answer goes to *confirmed (when given) and the dialog
 // closes once the message is done. TRUE, for the dialog procedure to return.
 INT_PTR Dlg_ModelessEnd(HWND dlg, int16_t* confirmed, int16_t answer);
