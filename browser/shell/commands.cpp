@@ -13,6 +13,7 @@
 #include "browser/shell/dialogs.h"
 #include "browser/shell/docwin.h"
 #include "browser/shell/helpers.h"
+#include "browser/shell/histwin.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/winlist.h"
@@ -116,12 +117,12 @@ LRESULT Cmd_Dispatch(HWND frame, int id, LPARAM lParam) {
     case CMD_NEXT_WINDOW: WinList_Activate(WinList_Next(frame)); break;
     case CMD_SELECT_WINDOW: Dlg_SelectWindow(frame); break;
     case CMD_ABOUT: Dlg_ShowAbout(frame); break;
-    // Their dialogs and tool windows are not part of the program yet: Page Setup (8),
-    // Preferences (18), Helpers (19), History (23) and the security modules' commands.
+    case CMD_HISTORY: HistWin_Show(HISTWIN_HISTORY); break;
+    // Their dialogs are not part of the program yet: Page Setup (8), Preferences (18),
+    // Helpers (19) and the security modules' commands.
     case CMD_PAGE_SETUP:
     case CMD_PREFERENCES:
-    case CMD_HELPERS:
-    case CMD_HISTORY: break;
+    case CMD_HELPERS: break;
     default:
         if (id >= CMD_WINDOW_FIRST && id <= CMD_WINDOW_LAST) {
             WinList_SwitchTo(id, -1, frame);

@@ -1,5 +1,7 @@
 #include "browser/shell/shell_services.h"
 
+#include "browser/shell/histwin.h"
+
 ShellServices Shell_BuildServices() {
     ShellServices services = {};
     Strings_AddServices(&services);
@@ -13,10 +15,12 @@ ShellServices Shell_BuildServices() {
     GDOCForms_AddServices(&services);
     AppModal_AddServices(&services);
     Prefs_AddServices(&services);
+    HistWin_AddServices(&services);
     return services;
 }
 
 void Shell_RegisterServices() {
     ShellServices services = Shell_BuildServices();
     Shell_SetServices(&services);
+    HistWin_RegisterTable();
 }

@@ -590,6 +590,8 @@ import hotlist_gui  # noqa: E402
 hotlist_gui.register(sys.modules[__name__])
 import shell_windows_gui  # noqa: E402
 shell_windows_gui.register(sys.modules[__name__])
+import toolwin_gui  # noqa: E402
+toolwin_gui.register(sys.modules[__name__])
 
 
 def main():
