@@ -21,6 +21,7 @@ static char s_openDirectory[512];
 static DWORD s_openFilter = 1;
 static char s_saveDirectory[MAX_PATH];
 static DWORD s_saveFilter = 1;
+static char s_selectDirectory[MAX_PATH];
 
 void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save) {
     s_getOpen = open ? open : GetOpenFileNameA;
@@ -227,4 +228,33 @@ int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_
     RememberDirectory(s_saveDirectory, sizeof s_saveDirectory, ofn);
     lstrcpynA(file_name, file, (int)size);
     return (int)s_saveFilter;
+}
+
+int Dlg_SelectDirectory(HWND owner, char* path, size_t size) {
+    if (!path || size == 0) return 0;
+    char filter[64] = {};
+    App_LoadStringList(IDS_FILTER_ALL, filter, sizeof filter);
+    // The dialog wants a file; the name is a placeholder that the user never sees.
+    char file[MAX_PATH] = "not.txt";
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.hInstance = Instance();
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = path[0] ? path : nullptr;
+    ofn.lpstrTitle = App_LoadString(IDS_SELECT_DIRECTORY);
+    ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_SELECT_DIRECTORY);
+    ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLETEMPLATE;
+    if (!s_getOpen(&ofn) || !file[0]) return 0;
+    RememberDirectory(s_selectDirectory, sizeof s_selectDirectory, ofn);
+    // Cut at the separator itself, except for a drive's root ("C:\").
+    size_t n = strlen(s_selectDirectory);
+    if (n > 1 && s_selectDirectory[n - 1] == '\\' && !(n == 3 && s_selectDirectory[1] == ':'))
+        s_selectDirectory[n - 1] = 0;
+    if (strlen(s_selectDirectory) >= size) return 0;
+    lstrcpynA(path, s_selectDirectory, (int)size);
+    return 1;
 }

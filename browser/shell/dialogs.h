@@ -76,6 +76,11 @@ void Dlg_OpenLocal(HWND frame);
 int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_t size, int kind,
                const char* title);
 
+// The Select Directory dialog (the common Open dialog showing only directories), starting in
+// `path` (of `size` bytes). 1 with the chosen directory, without a trailing separator except at
+// a drive's root, in `path`; 0 when cancelled (or when the choice does not fit).
+int Dlg_SelectDirectory(HWND owner, char* path, size_t size);
+
 // Test seam: the common dialog calls (null restores GetOpenFileNameA / GetSaveFileNameA).
 typedef BOOL(WINAPI* Dlg_FileDialogFunction)(OPENFILENAMEA* ofn);
 void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save);
