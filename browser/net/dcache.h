@@ -59,6 +59,12 @@ struct DiskCacheEntry {
     X(int, DCache_Init, (), ())                                                                \
     /* Exit: the index is written (or, with Clear_On_Exit, every cached file deleted).      */  \
     X(void, DCache_Shutdown, (), ())                                                           \
+    /* The bytes the cached files take (0 without the cache).                               */  \
+    X(uint32_t, DCache_BytesUsed, (), ())                                                      \
+    /* Deletes every cached file and entry.                                                 */  \
+    X(void, DCache_Clear, (), ())                                                              \
+    /* Deletes the least recently used files until `bytes` more fit under the size limit.   */  \
+    X(void, DCache_MakeRoom, (uint32_t bytes), (bytes))                                        \
     /* The cache writer: a tee in front of `next` whose file is the entry's path, created   */  \
     /* anew; null when memory runs out or the file cannot be created (the entry then stays  */  \
     /* the caller's).                                                                       */  \

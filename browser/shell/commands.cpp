@@ -14,6 +14,7 @@
 #include "browser/shell/docwin.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/histwin.h"
+#include "browser/shell/prefsdlg.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/winlist.h"
@@ -118,10 +119,10 @@ LRESULT Cmd_Dispatch(HWND frame, int id, LPARAM lParam) {
     case CMD_SELECT_WINDOW: Dlg_SelectWindow(frame); break;
     case CMD_ABOUT: Dlg_ShowAbout(frame); break;
     case CMD_HISTORY: HistWin_Show(HISTWIN_HISTORY); break;
-    // Their dialogs are not part of the program yet: Page Setup (8), Preferences (18),
-    // Helpers (19) and the security modules' commands.
+    case CMD_PREFERENCES: Prefs_OpenDialog(frame); break;
+    // Their dialogs are not part of the program yet: Page Setup (8), Helpers (19) and the
+    // security modules' commands.
     case CMD_PAGE_SETUP:
-    case CMD_PREFERENCES:
     case CMD_HELPERS: break;
     default:
         if (id >= CMD_WINDOW_FIRST && id <= CMD_WINDOW_LAST) {

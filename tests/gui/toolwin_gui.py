@@ -1,5 +1,8 @@
-"""GUI scenarios of the History tool window, run by gui_test.py (register())."""
+"""GUI scenarios of the History tool window and the Preferences dialog, run by gui_test.py
+(register())."""
 import time
+
+import driver
 
 import testsite
 
@@ -29,3 +32,64 @@ def register(gui):
             finally:
                 browser.kill()
                 browser.stop_server()
+
+    @scenario
+    def preferences_change_the_home_page_and_link_colour_and_keep_them_across_a_restart(ctx, display):
+        with testsite.Site() as site:
+            home = site.url("/second.html")
+            browser, window = gui.browse(ctx, display)
+            try:
+                check(ctx.ctl(browser, "command", 18).returncode == 0, "Preferences not sent")
+                prefs = browser.wait_window(r"^Preferences$", timeout=30)
+                time.sleep(0.5)
+                ctx.shot(browser, prefs, "preferences")
+                browser.xdotool("windowactivate", "--sync", prefs)
+                browser.key("alt+h")  # the home page field, its text selected
+                time.sleep(0.2)
+                browser.type(home)
+                browser.key("alt+l")  # the link colour's Set... button
+                time.sleep(0.2)
+                browser.key("space")
+                picker = browser.wait_window(r"^Link Color$", timeout=30)
+                time.sleep(0.5)
+                ctx.shot(browser, picker, "link-color")
+                browser.key("Tab")  # from blue, the current colour, to magenta
+                browser.key("space")
+                browser.key("Return")
+                driver.wait_until(lambda: not browser.windows(r"^Link Color$") or None, 20,
+                                  what="the picker closed")
+                browser.key("alt+h")
+                browser.key("Return")
+                driver.wait_until(lambda: not browser.windows(r"^Preferences$") or None, 20,
+                                  what="Preferences closed")
+                check_settings(browser, home)
+            finally:
+                browser.kill()
+                browser.stop_server()
+            # A new run reads both back: the home page is its first page, the dialog shows
+            # them and OK writes them unchanged.
+            browser = ctx.browser(display)
+            browser.start_server()
+            try:
+                browser.start()
+                browser.wait_window(testsite.SECOND_TITLE, timeout=120)
+                time.sleep(1.0)
+                check(ctx.ctl(browser, "command", 18).returncode == 0, "Preferences not sent")
+                prefs = browser.wait_window(r"^Preferences$", timeout=30)
+                time.sleep(0.5)
+                ctx.shot(browser, prefs, "preferences-after-restart")
+                browser.xdotool("windowactivate", "--sync", prefs)
+                browser.key("alt+h")
+                browser.key("Return")
+                driver.wait_until(lambda: not browser.windows(r"^Preferences$") or None, 20,
+                                  what="Preferences closed")
+                check_settings(browser, home)
+            finally:
+                browser.kill()
+                browser.stop_server()
+
+    def check_settings(browser, home):
+        settings = browser.read_ini()
+        check(settings.get("Main", {}).get("Home Page") == home, f"[Main] {settings.get('Main')}")
+        check(settings.get("Settings", {}).get("Anchor Color") == "255,0,255",
+              f"[Settings] {settings.get('Settings')}")
