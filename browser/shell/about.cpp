@@ -77,10 +77,7 @@ static INT_PTR CALLBACK Dlg_AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM 
         case IDC_ABOUT_SUPPORT: Dlg_SupportInfo(dlg); return TRUE;
         }
         return FALSE;
-    case WM_CLOSE:
-        App_EnableAllWindows(1, 1);
-        DestroyWindow(dlg);
-        return TRUE;
+    case WM_CLOSE: return Dlg_CloseOverAll(dlg);
     case WM_NCDESTROY:
         if (App.active_dialog == dlg) App.active_dialog = nullptr;
         Gdi_Delete(s_picture);
@@ -93,10 +90,7 @@ static INT_PTR CALLBACK Dlg_AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM 
 
 void Dlg_ShowAbout(HWND owner) {
     if (s_about && IsWindow(s_about)) {
-        if (IsWindowEnabled(s_about))
-            WinList_Activate(s_about);
-        else
-            WinList_ActivateNextEnabled(s_about);
+        Dlg_BringForward(s_about);
         return;
     }
     s_picture = LoadBitmapA(Instance(), MAKEINTRESOURCEA(IDB_ABOUT));

@@ -13,6 +13,7 @@
 #include "browser/shell/dialogs.h"
 #include "browser/shell/docwin.h"
 #include "browser/shell/helpers.h"
+#include "browser/shell/helpersdlg.h"
 #include "browser/shell/histwin.h"
 #include "browser/shell/prefsdlg.h"
 #include "browser/shell/prefs.h"
@@ -120,10 +121,10 @@ LRESULT Cmd_Dispatch(HWND frame, int id, LPARAM lParam) {
     case CMD_ABOUT: Dlg_ShowAbout(frame); break;
     case CMD_HISTORY: HistWin_Show(HISTWIN_HISTORY); break;
     case CMD_PREFERENCES: Prefs_OpenDialog(frame); break;
-    // Their dialogs are not part of the program yet: Page Setup (8), Helpers (19) and the
-    // security modules' commands.
-    case CMD_PAGE_SETUP:
-    case CMD_HELPERS: break;
+    case CMD_HELPERS: Prefs_OpenHelpers(frame); break;
+    // Their dialogs are not part of the program yet: Page Setup (8) and the security
+    // modules' commands.
+    case CMD_PAGE_SETUP: break;
     default:
         if (id >= CMD_WINDOW_FIRST && id <= CMD_WINDOW_LAST) {
             WinList_SwitchTo(id, -1, frame);

@@ -29,6 +29,7 @@ void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save
 }
 
 BOOL Dlg_GetSaveFileName(OPENFILENAMEA* ofn) { return s_getSave(ofn); }
+BOOL Dlg_GetOpenFileName(OPENFILENAMEA* ofn) { return s_getOpen(ofn); }
 
 static HINSTANCE Instance() { return App.instance ? App.instance : GetModuleHandleA(nullptr); }
 
@@ -93,6 +94,27 @@ HWND Dlg_CreateModeless(HWND owner, int id, DLGPROC proc, LPARAM param, const ch
     }
     ShowWindow(dlg, SW_SHOW);
     return dlg;
+}
+
+HWND Dlg_CreateOverAll(HWND owner, int id, DLGPROC proc, LPARAM param, const char* caption) {
+    if (!App_EnableAllWindows(0, 1)) return nullptr;
+    HWND dlg = Dlg_CreateModeless(owner, id, proc, param, caption);
+    if (!dlg) App_EnableAllWindows(1, 1);
+    return dlg;
+}
+
+INT_PTR Dlg_CloseOverAll(HWND dlg) {
+    EnableWindow(dlg, FALSE);
+    App_EnableAllWindows(1, 1);
+    DestroyWindow(dlg);
+    return TRUE;
+}
+
+void Dlg_BringForward(HWND dlg) {
+    if (IsWindowEnabled(dlg))
+        WinList_Activate(dlg);
+    else
+        WinList_ActivateNextEnabled(dlg);
 }
 
 bool Dlg_ClickWhileDisabled(HWND dlg, UINT msg, LPARAM lParam) {

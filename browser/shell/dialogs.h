@@ -47,6 +47,15 @@ bool Dlg_ModelessMessage(HWND dlg, UINT msg, WPARAM wParam, HWND owner, int16_t*
 // Creates the modeless dialog `id` over `owner` with `param` and shows it. When it cannot be
 // made, "Cannot create dialog" is reported under `caption`; null then.
 HWND Dlg_CreateModeless(HWND owner, int id, DLGPROC proc, LPARAM param, const char* caption);
+// A dialog over every window: every window is disabled and the modal lock taken while it is
+// open. Null when another modal operation holds the lock, or when it cannot be made (reported;
+// the windows are enabled again).
+HWND Dlg_CreateOverAll(HWND owner, int id, DLGPROC proc, LPARAM param, const char* caption);
+// Its WM_CLOSE: disables itself, enables every window, releases the lock and destroys itself.
+INT_PTR Dlg_CloseOverAll(HWND dlg);
+// An open one-of-a-kind dialog asked for again: activated when enabled, else the first enabled
+// window it owns.
+void Dlg_BringForward(HWND dlg);
 // WM_SETCURSOR of a dialog disabled by a modal operation: a click brings the first enabled
 // window it owns forward. True when it did (the procedure then returns TRUE).
 bool Dlg_ClickWhileDisabled(HWND dlg, UINT msg, LPARAM lParam);
@@ -84,8 +93,9 @@ int Dlg_SelectDirectory(HWND owner, char* path, size_t size);
 // Test seam: the common dialog calls (null restores GetOpenFileNameA / GetSaveFileNameA).
 typedef BOOL(WINAPI* Dlg_FileDialogFunction)(OPENFILENAMEA* ofn);
 void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save);
-// GetSaveFileNameA, or the stand-in a test set.
+// GetSaveFileNameA / GetOpenFileNameA, or the stand-ins a test set.
 BOOL Dlg_GetSaveFileName(OPENFILENAMEA* ofn);
+BOOL Dlg_GetOpenFileName(OPENFILENAMEA* ofn);
 
 // The About box (all windows disabled while it is open; one at a time).
 void Dlg_ShowAbout(HWND owner);

@@ -357,10 +357,10 @@ INT_PTR CALLBACK HistWin_DlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
 void HistWin_Show(int kind) {
     kind = kind == HISTWIN_HISTORY ? HISTWIN_HISTORY : HISTWIN_HOTLIST;
     if (HWND open = s_window[kind]; open && IsWindow(open)) {
-        if (kind == HISTWIN_HISTORY || IsWindowEnabled(open))
+        if (kind == HISTWIN_HISTORY)
             WinList_Activate(open);
         else
-            WinList_ActivateNextEnabled(open);
+            Dlg_BringForward(open);
         return;
     }
     HINSTANCE instance = App.instance ? App.instance : GetModuleHandleA(nullptr);

@@ -17,7 +17,6 @@
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/toolbar.h"
-#include "browser/shell/winlist.h"
 
 namespace {
 
@@ -279,11 +278,7 @@ INT_PTR CALLBACK Prefs_DlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         case IDCANCEL: PostMessageA(dlg, WM_CLOSE, 0, 0); return TRUE;
         }
         return FALSE;
-    case WM_CLOSE:
-        EnableWindow(dlg, FALSE);
-        App_EnableAllWindows(1, 1);
-        DestroyWindow(dlg);
-        return TRUE;
+    case WM_CLOSE: return Dlg_CloseOverAll(dlg);
     case WM_NCDESTROY:
         if (App.active_dialog == dlg) App.active_dialog = nullptr;
         if (s_dialog == dlg) s_dialog = nullptr;
@@ -294,15 +289,10 @@ INT_PTR CALLBACK Prefs_DlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void Prefs_OpenDialog(HWND owner) {
     if (s_dialog && IsWindow(s_dialog)) {
-        if (IsWindowEnabled(s_dialog))
-            WinList_Activate(s_dialog);
-        else
-            WinList_ActivateNextEnabled(s_dialog);
+        Dlg_BringForward(s_dialog);
         return;
     }
-    if (!App_EnableAllWindows(0, 1)) return;
-    if (!Dlg_CreateModeless(owner, IDD_PREFERENCES, Prefs_DlgProc, 0, "Preferences"))
-        App_EnableAllWindows(1, 1);
+    Dlg_CreateOverAll(owner, IDD_PREFERENCES, Prefs_DlgProc, 0, "Preferences");
 }
 
 HWND Prefs_DialogWindow() { return s_dialog; }

@@ -79,8 +79,5 @@ static INT_PTR CALLBACK Dlg_SelectWindowProc(HWND dlg, UINT msg, WPARAM wParam, 
 }
 
 void Dlg_SelectWindow(HWND owner) {
-    if (!App_EnableAllWindows(0, 1)) return;
-    if (!Dlg_CreateModeless(owner, IDD_SELECT_WINDOW, Dlg_SelectWindowProc, (LPARAM)owner,
-                            "Select Window"))
-        App_EnableAllWindows(1, 1);
+    Dlg_CreateOverAll(owner, IDD_SELECT_WINDOW, Dlg_SelectWindowProc, (LPARAM)owner, "Select Window");
 }
