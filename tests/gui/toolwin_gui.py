@@ -1,10 +1,13 @@
-"""GUI scenarios of the History tool window and the Preferences and Helpers dialogs, run by
-gui_test.py (register())."""
+"""GUI scenarios of the History tool window, the Preferences and Helpers dialogs and the
+toolbar's tooltips, run by gui_test.py (register())."""
+import os
 import time
 
 import driver
 
 import testsite
+
+YELLOW = bytes((255, 255, 132))  # the tip's background
 
 
 def register(gui):
@@ -129,6 +132,30 @@ def register(gui):
                   f"[Viewers] {settings.get('Viewers')}")
             check(settings.get("Suffixes", {}).get("application/x-test-things") == ".ttt",
                   f"[Suffixes] {settings.get('Suffixes')}")
+        finally:
+            browser.kill()
+            browser.stop_server()
+
+    @scenario
+    def a_tooltip_appears_over_a_toolbar_button_after_the_delay_and_goes_again(ctx, display):
+        browser, window = gui.browse(ctx, display, gui.TOOLBAR_INI)
+        try:
+            left, top, right, bottom = gui.rect(ctx, browser, gui.BACK_BUTTON)
+            x, y = (left + right) // 2, (top + bottom) // 2
+            browser.xdotool("windowactivate", "--sync", window)
+            browser.xdotool("mousemove", "--sync", x - 3, y - 3)
+            browser.xdotool("mousemove", "--sync", x, y)
+            area = (x - 4, y + 12, x + 160, y + 44)
+            path = os.path.join(ctx.artifacts, f"tooltip-{driver.timestamp()}.png")
+
+            def tip_shown():
+                browser.grab(area, path)
+                return YELLOW in driver.raw_pixels(path) or None
+
+            driver.wait_until(tip_shown, 15, what="the tooltip under the Back button")
+            browser.grab((max(0, x - 120), max(0, y - 40), x + 200, y + 60),
+                         os.path.join(ctx.artifacts, f"tooltip-context-{driver.timestamp()}.png"))
+            driver.wait_until(lambda: not tip_shown() or None, 20, what="the tooltip hidden again")
         finally:
             browser.kill()
             browser.stop_server()
