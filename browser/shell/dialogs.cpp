@@ -117,6 +117,29 @@ void Dlg_BringForward(HWND dlg) {
         WinList_ActivateNextEnabled(dlg);
 }
 
+bool Dlg_IconicMessage(HWND dlg, UINT msg, INT_PTR* result) {
+    HICON icon = LoadIconA(Instance(), MAKEINTRESOURCEA(IDI_NAVORA));
+    switch (msg) {
+    case WM_PAINT: {
+        if (!IsIconic(dlg)) return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(dlg, &ps);
+        DefWindowProcA(dlg, WM_ICONERASEBKGND, (WPARAM)dc, 0);
+        DrawIcon(dc, 0, 0, icon);
+        EndPaint(dlg, &ps);
+        *result = TRUE;
+        return true;
+    }
+    case WM_ERASEBKGND:
+        if (!IsIconic(dlg)) return false;
+        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 1);
+        *result = TRUE;
+        return true;
+    case WM_QUERYDRAGICON: *result = (INT_PTR)icon; return true;
+    }
+    return false;
+}
+
 bool Dlg_ClickWhileDisabled(HWND dlg, UINT msg, LPARAM lParam) {
     if (msg != WM_SETCURSOR || IsWindowEnabled(dlg) || HIWORD(lParam) == 0 ||
         HIWORD(lParam) == WM_MOUSEMOVE)

@@ -56,6 +56,9 @@ INT_PTR Dlg_CloseOverAll(HWND dlg);
 // An open one-of-a-kind dialog asked for again: activated when enabled, else the first enabled
 // window it owns.
 void Dlg_BringForward(HWND dlg);
+// A minimized dialog shows the program icon: WM_PAINT and WM_ERASEBKGND while iconic, and
+// WM_QUERYDRAGICON. True when handled (the procedure then returns *result).
+bool Dlg_IconicMessage(HWND dlg, UINT msg, INT_PTR* result);
 // WM_SETCURSOR of a dialog disabled by a modal operation: a click brings the first enabled
 // window it owns forward. True when it did (the procedure then returns TRUE).
 bool Dlg_ClickWhileDisabled(HWND dlg, UINT msg, LPARAM lParam);

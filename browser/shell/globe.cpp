@@ -49,7 +49,7 @@ HWND AnimButton_Create(WindowContext* window, HWND parent, int x, int id) {
     RECT r;
     GetClientRect(parent, &r);
     HWND hwnd = CreateWindowA(name, "", WS_CHILD, x, (r.bottom - 2 * border - 31) / 2, 32 + 2 * border,
-                              32 + 2 * border, parent, nullptr, Instance(), g);
+                              32 + 2 * border, parent, (HMENU)(INT_PTR)id, Instance(), g);
     if (!hwnd) {
         Mem_Free(g);
         App_ReportError(window, IDS_CANNOT_CREATE_WINDOW, name, nullptr);

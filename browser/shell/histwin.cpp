@@ -234,15 +234,6 @@ void Export(HWND dlg, ToolWindow* r) {
     if (written && IsWindow(window->frame)) Cmd_LoadLocalFile(window->frame, path);
 }
 
-void Paint(HWND dlg) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(dlg, &ps);
-    DefWindowProcA(dlg, WM_ICONERASEBKGND, (WPARAM)dc, 0);
-    DrawIcon(dc, 0, 0, LoadIconA(App.instance ? App.instance : GetModuleHandleA(nullptr),
-                                 MAKEINTRESOURCEA(IDI_NAVORA)));
-    EndPaint(dlg, &ps);
-}
-
 INT_PTR InitDialog(HWND dlg, int kind) {
     App.active_dialog = dlg;
     s_window[kind] = dlg;
@@ -290,6 +281,7 @@ void HistoryRefreshIfOpen() {
 INT_PTR CALLBACK HistWin_DlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     ToolWindow* r = Record(dlg);
     if (Dlg_ClickWhileDisabled(dlg, msg, lParam)) return TRUE;
+    if (INT_PTR result; Dlg_IconicMessage(dlg, msg, &result)) return result;
     switch (msg) {
     case WM_INITDIALOG: return InitDialog(dlg, (int)lParam);
     case WM_ACTIVATE:
@@ -303,17 +295,6 @@ INT_PTR CALLBACK HistWin_DlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
             s_position[r->kind] = {rect.left, rect.top};
         }
         return FALSE;
-    case WM_PAINT:
-        if (!IsIconic(dlg)) return FALSE;
-        Paint(dlg);
-        return TRUE;
-    case WM_ERASEBKGND:
-        if (!IsIconic(dlg)) return FALSE;
-        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 1);
-        return TRUE;
-    case WM_QUERYDRAGICON:
-        return (INT_PTR)LoadIconA(App.instance ? App.instance : GetModuleHandleA(nullptr),
-                                  MAKEINTRESOURCEA(IDI_NAVORA));
     case WM_DIALOG_RESULT:
         if (r) EditDone(dlg, r, wParam);
         return TRUE;

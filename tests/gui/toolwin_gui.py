@@ -1,5 +1,5 @@
-"""GUI scenarios of the History tool window, the Preferences and Helpers dialogs and the
-toolbar's tooltips, run by gui_test.py (register())."""
+"""GUI scenarios of the History tool window, the Preferences and Helpers dialogs, the
+toolbar's tooltips and the globe, run by gui_test.py (register())."""
 import os
 import time
 
@@ -8,6 +8,7 @@ import driver
 import testsite
 
 YELLOW = bytes((255, 255, 132))  # the tip's background
+GLOBE = 336  # the globe's control id in the URL bar
 
 
 def register(gui):
@@ -61,11 +62,7 @@ def register(gui):
                 browser.key("Return")
                 driver.wait_until(lambda: not browser.windows(r"^Link Color$") or None, 20,
                                   what="the picker closed")
-                browser.key("alt+h")
-                browser.key("Return")
-                driver.wait_until(lambda: not browser.windows(r"^Preferences$") or None, 20,
-                                  what="Preferences closed")
-                check_settings(browser, home)
+                confirm_and_check(browser, home)
             finally:
                 browser.kill()
                 browser.stop_server()
@@ -82,16 +79,17 @@ def register(gui):
                 time.sleep(0.5)
                 ctx.shot(browser, prefs, "preferences-after-restart")
                 browser.xdotool("windowactivate", "--sync", prefs)
-                browser.key("alt+h")
-                browser.key("Return")
-                driver.wait_until(lambda: not browser.windows(r"^Preferences$") or None, 20,
-                                  what="Preferences closed")
-                check_settings(browser, home)
+                confirm_and_check(browser, home)
             finally:
                 browser.kill()
                 browser.stop_server()
 
-    def check_settings(browser, home):
+    def confirm_and_check(browser, home):
+        """OK from the home page field; the ini file then holds both settings."""
+        browser.key("alt+h")
+        browser.key("Return")
+        driver.wait_until(lambda: not browser.windows(r"^Preferences$") or None, 20,
+                          what="Preferences closed")
         settings = browser.read_ini()
         check(settings.get("Main", {}).get("Home Page") == home, f"[Main] {settings.get('Main')}")
         check(settings.get("Settings", {}).get("Anchor Color") == "255,0,255",
@@ -159,3 +157,31 @@ def register(gui):
         finally:
             browser.kill()
             browser.stop_server()
+
+    @scenario
+    def the_globe_turns_during_a_slow_load_and_stops_after_it(ctx, display):
+        with testsite.Site() as site:
+            browser, window = gui.browse(ctx, display)
+            try:
+                globe = gui.rect(ctx, browser, GLOBE)
+                path = os.path.join(ctx.artifacts, f"globe-{driver.timestamp()}.png")
+
+                def picture():
+                    browser.grab(globe, path)
+                    return driver.raw_pixels(path)
+
+                still = picture()
+                gui.start_slow_load(ctx, browser, site)
+                frames = set()
+                driver.wait_until(lambda: (frames.add(picture()), len(frames) >= 3)[1] or None, 20,
+                                  what="three different globe frames during the load")
+                ctx.shot(browser, window, "globe-turning")
+                browser.key("Escape")
+                driver.wait_until(lambda: site.aborted == 1, 30, what="Esc to end the load")
+                driver.wait_until(lambda: picture() == still or None, 10,
+                                  what="the globe back at its first frame")
+                time.sleep(0.5)
+                check(picture() == still, "the globe kept turning after the load")
+            finally:
+                browser.kill()
+                browser.stop_server()
