@@ -196,6 +196,23 @@ INT_PTR CALLBACK Dlg_PromptProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
 
 // ---- File dialogs
 
+OPENFILENAMEA Dlg_FileDialogRecord(HWND owner, const char* filter, DWORD filter_index, char* file,
+                                   DWORD file_size, const char* initial_directory,
+                                   const char* title, DWORD flags) {
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.hInstance = Instance();
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = filter_index;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = file_size;
+    ofn.lpstrInitialDir = initial_directory;
+    ofn.lpstrTitle = title;
+    ofn.Flags = flags;
+    return ofn;
+}
+
 // The chosen path cut just behind its last separator.
 static void RememberDirectory(char* out, size_t size, const OPENFILENAMEA& ofn) {
     lstrcpynA(out, ofn.lpstrFile, (int)size);
@@ -213,17 +230,9 @@ void Dlg_OpenLocal(HWND frame) {
     char filter[512] = {};
     App_LoadStringList(IDS_FILTER_OPEN_LOCAL, filter, sizeof filter);
     char file[MAX_PATH] = "";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = frame;
-    ofn.hInstance = Instance();
-    ofn.lpstrFilter = filter;
-    ofn.nFilterIndex = s_openFilter;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir = s_openDirectory;
-    ofn.lpstrTitle = App_LoadString(IDS_OPEN_LOCAL);
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    OPENFILENAMEA ofn = Dlg_FileDialogRecord(frame, filter, s_openFilter, file, sizeof file, s_openDirectory,
+                                             App_LoadString(IDS_OPEN_LOCAL),
+                                             OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
     const BOOL chosen = s_getOpen(&ofn);
     App_EnableAllWindows(1, 1);
     if (!chosen || !file[0]) return;
@@ -254,17 +263,8 @@ int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_
     App_LoadStringList(filter_id, filter, sizeof filter);
     char file[MAX_PATH] = "";
     lstrcpynA(file, file_name, sizeof file);
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.hInstance = Instance();
-    ofn.lpstrFilter = filter;
-    ofn.nFilterIndex = s_saveFilter;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir = s_saveDirectory;
-    ofn.lpstrTitle = title;
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    OPENFILENAMEA ofn = Dlg_FileDialogRecord(owner, filter, s_saveFilter, file, sizeof file, s_saveDirectory,
+                                             title, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR);
     const BOOL chosen = s_getSave(&ofn);
     App_EnableAllWindows(1, 1);
     // A path the caller's buffer cannot hold whole would name another file.
@@ -281,18 +281,10 @@ int Dlg_SelectDirectory(HWND owner, char* path, size_t size) {
     App_LoadStringList(IDS_FILTER_ALL, filter, sizeof filter);
     // The dialog wants a file; the name is a placeholder that the user never sees.
     char file[MAX_PATH] = "not.txt";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.hInstance = Instance();
-    ofn.lpstrFilter = filter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir = path[0] ? path : nullptr;
-    ofn.lpstrTitle = App_LoadString(IDS_SELECT_DIRECTORY);
+    OPENFILENAMEA ofn = Dlg_FileDialogRecord(owner, filter, 1, file, sizeof file, path[0] ? path : nullptr,
+                                             App_LoadString(IDS_SELECT_DIRECTORY),
+                                             OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLETEMPLATE);
     ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_SELECT_DIRECTORY);
-    ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLETEMPLATE;
     if (!s_getOpen(&ofn) || !file[0]) return 0;
     RememberDirectory(s_selectDirectory, sizeof s_selectDirectory, ofn);
     // Cut at the separator itself, except for a drive's root ("C:\").

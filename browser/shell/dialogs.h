@@ -93,6 +93,12 @@ int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_
 // a drive's root, in `path`; 0 when cancelled (or when the choice does not fit).
 int Dlg_SelectDirectory(HWND owner, char* path, size_t size);
 
+// The common file dialog's record with the fields every caller sets (the instance is the
+// program's); the caller adds what is its own.
+OPENFILENAMEA Dlg_FileDialogRecord(HWND owner, const char* filter, DWORD filter_index, char* file,
+                                   DWORD file_size, const char* initial_directory,
+                                   const char* title, DWORD flags);
+
 // Test seam: the common dialog calls (null restores GetOpenFileNameA / GetSaveFileNameA).
 typedef BOOL(WINAPI* Dlg_FileDialogFunction)(OPENFILENAMEA* ofn);
 void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save);

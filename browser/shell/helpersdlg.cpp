@@ -61,16 +61,9 @@ void BrowseHelper(HWND dlg) {
     char filter[64] = {};
     App_LoadStringList(IDS_FILTER_EXE, filter, sizeof filter);
     char file[MAX_PATH] = "";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = dlg;
-    ofn.lpstrFilter = filter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir = s_helperDirectory;
-    ofn.lpstrTitle = App_LoadString(IDS_SELECT_HELPER);
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    OPENFILENAMEA ofn = Dlg_FileDialogRecord(dlg, filter, 1, file, sizeof file, s_helperDirectory,
+                                             App_LoadString(IDS_SELECT_HELPER),
+                                             OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
     if (!Dlg_GetOpenFileName(&ofn) || !file[0]) return;
     lstrcpynA(s_helperDirectory, file, sizeof s_helperDirectory);
     if (ofn.nFileOffset < sizeof s_helperDirectory) s_helperDirectory[ofn.nFileOffset] = 0;
