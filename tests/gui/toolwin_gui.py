@@ -62,6 +62,13 @@ def register(gui):
                 browser.key("Return")
                 driver.wait_until(lambda: not browser.windows(r"^Link Color$") or None, 20,
                                   what="the picker closed")
+                browser.key("alt+b")  # the cache directory's Browse...
+                chooser = browser.wait_window(r"^Select Directory$", timeout=30)
+                time.sleep(0.5)
+                ctx.shot(browser, chooser, "select-directory")
+                browser.key("Escape")
+                driver.wait_until(lambda: not browser.windows(r"^Select Directory$") or None, 20,
+                                  what="Select Directory closed")
                 confirm_and_check(browser, home)
             finally:
                 browser.kill()
