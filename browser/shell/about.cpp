@@ -69,12 +69,7 @@ static INT_PTR CALLBACK Dlg_AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM 
     case WM_CTLCOLORSTATIC:
         SetBkMode((HDC)wParam, TRANSPARENT);
         return (INT_PTR)GetStockObject(LTGRAY_BRUSH);
-    case WM_SETCURSOR:
-        if (!IsWindowEnabled(dlg) && HIWORD(lParam) != 0 && HIWORD(lParam) != WM_MOUSEMOVE) {
-            WinList_ActivateNextEnabled(dlg);
-            return TRUE;
-        }
-        return FALSE;
+    case WM_SETCURSOR: return Dlg_ClickWhileDisabled(dlg, msg, lParam);
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
@@ -82,10 +77,7 @@ static INT_PTR CALLBACK Dlg_AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM 
         case IDC_ABOUT_SUPPORT: Dlg_SupportInfo(dlg); return TRUE;
         }
         return FALSE;
-    case WM_CLOSE:
-        App_EnableAllWindows(1, 1);
-        DestroyWindow(dlg);
-        return TRUE;
+    case WM_CLOSE: return Dlg_CloseOverAll(dlg);
     case WM_NCDESTROY:
         if (App.active_dialog == dlg) App.active_dialog = nullptr;
         Gdi_Delete(s_picture);
@@ -98,10 +90,7 @@ static INT_PTR CALLBACK Dlg_AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM 
 
 void Dlg_ShowAbout(HWND owner) {
     if (s_about && IsWindow(s_about)) {
-        if (IsWindowEnabled(s_about))
-            WinList_Activate(s_about);
-        else
-            WinList_ActivateNextEnabled(s_about);
+        Dlg_BringForward(s_about);
         return;
     }
     s_picture = LoadBitmapA(Instance(), MAKEINTRESOURCEA(IDB_ABOUT));
@@ -197,11 +186,5 @@ HWND Dlg_ShowLinkColor(HWND owner, COLORREF colour, int which) {
     s_colorOwner = owner;
     s_startColor = colour;
     s_which = which;
-    HWND dlg = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(IDD_LINK_COLOR), owner, Dlg_LinkColorProc, 0);
-    if (!dlg) {
-        App_ReportError(nullptr, IDS_CANNOT_CREATE_DIALOG, "Link Color", nullptr);
-        return nullptr;
-    }
-    ShowWindow(dlg, SW_SHOW);
-    return dlg;
+    return Dlg_CreateModeless(owner, IDD_LINK_COLOR, Dlg_LinkColorProc, 0, "Link Color");
 }

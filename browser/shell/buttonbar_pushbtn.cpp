@@ -1,5 +1,6 @@
-// The bars' bitmap push buttons: a picture per state, the command to the frame on a click, and
-// the enabled state that the bars set with message 1355.
+// The bars' bitmap push buttons: a picture per state, the command to the frame on a click, the
+// enabled state that the bars set with message 1355, and the help text and tooltip while the
+// mouse is over one.
 #include <cstdio>
 
 #include "browser/core/mem.h"
@@ -7,9 +8,12 @@
 #include "browser/html/gdi.h"
 #include "browser/resource.h"
 #include "browser/shell/app.h"
+#include "browser/shell/btnstatus.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/helpers.h"
+#include "browser/shell/progress.h"
 #include "browser/shell/toolbar.h"
+#include "browser/shell/tooltip.h"
 
 namespace {
 struct PushButton {
@@ -34,12 +38,14 @@ static void PushBtn_Cleanup() {
 static LRESULT CALLBACK PushBtn_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 int PushBtn_RegisterClass() {
+    BtnStatus_Reset();
     if (!s_sharedDisabled)
         s_sharedDisabled = LoadBitmapA(Instance(), MAKEINTRESOURCEA(IDB_PUSHBTN_DISABLED));
     if (!TBar_RegisterWindowClass("%s_PUSHBTN", CS_HREDRAW | CS_VREDRAW, PushBtn_WndProc,
                                   sizeof(LONG_PTR), nullptr))
         return 0;
     App_AddCleanup(PushBtn_Cleanup);
+    ToolTip_Init(Instance());
     return 1;
 }
 
@@ -103,7 +109,7 @@ static void Draw(HWND hwnd, HDC dc, PushButton* b) {
     HBITMAP picture = !b->enabled ? b->disabled : (b->pressed && b->inside) ? b->down : b->up;
     if (!picture) return;
     int border = TBar_Border();
-    Gdi_DrawBitmap(dc, border, border, b->width, b->height, picture);
+    BtnStatus_Blit(dc, border, border, b->width, b->height, picture, b->context);
 }
 
 static void Redraw(HWND hwnd, PushButton* b) {
@@ -139,20 +145,36 @@ static LRESULT CALLBACK PushBtn_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
         b->inside = Inside(b, lParam);
         Redraw(hwnd, b);
         return 0;
-    case WM_MOUSEMOVE:
-        if (b->pressed && (wParam & MK_LBUTTON)) {
-            int16_t inside = Inside(b, lParam);
-            if (inside != b->inside) {
-                b->inside = inside;
-                Redraw(hwnd, b);
-            }
+    case WM_MOUSEMOVE: {
+        // Busy beyond clicks (level 3 and up), or another window active: no help, no tip.
+        if (Progress_GetLevel(b->context) > 2 || !BtnStatus_FrameActive(b->context)) return 0;
+        if (!b->pressed) {
+            ToolTip_Track(b->id, hwnd);
+            BtnStatus_Show(hwnd, b->context, b->id);
+            return 0;
         }
+        if (!(wParam & MK_LBUTTON)) return 0;
+        ToolTip_Track(0, nullptr);
+        int16_t inside = Inside(b, lParam);
+        if (inside)
+            BtnStatus_Show(hwnd, b->context, b->id);
+        else
+            BtnStatus_Clear(b->context);
+        if (inside != b->inside) {
+            b->inside = inside;
+            Redraw(hwnd, b);
+        }
+        return 0;
+    }
+    case WM_TIMER:
+        if (wParam == HOVER_TIMER_ID) BtnStatus_HoverTick(hwnd, b->context);
         return 0;
     case WM_LBUTTONUP: {
         if (!b->pressed) return 0;
         b->pressed = 0;
         ReleaseCapture();
         Redraw(hwnd, b);
+        Status_SetText(b->context, "");
         if (Inside(b, lParam)) {
             HWND frame = b->context && b->context->frame ? b->context->frame : GetAncestor(hwnd, GA_ROOT);
             SendMessageA(frame, WM_COMMAND, b->id, 0);
@@ -164,6 +186,7 @@ static LRESULT CALLBACK PushBtn_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
             b->pressed = 0;
             ReleaseCapture();
             Redraw(hwnd, b);
+            Status_SetText(b->context, "");
         }
         return 0;
     case WM_SETCURSOR:
@@ -174,6 +197,7 @@ static LRESULT CALLBACK PushBtn_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
         }
         break;
     case WM_NCDESTROY:
+        BtnStatus_Forget(hwnd);
         SetWindowLongPtrA(hwnd, 0, 0);
         FreeButton(b);
         return 0;

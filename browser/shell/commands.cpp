@@ -16,6 +16,9 @@
 #include "browser/shell/dialogs.h"
 #include "browser/shell/docwin.h"
 #include "browser/shell/helpers.h"
+#include "browser/shell/helpersdlg.h"
+#include "browser/shell/histwin.h"
+#include "browser/shell/prefsdlg.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/winlist.h"
@@ -120,11 +123,9 @@ LRESULT Cmd_Dispatch(HWND frame, int id, LPARAM lParam) {
     case CMD_SELECT_WINDOW: Dlg_SelectWindow(frame); break;
     case CMD_ABOUT: Dlg_ShowAbout(frame); break;
     case CMD_PAGE_SETUP: Print_PageSetupDialog(frame, &Prefs.page_setup); break;
-    // Their dialogs and tool windows are not part of the program yet: Preferences (18),
-    // Helpers (19) and History (23).
-    case CMD_PREFERENCES:
-    case CMD_HELPERS:
-    case CMD_HISTORY: break;
+    case CMD_HISTORY: HistWin_Show(HISTWIN_HISTORY); break;
+    case CMD_PREFERENCES: Prefs_OpenDialog(frame); break;
+    case CMD_HELPERS: Prefs_OpenHelpers(frame); break;
     default:
         if (id >= CMD_WINDOW_FIRST && id <= CMD_WINDOW_LAST) {
             WinList_SwitchTo(id, -1, frame);

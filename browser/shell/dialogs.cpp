@@ -11,6 +11,7 @@
 #include "browser/shell/commands.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
+#include "browser/shell/winlist.h"
 
 static Dlg_FileDialogFunction s_getOpen = GetOpenFileNameA;
 static Dlg_FileDialogFunction s_getSave = GetSaveFileNameA;
@@ -20,6 +21,7 @@ static char s_openDirectory[512];
 static DWORD s_openFilter = 1;
 static char s_saveDirectory[MAX_PATH];
 static DWORD s_saveFilter = 1;
+static char s_selectDirectory[MAX_PATH];
 
 void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save) {
     s_getOpen = open ? open : GetOpenFileNameA;
@@ -27,6 +29,7 @@ void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save
 }
 
 BOOL Dlg_GetSaveFileName(OPENFILENAMEA* ofn) { return s_getSave(ofn); }
+BOOL Dlg_GetOpenFileName(OPENFILENAMEA* ofn) { return s_getOpen(ofn); }
 
 static HINSTANCE Instance() { return App.instance ? App.instance : GetModuleHandleA(nullptr); }
 
@@ -51,14 +54,8 @@ HWND Dlg_Prompt(HWND owner, const char* caption, const char* prompt, const char*
     r->caption = caption;
     r->callback = callback;
     r->owner = owner;
-    HWND dlg = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(IDD_PROMPT), owner, Dlg_PromptProc,
-                                  (LPARAM)r);
-    if (!dlg) {
-        Mem_Free(r);
-        App_ReportError(OwnerContext(owner), IDS_CANNOT_CREATE_DIALOG, "Prompt Dialog", nullptr);
-        return nullptr;
-    }
-    ShowWindow(dlg, SW_SHOW);
+    HWND dlg = Dlg_CreateModeless(owner, IDD_PROMPT, Dlg_PromptProc, (LPARAM)r, "Prompt Dialog");
+    if (!dlg) Mem_Free(r);
     return dlg;
 }
 
@@ -87,6 +84,68 @@ bool Dlg_ModelessMessage(HWND dlg, UINT msg, WPARAM wParam, HWND owner, int16_t*
         return false;
     }
     return false;
+}
+
+HWND Dlg_CreateModeless(HWND owner, int id, DLGPROC proc, LPARAM param, const char* caption) {
+    HWND dlg = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(id), owner, proc, param);
+    if (!dlg) {
+        App_ReportError(OwnerContext(owner), IDS_CANNOT_CREATE_DIALOG, caption, nullptr);
+        return nullptr;
+    }
+    ShowWindow(dlg, SW_SHOW);
+    return dlg;
+}
+
+HWND Dlg_CreateOverAll(HWND owner, int id, DLGPROC proc, LPARAM param, const char* caption) {
+    if (!App_EnableAllWindows(0, 1)) return nullptr;
+    HWND dlg = Dlg_CreateModeless(owner, id, proc, param, caption);
+    if (!dlg) App_EnableAllWindows(1, 1);
+    return dlg;
+}
+
+INT_PTR Dlg_CloseOverAll(HWND dlg) {
+    EnableWindow(dlg, FALSE);
+    App_EnableAllWindows(1, 1);
+    DestroyWindow(dlg);
+    return TRUE;
+}
+
+void Dlg_BringForward(HWND dlg) {
+    if (IsWindowEnabled(dlg))
+        WinList_Activate(dlg);
+    else
+        WinList_ActivateNextEnabled(dlg);
+}
+
+bool Dlg_IconicMessage(HWND dlg, UINT msg, INT_PTR* result) {
+    HICON icon = LoadIconA(Instance(), MAKEINTRESOURCEA(IDI_NAVORA));
+    switch (msg) {
+    case WM_PAINT: {
+        if (!IsIconic(dlg)) return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(dlg, &ps);
+        DefWindowProcA(dlg, WM_ICONERASEBKGND, (WPARAM)dc, 0);
+        DrawIcon(dc, 0, 0, icon);
+        EndPaint(dlg, &ps);
+        *result = TRUE;
+        return true;
+    }
+    case WM_ERASEBKGND:
+        if (!IsIconic(dlg)) return false;
+        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 1);
+        *result = TRUE;
+        return true;
+    case WM_QUERYDRAGICON: *result = (INT_PTR)icon; return true;
+    }
+    return false;
+}
+
+bool Dlg_ClickWhileDisabled(HWND dlg, UINT msg, LPARAM lParam) {
+    if (msg != WM_SETCURSOR || IsWindowEnabled(dlg) || HIWORD(lParam) == 0 ||
+        HIWORD(lParam) == WM_MOUSEMOVE)
+        return false;
+    WinList_ActivateNextEnabled(dlg);
+    return true;
 }
 
 INT_PTR Dlg_ModelessEnd(HWND dlg, int16_t* confirmed, int16_t answer) {
@@ -137,6 +196,23 @@ INT_PTR CALLBACK Dlg_PromptProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
 
 // ---- File dialogs
 
+OPENFILENAMEA Dlg_FileDialogRecord(HWND owner, const char* filter, DWORD filter_index, char* file,
+                                   DWORD file_size, const char* initial_directory,
+                                   const char* title, DWORD flags) {
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.hInstance = Instance();
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = filter_index;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = file_size;
+    ofn.lpstrInitialDir = initial_directory;
+    ofn.lpstrTitle = title;
+    ofn.Flags = flags;
+    return ofn;
+}
+
 // The chosen path cut just behind its last separator.
 static void RememberDirectory(char* out, size_t size, const OPENFILENAMEA& ofn) {
     lstrcpynA(out, ofn.lpstrFile, (int)size);
@@ -154,17 +230,9 @@ void Dlg_OpenLocal(HWND frame) {
     char filter[512] = {};
     App_LoadStringList(IDS_FILTER_OPEN_LOCAL, filter, sizeof filter);
     char file[MAX_PATH] = "";
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = frame;
-    ofn.hInstance = Instance();
-    ofn.lpstrFilter = filter;
-    ofn.nFilterIndex = s_openFilter;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir = s_openDirectory;
-    ofn.lpstrTitle = App_LoadString(IDS_OPEN_LOCAL);
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    OPENFILENAMEA ofn = Dlg_FileDialogRecord(frame, filter, s_openFilter, file, sizeof file, s_openDirectory,
+                                             App_LoadString(IDS_OPEN_LOCAL),
+                                             OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
     const BOOL chosen = s_getOpen(&ofn);
     App_EnableAllWindows(1, 1);
     if (!chosen || !file[0]) return;
@@ -195,17 +263,8 @@ int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_
     App_LoadStringList(filter_id, filter, sizeof filter);
     char file[MAX_PATH] = "";
     lstrcpynA(file, file_name, sizeof file);
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.hInstance = Instance();
-    ofn.lpstrFilter = filter;
-    ofn.nFilterIndex = s_saveFilter;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir = s_saveDirectory;
-    ofn.lpstrTitle = title;
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    OPENFILENAMEA ofn = Dlg_FileDialogRecord(owner, filter, s_saveFilter, file, sizeof file, s_saveDirectory,
+                                             title, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR);
     const BOOL chosen = s_getSave(&ofn);
     App_EnableAllWindows(1, 1);
     // A path the caller's buffer cannot hold whole would name another file.
@@ -214,4 +273,25 @@ int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_
     RememberDirectory(s_saveDirectory, sizeof s_saveDirectory, ofn);
     lstrcpynA(file_name, file, (int)size);
     return (int)s_saveFilter;
+}
+
+int Dlg_SelectDirectory(HWND owner, char* path, size_t size) {
+    if (!path || size == 0) return 0;
+    char filter[64] = {};
+    App_LoadStringList(IDS_FILTER_ALL, filter, sizeof filter);
+    // The dialog wants a file; the name is a placeholder that the user never sees.
+    char file[MAX_PATH] = "not.txt";
+    OPENFILENAMEA ofn = Dlg_FileDialogRecord(owner, filter, 1, file, sizeof file, path[0] ? path : nullptr,
+                                             App_LoadString(IDS_SELECT_DIRECTORY),
+                                             OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLETEMPLATE);
+    ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_SELECT_DIRECTORY);
+    if (!s_getOpen(&ofn) || !file[0]) return 0;
+    RememberDirectory(s_selectDirectory, sizeof s_selectDirectory, ofn);
+    // Cut at the separator itself, except for a drive's root ("C:\").
+    size_t n = strlen(s_selectDirectory);
+    if (n > 1 && s_selectDirectory[n - 1] == '\\' && !(n == 3 && s_selectDirectory[1] == ':'))
+        s_selectDirectory[n - 1] = 0;
+    if (strlen(s_selectDirectory) >= size) return 0;
+    lstrcpynA(path, s_selectDirectory, (int)size);
+    return 1;
 }

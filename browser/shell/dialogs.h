@@ -44,6 +44,24 @@ struct PromptDialog {
 // - WM_CLOSE: disables itself, enables the owner and destroys itself.
 bool Dlg_ModelessMessage(HWND dlg, UINT msg, WPARAM wParam, HWND owner, int16_t* confirmed,
                          INT_PTR* result);
+// Creates the modeless dialog `id` over `owner` with `param` and shows it. When it cannot be
+// made, "Cannot create dialog" is reported under `caption`; null then.
+HWND Dlg_CreateModeless(HWND owner, int id, DLGPROC proc, LPARAM param, const char* caption);
+// A dialog over every window: every window is disabled and the modal lock taken while it is
+// open. Null when another modal operation holds the lock, or when it cannot be made (reported;
+// the windows are enabled again).
+HWND Dlg_CreateOverAll(HWND owner, int id, DLGPROC proc, LPARAM param, const char* caption);
+// Its WM_CLOSE: disables itself, enables every window, releases the lock and destroys itself.
+INT_PTR Dlg_CloseOverAll(HWND dlg);
+// An open one-of-a-kind dialog asked for again: activated when enabled, else the first enabled
+// window it owns.
+void Dlg_BringForward(HWND dlg);
+// A minimized dialog shows the program icon: WM_PAINT and WM_ERASEBKGND while iconic, and
+// WM_QUERYDRAGICON. True when handled (the procedure then returns *result).
+bool Dlg_IconicMessage(HWND dlg, UINT msg, INT_PTR* result);
+// WM_SETCURSOR of a dialog disabled by a modal operation: a click brings the first enabled
+// window it owns forward. True when it did (the procedure then returns TRUE).
+bool Dlg_ClickWhileDisabled(HWND dlg, UINT msg, LPARAM lParam);
 // OK or Cancel of a modeless dialog: the answer goes to *confirmed (when given) and the dialog
 // closes once the message is done. TRUE, for the dialog procedure to return.
 INT_PTR Dlg_ModelessEnd(HWND dlg, int16_t* confirmed, int16_t answer);
@@ -70,11 +88,23 @@ void Dlg_OpenLocal(HWND frame);
 int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_t size, int kind,
                const char* title);
 
+// The Select Directory dialog (the common Open dialog showing only directories), starting in
+// `path` (of `size` bytes). 1 with the chosen directory, without a trailing separator except at
+// a drive's root, in `path`; 0 when cancelled (or when the choice does not fit).
+int Dlg_SelectDirectory(HWND owner, char* path, size_t size);
+
+// The common file dialog's record with the fields every caller sets (the instance is the
+// program's); the caller adds what is its own.
+OPENFILENAMEA Dlg_FileDialogRecord(HWND owner, const char* filter, DWORD filter_index, char* file,
+                                   DWORD file_size, const char* initial_directory,
+                                   const char* title, DWORD flags);
+
 // Test seam: the common dialog calls (null restores GetOpenFileNameA / GetSaveFileNameA).
 typedef BOOL(WINAPI* Dlg_FileDialogFunction)(OPENFILENAMEA* ofn);
 void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save);
-// GetSaveFileNameA, or the stand-in a test set.
+// GetSaveFileNameA / GetOpenFileNameA, or the stand-ins a test set.
 BOOL Dlg_GetSaveFileName(OPENFILENAMEA* ofn);
+BOOL Dlg_GetOpenFileName(OPENFILENAMEA* ofn);
 
 // The About box (all windows disabled while it is open; one at a time).
 void Dlg_ShowAbout(HWND owner);

@@ -84,19 +84,12 @@ void Dlg_FlushErrors(WindowContext* window) {
     if (s_pending) Dlg_AppendError(window, "\r\n");
 }
 
-static void Errors_DrawIcon(HWND dlg) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(dlg, &ps);
-    DefWindowProcA(dlg, WM_ICONERASEBKGND, (WPARAM)dc, 0);
-    DrawIcon(dc, 0, 0, LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_NAVORA)));
-    EndPaint(dlg, &ps);
-}
-
 INT_PTR CALLBACK Dlg_ErrorsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     ErrorsRecord* r = reinterpret_cast<ErrorsRecord*>(GetWindowLongPtrA(dlg, DWLP_USER));
     if (INT_PTR result;
         Dlg_ModelessMessage(dlg, msg, wParam, GetWindow(dlg, GW_OWNER), nullptr, &result))
         return result;
+    if (INT_PTR result; Dlg_IconicMessage(dlg, msg, &result)) return result;
     switch (msg) {
     case WM_INITDIALOG: {
         WindowContext* context = reinterpret_cast<WindowContext*>(lParam);
@@ -130,16 +123,6 @@ INT_PTR CALLBACK Dlg_ErrorsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
             SetWindowLongPtrA(dlg, DWLP_USER, 0);
         }
         return FALSE;
-    case WM_PAINT:
-        if (!IsIconic(dlg)) return FALSE;
-        Errors_DrawIcon(dlg);
-        return TRUE;
-    case WM_ERASEBKGND:
-        if (!IsIconic(dlg)) return FALSE;
-        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 1);
-        return TRUE;
-    case WM_QUERYDRAGICON:
-        return (INT_PTR)LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_NAVORA));
     case WM_SETCURSOR: {
         UINT mouse = HIWORD(lParam);
         if (!IsWindowEnabled(dlg) &&

@@ -6,6 +6,7 @@
 #include "browser/core/window.h"
 #include "browser/html/gdi.h"
 #include "browser/shell/app.h"
+#include "browser/shell/btnstatus.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
@@ -15,12 +16,15 @@ namespace {
 enum { FRAMES = 16, TIMER_ID = 1 };
 struct Globe {
     HWND window;
+    int16_t enabled;
     uint16_t id;
     int16_t frame;
-    int16_t timer;
     HBITMAP frames[FRAMES];
+    int16_t timer;
+    int16_t built;
     WindowContext* context;
     int16_t pressed;
+    int16_t inside;
 };
 }  // namespace
 
@@ -39,12 +43,13 @@ HWND AnimButton_Create(WindowContext* window, HWND parent, int x, int id) {
     Globe* g = static_cast<Globe*>(Mem_Alloc(sizeof(Globe)));
     if (!g) return nullptr;
     g->id = (uint16_t)id;
+    g->enabled = 1;
     g->context = window;
     int border = TBar_Border();
     RECT r;
     GetClientRect(parent, &r);
     HWND hwnd = CreateWindowA(name, "", WS_CHILD, x, (r.bottom - 2 * border - 31) / 2, 32 + 2 * border,
-                              32 + 2 * border, parent, nullptr, Instance(), g);
+                              32 + 2 * border, parent, (HMENU)(INT_PTR)id, Instance(), g);
     if (!hwnd) {
         Mem_Free(g);
         App_ReportError(window, IDS_CANNOT_CREATE_WINDOW, name, nullptr);
@@ -58,12 +63,80 @@ static Globe* Record(HWND hwnd) {
     return hwnd ? reinterpret_cast<Globe*>(GetWindowLongPtrA(hwnd, 0)) : nullptr;
 }
 
+void CALLBACK Globe_TimerProc(HWND globe, UINT, UINT_PTR, DWORD) {
+    Globe* g = Record(globe);
+    if (!g) return;
+    g->frame = (int16_t)((g->frame + 1) % FRAMES);
+    InvalidateRect(globe, nullptr, FALSE);
+    UpdateWindow(globe);
+}
+
 int AnimButton_Start(HWND globe) {
     Globe* g = Record(globe);
     if (!g) return 0;
     if (g->timer) return 1;
-    if (SetTimer(globe, TIMER_ID, 100, nullptr)) g->timer = TIMER_ID;
+    if (SetTimer(globe, TIMER_ID, 100, Globe_TimerProc)) g->timer = TIMER_ID;
     return 0;
+}
+
+static void FreeFrames(Globe* g) {
+    for (HBITMAP& b : g->frames) {
+        Gdi_Delete(b);
+        b = nullptr;
+    }
+    g->built = 0;
+}
+
+void AnimButton_ReloadBitmaps(HWND globe) {
+    Globe* g = Record(globe);
+    if (!g) return;
+    FreeFrames(g);
+    InvalidateRect(globe, nullptr, FALSE);
+}
+
+// The picture onto `dc` with its white pixels left out: a mask of the white pixels keeps the
+// background there.
+static void DrawTransparent(HDC dc, HBITMAP picture, int width, int height) {
+    HDC source = CreateCompatibleDC(dc), mask = CreateCompatibleDC(dc);
+    HBITMAP maskBits = CreateBitmap(width, height, 1, 1, nullptr);
+    HGDIOBJ oldSource = SelectObject(source, picture), oldMask = SelectObject(mask, maskBits);
+    SetBkColor(source, RGB(255, 255, 255));
+    BitBlt(mask, 0, 0, width, height, source, 0, 0, SRCCOPY);  // white -> 1, the rest -> 0
+    COLORREF text = SetTextColor(dc, RGB(0, 0, 0)), back = SetBkColor(dc, RGB(255, 255, 255));
+    BitBlt(dc, 0, 0, width, height, source, 0, 0, SRCINVERT);
+    BitBlt(dc, 0, 0, width, height, mask, 0, 0, SRCAND);
+    BitBlt(dc, 0, 0, width, height, source, 0, 0, SRCINVERT);
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
+    SelectObject(mask, oldMask);
+    SelectObject(source, oldSource);
+    DeleteObject(maskBits);
+    DeleteDC(mask);
+    DeleteDC(source);
+}
+
+// Each frame on the current button face, so that a colour change shows after a reload.
+static void BuildFrames(HDC dc, Globe* g) {
+    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    HDC memory = CreateCompatibleDC(dc);
+    for (int i = 0; i < FRAMES; ++i) {
+        HBITMAP resource = LoadBitmapA(Instance(), MAKEINTRESOURCEA(g->id + i));
+        BITMAP info = {};
+        if (!resource || !GetObjectA(resource, sizeof info, &info)) {
+            Gdi_Delete(resource);
+            continue;
+        }
+        g->frames[i] = CreateCompatibleBitmap(dc, info.bmWidth, info.bmHeight);
+        HGDIOBJ old = SelectObject(memory, g->frames[i]);
+        RECT all = {0, 0, info.bmWidth, info.bmHeight};
+        FillRect(memory, &all, face);
+        DrawTransparent(memory, resource, info.bmWidth, info.bmHeight);
+        SelectObject(memory, old);
+        DeleteObject(resource);
+    }
+    DeleteDC(memory);
+    DeleteObject(face);
+    g->built = 1;
 }
 
 int AnimButton_Stop(HWND globe) {
@@ -81,10 +154,14 @@ int AnimButton_Stop(HWND globe) {
 static void Paint(HWND hwnd, Globe* g) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    HBITMAP& picture = g->frames[g->frame];
-    if (!picture) picture = LoadBitmapA(Instance(), MAKEINTRESOURCEA(g->id + g->frame));
-    if (picture) Gdi_DrawBitmap(dc, 0, 0, 32, 32, picture);
+    if (!g->built) BuildFrames(dc, g);
+    if (HBITMAP picture = g->frames[g->frame]) BtnStatus_Blit(dc, 0, 0, 32, 32, picture, g->context);
     EndPaint(hwnd, &ps);
+}
+
+static bool Inside(LPARAM lParam) {
+    int x = (short)LOWORD(lParam), y = (short)HIWORD(lParam);
+    return x > 0 && x < 32 && y > 0 && y < 32;
 }
 
 static LRESULT CALLBACK Globe_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -97,22 +174,34 @@ static LRESULT CALLBACK Globe_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     if (!g) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_PAINT: Paint(hwnd, g); return 0;
-    case WM_TIMER:
-        if (wParam != TIMER_ID) break;
-        g->frame = (int16_t)((g->frame + 1) % FRAMES);
+    case WM_ENABLE:
+        g->enabled = wParam ? 1 : 0;
         InvalidateRect(hwnd, nullptr, FALSE);
-        UpdateWindow(hwnd);
+        return 0;
+    case WM_TIMER:
+        if (wParam == HOVER_TIMER_ID) BtnStatus_HoverTick(hwnd, g->context);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (!Prefs.globe_stophome || !BtnStatus_FrameActive(g->context)) return 0;
+        if (!g->pressed)
+            BtnStatus_Show(hwnd, g->context, g->id);
+        else if (wParam & MK_LBUTTON) {
+            if (Inside(lParam))
+                BtnStatus_Show(hwnd, g->context, g->id);
+            else
+                BtnStatus_Clear(g->context);
+        }
         return 0;
     case WM_LBUTTONDOWN:
         SetCapture(hwnd);
         g->pressed = 1;
+        g->inside = Inside(lParam);
         return 0;
     case WM_LBUTTONUP: {
         if (!g->pressed) return 0;
         g->pressed = 0;
         ReleaseCapture();
-        int x = (short)LOWORD(lParam), y = (short)HIWORD(lParam);
-        if (x > 0 && x < 32 && y > 0 && y < 32 && Prefs.globe_stophome) {
+        if (Inside(lParam) && Prefs.globe_stophome) {
             HWND frame = g->context && g->context->frame ? g->context->frame : GetAncestor(hwnd, GA_ROOT);
             SendMessageA(frame, WM_COMMAND, g->id, 0);
         }
@@ -132,7 +221,8 @@ static LRESULT CALLBACK Globe_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
         break;
     case WM_NCDESTROY:
         if (g->timer) KillTimer(hwnd, TIMER_ID);
-        for (HBITMAP& b : g->frames) Gdi_Delete(b);
+        BtnStatus_Forget(hwnd);
+        FreeFrames(g);
         SetWindowLongPtrA(hwnd, 0, 0);
         Mem_Free(g);
         return 0;

@@ -16,6 +16,7 @@
 #include "browser/shell/dialogs.h"
 #include "browser/shell/docwin.h"
 #include "browser/shell/helpers.h"
+#include "browser/shell/toolbar.h"
 #include "browser/shell/winlist.h"
 
 static char s_className[64];
@@ -82,8 +83,10 @@ void App_ResetColorBrush() {
 }
 
 void App_BroadcastSysColor() {
-    for (WindowContext* w = App.window_list; w; w = w->next)
+    for (WindowContext* w = App.window_list; w; w = w->next) {
         if (w->doc_window) SendMessageA(w->doc_window, WM_APP_SYSCOLOR, 0, 0);
+        if (w->globe) AnimButton_ReloadBitmaps(w->globe);
+    }
 }
 
 // ---- Messages.

@@ -79,14 +79,5 @@ static INT_PTR CALLBACK Dlg_SelectWindowProc(HWND dlg, UINT msg, WPARAM wParam, 
 }
 
 void Dlg_SelectWindow(HWND owner) {
-    if (!App_EnableAllWindows(0, 1)) return;
-    HINSTANCE instance = App.instance ? App.instance : GetModuleHandleA(nullptr);
-    HWND dlg = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_SELECT_WINDOW), owner,
-                                  Dlg_SelectWindowProc, (LPARAM)owner);
-    if (!dlg) {
-        App_ReportError(nullptr, IDS_CANNOT_CREATE_DIALOG, "Select Window", nullptr);
-        App_EnableAllWindows(1, 1);
-        return;
-    }
-    ShowWindow(dlg, SW_SHOW);
+    Dlg_CreateOverAll(owner, IDD_SELECT_WINDOW, Dlg_SelectWindowProc, (LPARAM)owner, "Select Window");
 }

@@ -1,6 +1,9 @@
 #include "browser/shell/shell_services.h"
 
 #include "browser/shell/app.h"
+#include "browser/shell/helpersdlg.h"
+#include "browser/shell/histwin.h"
+#include "browser/shell/unhandled.h"
 #include "browser/shell/winlist.h"
 
 ShellServices Shell_BuildServices() {
@@ -19,10 +22,18 @@ ShellServices Shell_BuildServices() {
     services.App_AddCleanup = AppLoop_AddCleanup;
     services.WinList_Activate = WinList_ActivateWindow;
     Unhandled_AddServices(&services);
+    HistWin_AddServices(&services);
     return services;
 }
 
+// The Unhandled File Type dialog's "Configure Helper..." opens Configure File Type.
+static void OpenFileTypeDialog(HWND owner, FileTypeRecord* record, int is_new) {
+    Prefs_OpenFileType(owner, record, is_new);
+}
+
 void Shell_RegisterServices() {
+    Unhandled_SetFileTypeOpener(OpenFileTypeDialog);
     ShellServices services = Shell_BuildServices();
     Shell_SetServices(&services);
+    HistWin_RegisterTable();
 }

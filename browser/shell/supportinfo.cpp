@@ -8,12 +8,9 @@
 #include "browser/shell/app.h"
 #include "browser/shell/dialogs.h"
 #include "browser/shell/helpers.h"
-#include "browser/shell/winlist.h"
 
 static const char kUserAgent[] = "Quellin/2.10.17 Win16 Tarvik/Brindle/17";
 static const char kBuildDate[] = "Dec  6 1995";
-
-static HINSTANCE Instance() { return App.instance ? App.instance : GetModuleHandleA(nullptr); }
 
 static void AppendCapabilities(std::string& out, int raster) {
     static const struct {
@@ -157,49 +154,26 @@ static void Save(HWND dlg) {
 
 static INT_PTR CALLBACK Dlg_SupportInfoProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND owner = (HWND)GetWindowLongPtrA(dlg, DWLP_USER);
+    if (INT_PTR result; Dlg_ModelessMessage(dlg, msg, wParam, owner, nullptr, &result)) return result;
+    if (Dlg_ClickWhileDisabled(dlg, msg, lParam)) return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
-        App.active_dialog = dlg;
         SetWindowLongPtrA(dlg, DWLP_USER, lParam);
         if (lParam) EnableWindow((HWND)lParam, FALSE);
         Fill(dlg);
         return TRUE;
-    case WM_ACTIVATE:
-        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-        return FALSE;
     case WM_ENTERIDLE: App_IdlePump(); return TRUE;
-    case WM_SETCURSOR:
-        if (!IsWindowEnabled(dlg) && HIWORD(lParam) != 0 && HIWORD(lParam) != WM_MOUSEMOVE) {
-            WinList_ActivateNextEnabled(dlg);
-            return TRUE;
-        }
-        return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDOK:
-        case IDCANCEL: PostMessageA(dlg, WM_CLOSE, 0, 0); return TRUE;
+        case IDOK: return Dlg_ModelessEnd(dlg, nullptr, 1);
         case IDC_SUPPORT_SAVE: Save(dlg); return TRUE;
         }
-        return FALSE;
-    case WM_CLOSE:
-        EnableWindow(dlg, FALSE);
-        if (owner) EnableWindow(owner, TRUE);
-        DestroyWindow(dlg);
-        return TRUE;
-    case WM_NCDESTROY:
-        if (App.active_dialog == dlg) App.active_dialog = nullptr;
         return FALSE;
     }
     return FALSE;
 }
 
 HWND Dlg_SupportInfo(HWND owner) {
-    HWND dlg = CreateDialogParamA(Instance(), MAKEINTRESOURCEA(IDD_SUPPORT_INFO), owner, Dlg_SupportInfoProc,
-                                  (LPARAM)owner);
-    if (!dlg) {
-        App_ReportError(nullptr, IDS_CANNOT_CREATE_DIALOG, "Support Information", nullptr);
-        return nullptr;
-    }
-    ShowWindow(dlg, SW_SHOW);
-    return dlg;
+    return Dlg_CreateModeless(owner, IDD_SUPPORT_INFO, Dlg_SupportInfoProc, (LPARAM)owner,
+                              "Support Information");
 }

@@ -108,3 +108,6 @@ HWND AnimButton_Create(WindowContext* window, HWND parent, int x, int id);
 int AnimButton_Start(HWND globe);
 // 1 when it was running; shows frame 0 in any case.
 int AnimButton_Stop(HWND globe);
+// Drops the frames, so that the next paint builds them on the current button-face colour.
+void AnimButton_ReloadBitmaps(HWND globe);
+void CALLBACK Globe_TimerProc(HWND globe, UINT msg, UINT_PTR id, DWORD time);

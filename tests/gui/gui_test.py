@@ -720,6 +720,8 @@ import image_gui  # noqa: E402
 image_gui.register(sys.modules[__name__])
 import download_gui  # noqa: E402
 download_gui.register(sys.modules[__name__])
+import toolwin_gui  # noqa: E402
+toolwin_gui.register(sys.modules[__name__])
 
 
 def main():

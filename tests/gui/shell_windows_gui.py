@@ -10,13 +10,23 @@ def register(gui):
     scenario, check = gui.scenario, gui.check
 
     def frame_rects(browser):
+        """Each frame's (x, y, width, height)."""
         rects = []
         for wid in browser.windows(driver.ANY_PAGE_TITLE):
-            geometry = browser.xdotool("getwindowgeometry", wid)
-            position = [line for line in geometry.splitlines() if "Position" in line]
-            if position:
-                rects.append(position[0].split()[1])
+            lines = browser.xdotool("getwindowgeometry", wid).splitlines()
+            position = [line.split()[1] for line in lines if "Position" in line]
+            size = [line.split()[1] for line in lines if "Geometry" in line]
+            if position and size:
+                x, y = (int(v) for v in position[0].split(","))
+                w, h = (int(v) for v in size[0].split("x"))
+                rects.append((x, y, w, h))
         return sorted(rects)
+
+    def tiled(rects):
+        # Three columns of one size in three places: the sizes have landed too, not only the
+        # moves.
+        return (len(rects) == 3 and len({(x, y) for x, y, _, _ in rects}) == 3
+                and len({(w, h) for _, _, w, h in rects}) == 1)
 
     @scenario
     def window_menu_tiles_cascades_and_about_and_support_open(ctx, display):
@@ -28,11 +38,12 @@ def register(gui):
                               what="three frames")
             time.sleep(1.0)
             check(ctx.ctl(browser, "command", 28).returncode == 0, "Tile not sent")
-            tiled = driver.wait_until(lambda: (lambda r: r if len(set(r)) == 3 else None)(
-                frame_rects(browser)), 20, what="three tiled frames")
-            browser.grab((0, 0, 1024, 768), os.path.join(ctx.artifacts, f"tile-{driver.timestamp()}.png"))
+            tile_rects = driver.wait_until(lambda: (lambda r: r if tiled(r) else None)(
+                frame_rects(browser)), 20, what="three tiled frames with their sizes")
+            gui.settled_grab(browser, (0, 0, 1024, 768),
+                             os.path.join(ctx.artifacts, f"tile-{driver.timestamp()}.png"))
             check(ctx.ctl(browser, "command", 29).returncode == 0, "Cascade not sent")
-            driver.wait_until(lambda: frame_rects(browser) != tiled or None, 20, what="cascade")
+            driver.wait_until(lambda: frame_rects(browser) != tile_rects or None, 20, what="cascade")
             browser.grab((0, 0, 1024, 768), os.path.join(ctx.artifacts, f"cascade-{driver.timestamp()}.png"))
             check(ctx.ctl(browser, "command", 31).returncode == 0, "About not sent")
             about = browser.wait_window(r"^About Tarvik Quellin 16$", timeout=30)

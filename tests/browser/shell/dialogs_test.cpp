@@ -1,4 +1,4 @@
-// The prompt, Open Local and Save As, and the frame commands that open them.
+// The prompt, Open Local, Save As and Select Directory, and the frame commands that open them.
 #include "browser/shell/dialogs.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +278,55 @@ TEST_F(DialogsTest, SaveAsOffersTheFiltersOfItsKindAndRemembersTheChoice) {
     EXPECT_TRUE(g_calls.empty());
     EXPECT_STREQ(name, "same");
     EXPECT_TRUE(IsWindowEnabled(frame_));
+}
+
+
+TEST_F(DialogsTest, SelectDirectoryAnswersTheChosenDirectoryWithoutItsPlaceholderName) {
+    struct Case {
+        const char* chosen;  // the path the dialog answers; empty: cancelled
+        int result;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"C:\\cache dir\\sub\\not.txt", 1, "C:\\cache dir\\sub"},
+        {"D:\\not.txt", 1, "D:\\"},  // a drive's root keeps its separator
+        {"", 0, "C:\\start"},        // cancelled: the buffer as it was
+    };
+    for (const Case& c : cases) {
+        g_calls.clear();
+        g_choose = c.chosen;
+        char path[MAX_PATH] = "C:\\start";
+        EXPECT_EQ(Dlg_SelectDirectory(frame_, path, sizeof path), c.result) << c.chosen;
+        EXPECT_STREQ(path, c.path);
+        ASSERT_EQ(g_calls.size(), 1u);
+        EXPECT_EQ(g_calls[0].file, "not.txt");
+        EXPECT_EQ(g_calls[0].initial_dir, "C:\\start");
+        EXPECT_EQ(g_calls[0].title, "Select Directory");
+        EXPECT_EQ(g_calls[0].filter, "All Files (*.*)|*.*|");
+        EXPECT_EQ(g_calls[0].flags, (DWORD)(OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLETEMPLATE));
+    }
+    // A choice longer than the caller's buffer is not cut into another directory's name.
+    g_choose = "C:\\a rather long directory name\\not.txt";
+    char small[12] = "C:\\x";
+    EXPECT_EQ(Dlg_SelectDirectory(frame_, small, sizeof small), 0);
+    EXPECT_STREQ(small, "C:\\x");
+}
+
+INT_PTR CALLBACK NoDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+TEST(SelectDirectoryTemplate, HoldsTheControlsTheOpenDialogNeeds) {
+    // The common dialog fails without its file controls, so the template keeps them all.
+    HWND dlg = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SELECT_DIRECTORY),
+                                  nullptr, NoDialogProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    for (int id : {1088, 1089, 1090, 1120, 1121, 1136, 1137, 1152, 1037, 1038, 1040, IDOK, IDCANCEL})
+        EXPECT_NE(GetDlgItem(dlg, id), nullptr) << id;
+    RECT client, files;
+    GetClientRect(dlg, &client);
+    GetWindowRect(GetDlgItem(dlg, 1120), &files);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&files), 2);
+    EXPECT_LT(files.right, 0);  // the file list is out of sight
+    DestroyWindow(dlg);
 }
 
 }  // namespace
