@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "browser/shell/commands.h"
@@ -146,14 +148,18 @@ TEST_F(WinListTest, TilePlacesColumnsByCount) {
         SCOPED_TRACE(c.n);
         std::vector<WindowContext*> frames = OpenFrames(c.n);
         WinList_Tile();
-        // Each new frame opens on top, so the first opened is the lowest.
+        // The places are handed out in the windows' Z order, which other programs on the same
+        // desktop may change by activating a window of this one: the places are compared as a
+        // set.
+        auto key = [](const RECT& r) { return std::make_tuple(r.left, r.top, r.right, r.bottom); };
+        std::vector<std::tuple<LONG, LONG, LONG, LONG>> got, want;
         for (int i = 0; i < c.n; ++i) {
-            RECT r = Rect(frames[(size_t)i]->frame);
-            EXPECT_EQ(r.left, c.want[(size_t)i].left) << i;
-            EXPECT_EQ(r.top, c.want[(size_t)i].top) << i;
-            EXPECT_EQ(r.right, c.want[(size_t)i].right) << i;
-            EXPECT_EQ(r.bottom, c.want[(size_t)i].bottom) << i;
+            got.push_back(key(Rect(frames[(size_t)i]->frame)));
+            want.push_back(key(c.want[(size_t)i]));
         }
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
         for (WindowContext* w : frames) DestroyWindow(w->frame);
     }
 }
