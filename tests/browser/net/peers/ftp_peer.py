@@ -12,10 +12,8 @@ Every command line received is appended to OUTDIR/commands as "<connection> <lin
 is written to OUTDIR/port; the peer serves connections one after the other until OUTDIR/stop
 exists, and everything is bounded in time.
 """
-import json
 import os
 import socket
-import sys
 
 import peerlib
 
@@ -65,12 +63,7 @@ def serve(conn, index, config, outdir):
 
 
 def main():
-    config_path, outdir = sys.argv[1], sys.argv[2]
-    with open(config_path) as f:
-        config = json.load(f)
-    listener = peerlib.listen(outdir, LIFETIME)
-    peerlib.serve(listener, outdir, LIFETIME,
-                  lambda conn, index: serve(conn, index, config, outdir))
+    peerlib.run_scripted(serve, LIFETIME)
 
 
 if __name__ == "__main__":

@@ -11,9 +11,7 @@ ARTICLE <id> (the article's raw bytes, which must end with the ".\\r\\n" line) a
 is appended to OUTDIR/commands as "<connection> <line>". The port goes to OUTDIR/port; it
 serves connections one after the other until OUTDIR/stop exists, bounded in time.
 """
-import json
 import os
-import sys
 
 import peerlib
 
@@ -75,12 +73,7 @@ def serve(conn, index, config, outdir):
 
 
 def main():
-    config_path, outdir = sys.argv[1], sys.argv[2]
-    with open(config_path) as f:
-        config = json.load(f)
-    listener = peerlib.listen(outdir, LIFETIME)
-    peerlib.serve(listener, outdir, LIFETIME,
-                  lambda conn, index: serve(conn, index, config, outdir))
+    peerlib.run_scripted(serve, LIFETIME)
 
 
 if __name__ == "__main__":

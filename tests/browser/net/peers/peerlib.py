@@ -1,9 +1,11 @@
 """What the line-based test peers share: a listener on a free port of 127.0.0.1 announced in
 OUTDIR/port, connections served one after the other until OUTDIR/stop exists (bounded in
 time), and reading one line from a connection."""
+import json
 import os
 import signal
 import socket
+import sys
 import time
 
 
@@ -56,3 +58,13 @@ def read_line(conn, buffered, raw=False):
         buffered += chunk
     line, _, rest = buffered.partition(b"\n")
     return (line + b"\n" if raw else line.rstrip(b"\r")), rest
+
+
+def run_scripted(serve_one, lifetime):
+    """The main of a scripted peer: argv is CONFIG OUTDIR; each connection goes to
+    serve_one(conn, index, config, outdir)."""
+    config_path, outdir = sys.argv[1], sys.argv[2]
+    with open(config_path) as f:
+        config = json.load(f)
+    listener = listen(outdir, lifetime)
+    serve(listener, outdir, lifetime, lambda conn, index: serve_one(conn, index, config, outdir))
