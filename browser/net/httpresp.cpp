@@ -392,8 +392,10 @@ int HTTP_EndBody(HttpState* s) {
     Request* r = s->request;
     // The connection can carry the next request only when exactly this body came over it.
     uint32_t length = r->content_length > 0 ? (uint32_t)r->content_length : 0;
+    // Bytes past the body, in the block or still in the socket's read-ahead, mean it did not.
     bool whole = length && (uint32_t)s->received == length && Http_Unread(s->buffer) == 0 &&
-                 !(s->buffer && s->buffer->next);
+                 !(s->buffer && s->buffer->next) &&
+                 !(s->buffer && Sock_HasBuffered(s->buffer->socket));
     if (!whole) r->keep_alive = 0;
     Http_SetStatus(s, s->redirect ? LOAD_MOVED : LOAD_DONE);
     return HTTP_ReleaseConnection(s);

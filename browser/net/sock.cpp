@@ -210,6 +210,8 @@ int32_t Sock_ReceiveReady(int32_t socket, char* buffer, int32_t length) {
     return n >= 0 ? n : SOCK_NOT_READY;
 }
 
+int Sock_HasBuffered(int32_t socket) { return ReadAhead_Has(socket); }
+
 // Helpers shared by the tasks.
 
 static bool WouldBlock() { return WSock_GetLastError() == WSAEWOULDBLOCK; }

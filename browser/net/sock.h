@@ -105,6 +105,8 @@ void Sock_Close(int32_t socket);
 // finds out which).
 enum { SOCK_NOT_READY = -2 };
 int32_t Sock_ReceiveReady(int32_t socket, char* buffer, int32_t length);
+// 1 when bytes the socket delivered wait in its read-ahead, not yet received by anyone.
+int Sock_HasBuffered(int32_t socket);
 // Whether a kept connection can be reused: 0 when it is open and idle (whatever had arrived is
 // discarded), -1 when the peer closed it, on any other error, or when data keeps coming.
 int Sock_Drain(int32_t socket);
