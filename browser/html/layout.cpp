@@ -292,7 +292,6 @@ void Layout_Reformat(WindowContext* window) {
     }
     state->stop_line = doc->last_valid_line;
 
-    GDOC_PositionFormControls(window);
     font.Restore();
     if (dc) ReleaseDC(window->doc_window, dc);
     state->dc = nullptr;
@@ -300,6 +299,7 @@ void Layout_Reformat(WindowContext* window) {
     Layout_SetExtent(doc);
     Sel_NormalizePosition(doc, &doc->sel_start_element, &doc->sel_start_offset);
     Sel_NormalizePosition(doc, &doc->sel_end_element, &doc->sel_end_offset);
+    // The bars' update places the form controls too: once a pass, at the final view origin.
     Scroll_UpdateBars(window);
 
     if (doc->last_valid_line != entry_valid) {

@@ -38,8 +38,8 @@ TEST(Layout, PassRecordsLinesSizeAndHandsOn) {
     EXPECT_EQ(Rect({d.doc.layout_left, d.doc.layout_top, d.doc.layout_right,
                     d.doc.layout_bottom}),
               "[0,0,400,300]");
-    // The controls are moved, by the pass and by the scroll bars' update after it.
-    EXPECT_EQ(viewdoubles::positioned, 2);
+    // The controls are moved once a pass, by the scroll bars' update that ends it.
+    EXPECT_EQ(viewdoubles::positioned, 1);
     // All of it, the strip kept for a vertical bar too: nothing was valid.
     EXPECT_EQ(d.TakeInvalid(), "[0,0," + std::to_string(400 + Bar()) + ",300]");
 
@@ -49,7 +49,7 @@ TEST(Layout, PassRecordsLinesSizeAndHandsOn) {
     d.Reformat();
     EXPECT_EQ(d.TakeInvalid(), "");
     EXPECT_EQ(d.window.v_pos, 0);
-    EXPECT_EQ(viewdoubles::positioned, 4);
+    EXPECT_EQ(viewdoubles::positioned, 2);
 }
 
 TEST(Layout, EmptyDocuments) {
@@ -481,7 +481,7 @@ TEST(Layout, OutOfMemory) {
         EXPECT_EQ(d.doc.line_count, 0);
         EXPECT_EQ(d.doc.last_valid_line, -1);
         EXPECT_EQ(d.doc.height, 0);
-        EXPECT_EQ(viewdoubles::positioned, 2);  // the bars are updated all the same
+        EXPECT_EQ(viewdoubles::positioned, 1);  // the bars are updated all the same
         ASSERT_EQ(doubles::errors.size(), 1u);
         EXPECT_EQ(doubles::errors[0].window, nullptr);
     }
