@@ -29,6 +29,7 @@
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/dialogs.h"
+#include "browser/shell/docwin_forms.h"
 #include "browser/shell/errors.h"
 #include "browser/shell/finddlg.h"
 #include "browser/shell/frame.h"
@@ -532,6 +533,8 @@ LRESULT CALLBACK GDOC_WndProc(HWND doc, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_CTLCOLORMSGBOX:
             return 0;
         case WM_COMMAND:
+            if (LOWORD(wParam) > 8191 && lParam)
+                return GDOC_OnFormNotify(w, reinterpret_cast<HWND>(lParam), HIWORD(wParam));
             return GDOC_OnCommand(doc, LOWORD(wParam), lParam);
         case WM_VSCROLL:
             GDOC_VScroll(doc, LOWORD(wParam), (short)HIWORD(wParam));

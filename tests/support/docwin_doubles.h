@@ -1,4 +1,5 @@
-// Recording stand-ins for the document window's form-control procedures, not built yet.
+// Recording stand-ins for the document window's form-control procedures, for the engine's tests
+// (the shell's tests set them aside to run its own).
 #pragma once
 #include <windows.h>
 

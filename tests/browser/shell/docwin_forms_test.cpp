@@ -1,13 +1,27 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
+#include "browser/core/atom.h"
+#include "browser/core/dest.h"
 #include "browser/core/document.h"
+#include "browser/core/nav.h"
+#include "browser/core/request.h"
 #include "browser/core/window.h"
 #include "browser/html/element.h"
+#include "browser/html/font.h"
 #include "browser/html/forms.h"
+#include "browser/html/html.h"
+#include "browser/html/layout.h"
+#include "browser/html/style.h"
+#include "browser/image/image.h"
+#include "browser/shell/commands.h"
 #include "browser/shell/docwin.h"
+#include "browser/shell/docwin_forms.h"
+#include "browser_window_fixture.h"
+#include "support/tables.h"
 #include "support/view_doubles.h"
 
 namespace {
@@ -143,6 +157,277 @@ TEST_F(FormControlsTest, OnlyControlElementsOfTheChainWithAWindowMove) {
     GDOC_PositionFormControls(&window_);
     GDOC_PositionFormControls(nullptr);
     EXPECT_EQ(viewdoubles::positioned, 4);
+}
+
+// ---- A form page in a real browser window, its controls subclassed by the shell
+
+// The page the tests type into: two forms, then a field outside any form.
+const char kPage[] =
+    "<form action=\"http://host/cgi\">"
+    "<input name=q value=\"first\"><input type=password name=pw>"
+    "<input type=checkbox name=c checked><input type=radio name=r value=a checked>"
+    "<input type=radio name=r value=b><input type=radio name=o value=o checked>"
+    "<select name=s><option>one<option selected>two</select>"
+    "<select name=l size=3><option>x<option>y</select>"
+    "<textarea name=t>body</textarea>"
+    "<select name=m multiple><option selected>p<option>q</select>"
+    "<input type=submit name=go><input type=reset></form>"
+    "<form action=\"http://host/find?kind=all\"><input type=radio name=r value=z>"
+    "<input name=isindexword><input name=isind></form>";
+
+class FormPageTest : public BrowserWindowTest {
+protected:
+    void SetUp() override {
+        BrowserWindowTest::SetUp();
+        Style_CreateSheet();
+        w_ = Open();
+        ASSERT_NE(w_, nullptr);
+        Show(kPage);
+    }
+    void TearDown() override {
+        while (Thread_First()) Thread_Kill(Thread_First());
+        BrowserWindowTest::TearDown();
+        Image_CacheFlush();
+        Style_FreeSheet();
+        Font_FreeAll();
+    }
+    // Formats the page into the window as a fetched one is, its controls shown.
+    void Show(const std::string& html) {
+        char url[] = "http://host/form.html";
+        Destination dest = {};
+        dest.url = dest.working_url = url;
+        Request r = {};
+        r.dest = &dest;
+        Stream* s = HTML_Present(w_, &r, nullptr, Atom_Get("text/html"),
+                                 Atom_Get("www/present"), nullptr);
+        ASSERT_NE(s, nullptr);
+        s->isa->put_block(s, html.data(), (int32_t)html.size());
+        s->isa->free(s);
+        ASSERT_NE(w_->current, nullptr);
+        Form_ShowControls(w_->current, SW_SHOW);
+    }
+    // The window of the n-th control of the page (0 the first), in creation order.
+    HWND Control(int n) {
+        int32_t e = Form_ElementForId(w_->current, FORM_FIRST_ID + n);
+        return e >= 0 ? w_->current->elements[e].control->window : nullptr;
+    }
+    int32_t ElementOf(int n) { return Form_ElementForId(w_->current, FORM_FIRST_ID + n); }
+    static void Key(HWND to, UINT msg, WPARAM key) { SendMessageA(to, msg, key, 0); }
+    // A key pressed and released while `to` has the focus, as the message loop hands them on.
+    static void Press(HWND to, WPARAM key, bool shift = false) {
+        if (shift) Key(to, WM_KEYDOWN, VK_SHIFT);
+        Key(to, WM_KEYDOWN, key);
+        HWND now = GetFocus();
+        if (key == VK_RETURN || key == VK_TAB || key == VK_ESCAPE) Key(now, WM_CHAR, key);
+        Key(now, WM_KEYUP, key);
+        if (shift) Key(now, WM_KEYUP, VK_SHIFT);
+    }
+    static std::string Text(HWND h) {
+        char text[256] = "";
+        GetWindowTextA(h, text, sizeof text);
+        return text;
+    }
+    static bool Checked(HWND h) { return SendMessageA(h, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    // The URL of the load a submission started, and its post data; the load is ended.
+    std::string Loaded() {
+        Thread* t = Thread_First();
+        if (!t) return "(none)";
+        const NavLoadParams* p = static_cast<const NavLoadParams*>(t->top->data);
+        std::string url = p->dest && p->dest->working_url ? p->dest->working_url : "";
+        Thread_Kill(t);
+        return url;
+    }
+
+    // The shell's own procedures in place of the recorders.
+    tables::SetAside own_{[](ShellServices& s) {
+        s.GDOC_SubclassTextField = nullptr;
+        s.GDOC_SubclassButton = nullptr;
+        s.GDOC_SubclassList = nullptr;
+        s.GDOC_SubclassCombo = nullptr;
+    }};
+    WindowContext* w_ = nullptr;
+};
+
+// Controls in creation order.
+enum { Q, PW, C, R_A, R_B, OTHER, S, L, T, M, GO, RESET, R_Z, ISINDEX, ISIND, CONTROLS };
+
+TEST_F(FormPageTest, TabGoesOnThroughThePageAndShiftTabStaysInTheForm) {
+    for (int n = 0; n < CONTROLS; ++n) ASSERT_NE(Control(n), nullptr) << n;
+    // Forward, from the first field through every control into the next form, and from the
+    // page's last control round to the first of that same form.
+    SetFocus(Control(Q));
+    const int forward[] = {PW, C, R_A, R_B, OTHER, S, L, T, M, GO, RESET, R_Z, ISINDEX, ISIND,
+                           R_Z};
+    for (int expected : forward) {
+        Press(GetFocus(), VK_TAB);
+        ASSERT_EQ(GetFocus(), Control(expected)) << "expected control " << expected;
+    }
+    // Backward: to the control before, and from a form's first control to its last.
+    struct {
+        int from, to;
+    } back[] = {{C, PW}, {PW, Q}, {Q, RESET}, {R_Z, ISIND}, {ISIND, ISINDEX}, {T, L}};
+    for (const auto& b : back) {
+        SetFocus(Control(b.from));
+        Press(Control(b.from), VK_TAB, true);
+        EXPECT_EQ(GetFocus(), Control(b.to)) << "from " << b.from;
+    }
+    // A control that is subclassed again still reaches its class procedure.
+    GDOC_SubclassTextField(Control(Q));
+    SetFocus(Control(Q));
+    Key(Control(Q), WM_CHAR, 'x');
+    EXPECT_EQ(Text(Control(Q)), "xfirst");
+}
+
+TEST_F(FormPageTest, EnterSubmitsIndexesOrBreaksTheLineByTheField) {
+    SetFocus(Control(Q));
+    Press(Control(Q), VK_RETURN);
+    EXPECT_EQ(GetFocus(), w_->frame);
+    EXPECT_EQ(Loaded(), "http://host/cgi?q=first&pw=&c=on&r=a&o=o&s=two&l=x&t=body&m=p");
+
+    // A NAME that begins with "isindex" sends the words as an index query, cut at the '?'.
+    SetWindowTextA(Control(ISINDEX), "two words");
+    SetFocus(Control(ISINDEX));
+    Press(Control(ISINDEX), VK_RETURN);
+    EXPECT_EQ(Loaded(), "http://host/find?two+words");
+    // A shorter one is an ordinary field.
+    SetFocus(Control(ISIND));
+    Press(Control(ISIND), VK_RETURN);
+    EXPECT_EQ(Loaded(), "http://host/find?kind=all?isindexword=two+words&isind=");
+
+    // A TEXTAREA takes its line break and sends nothing; Enter with Shift down does nothing.
+    SetFocus(Control(T));
+    SendMessageA(Control(T), EM_SETSEL, 4, 4);
+    Press(Control(T), VK_RETURN);
+    EXPECT_EQ(Text(Control(T)), "body\r\n");
+    SetFocus(Control(Q));
+    Press(Control(Q), VK_RETURN, true);
+    EXPECT_EQ(GetFocus(), Control(Q));
+    EXPECT_EQ(Loaded(), "(none)");
+
+    // Enter on any button submits its form, a reset button too; a click on reset resets.
+    SetWindowTextA(Control(Q), "changed");
+    SetFocus(Control(RESET));
+    Press(Control(RESET), VK_RETURN);
+    EXPECT_EQ(Loaded().substr(0, 28), "http://host/cgi?q=changed&pw");
+    SendMessageA(Control(RESET), BM_CLICK, 0, 0);
+    EXPECT_EQ(Text(Control(Q)), "first");
+    EXPECT_EQ(Loaded(), "(none)");
+}
+
+TEST_F(FormPageTest, ClicksCheckRadioGroupsByNameAndSubmitOrReset) {
+    // The clicked button is checked and every other of its NAME cleared, also in another form;
+    // a button of another NAME keeps its state.
+    SendMessageA(Control(R_Z), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Checked(Control(R_Z)));
+    EXPECT_FALSE(Checked(Control(R_A)));
+    EXPECT_FALSE(Checked(Control(R_B)));
+    EXPECT_TRUE(Checked(Control(OTHER)));
+    SendMessageA(Control(R_B), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Checked(Control(R_B)));
+    EXPECT_FALSE(Checked(Control(R_Z)));
+
+    // Reset puts back what the page said, in its own form only.
+    SendMessageA(Control(C), BM_CLICK, 0, 0);
+    EXPECT_FALSE(Checked(Control(C)));
+    SetWindowTextA(Control(Q), "typed");
+    SendMessageA(Control(S), CB_SETCURSEL, 0, 0);
+    SendMessageA(Control(M), LB_SETSEL, TRUE, 1);
+    SendMessageA(Control(RESET), BM_CLICK, 0, 0);
+    EXPECT_EQ(Text(Control(Q)), "first");
+    EXPECT_TRUE(Checked(Control(C)));
+    EXPECT_TRUE(Checked(Control(R_A)));
+    EXPECT_FALSE(Checked(Control(R_B)));
+    EXPECT_FALSE(Checked(Control(R_Z)));
+    EXPECT_EQ(SendMessageA(Control(S), CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(Control(M), LB_GETSEL, 1, 0), 0);
+
+    // Submit sends the form with the button's own pair and hands the keys back to the page.
+    SetFocus(Control(Q));
+    SendMessageA(Control(GO), BM_CLICK, 0, 0);
+    EXPECT_EQ(GetFocus(), w_->frame);
+    EXPECT_EQ(Loaded(),
+              "http://host/cgi?q=first&pw=&c=on&r=a&o=o&s=two&l=x&t=body&m=p&go=Submit");
+    // Other notifications, and a window that is no control of the page, do nothing.
+    EXPECT_EQ(GDOC_OnFormNotify(w_, Control(GO), BN_SETFOCUS), 0);
+    EXPECT_EQ(GDOC_OnFormNotify(w_, w_->frame, BN_CLICKED), 0);
+    EXPECT_EQ(Loaded(), "(none)");
+}
+
+TEST_F(FormPageTest, EscReturnsToThePageAndCommandsReachTheFieldOrTheFrame) {
+    SetFocus(Control(L));
+    Press(Control(L), VK_ESCAPE, true);  // with Shift down it stays
+    EXPECT_EQ(GetFocus(), Control(L));
+    Press(Control(L), VK_ESCAPE);
+    EXPECT_EQ(GetFocus(), w_->frame);
+
+    // The edit accelerators act on the field; any other one is the frame's.
+    SetFocus(Control(Q));
+    SendMessageA(Control(Q), WM_COMMAND, MAKEWPARAM(CMD_SELECT_ALL, 1), 0);
+    DWORD from = 9, to = 9;
+    SendMessageA(Control(Q), EM_GETSEL, (WPARAM)&from, (LPARAM)&to);
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 5u);
+    SendMessageA(Control(Q), WM_COMMAND, MAKEWPARAM(CMD_CUT, 1), 0);
+    EXPECT_EQ(Text(Control(Q)), "");
+    SendMessageA(Control(Q), WM_COMMAND, MAKEWPARAM(CMD_UNDO, 1), 0);
+    EXPECT_EQ(Text(Control(Q)), "first");
+    for (int n : {Q, C, L, S}) {
+        pendingcmd::Reset();
+        SendMessageA(Control(n), WM_COMMAND, MAKEWPARAM(CMD_EXIT, 1), 0);
+        EXPECT_EQ(pendingcmd::close_all, 1) << n;
+    }
+}
+
+TEST_F(FormPageTest, AShiftReleasedOutsideTheControlsDoesNotStayDown) {
+    SetFocus(Control(Q));
+    Key(Control(Q), WM_KEYDOWN, VK_SHIFT);
+    // The key comes up while the page has the focus; a click then puts it into a field.
+    SetFocus(w_->frame);
+    SetFocus(Control(PW));
+    Press(Control(PW), VK_RETURN);
+    EXPECT_EQ(Loaded().substr(0, 24), "http://host/cgi?q=first&");
+}
+
+TEST_F(FormPageTest, ControlsStayOverTheirElementsThroughScrollingAndRelayout) {
+    std::string page = "<form action=\"http://host/cgi\">";
+    for (int i = 0; i < 60; ++i) page += "<p>Line " + std::to_string(i) + " of words.";
+    page += "<input name=low></form>";
+    Show(page);
+    HWND low = Control(0);
+    ASSERT_NE(low, nullptr);
+    const Element& e = w_->current->elements[ElementOf(0)];
+    auto at = [&] {
+        RECT r;
+        GetWindowRect(low, &r);
+        MapWindowPoints(nullptr, w_->doc_window, (POINT*)&r, 2);
+        return std::to_string(r.left) + "," + std::to_string(r.top);
+    };
+    auto expected = [&] {
+        return std::to_string(e.left - w_->h_pos) + "," + std::to_string(e.top - w_->v_pos);
+    };
+    ASSERT_GT(w_->current->v_limit, 0);
+    EXPECT_EQ(at(), expected());
+    for (int code : {SB_PAGEDOWN, SB_LINEDOWN, SB_BOTTOM, SB_LINEUP}) {
+        SendMessageA(w_->doc_window, WM_VSCROLL, code, 0);
+        EXPECT_EQ(at(), expected()) << "scroll code " << code;
+    }
+    // TAB from the top of the page brings the field into view.
+    SendMessageA(w_->doc_window, WM_VSCROLL, SB_TOP, 0);
+    RECT client;
+    GetClientRect(w_->doc_window, &client);
+    ASSERT_GT(e.bottom - w_->v_pos, client.bottom);
+    SetFocus(low);
+    Press(low, VK_TAB);
+    EXPECT_EQ(GetFocus(), low);
+    EXPECT_LE(e.bottom - w_->v_pos, client.bottom);
+    EXPECT_EQ(at(), expected());
+    // A narrower window lays the page out anew, and the field goes with its element.
+    RECT frame;
+    GetWindowRect(w_->frame, &frame);
+    MoveWindow(w_->frame, frame.left, frame.top, (frame.right - frame.left) / 2,
+               frame.bottom - frame.top, TRUE);
+    Layout_ForceReformat(w_);
+    EXPECT_EQ(at(), expected());
 }
 
 }  // namespace
