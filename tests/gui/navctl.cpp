@@ -12,6 +12,11 @@
 //                         its client area shows whole and its item count
 //   navctl text CLASS [MS] prints the caption of the top-level window of class CLASS, waiting
 //                         up to MS milliseconds for one to appear (the splash is up for 3 s)
+//   navctl focus          prints the control id of the window that has the keyboard focus in
+//                         the frame's thread, "frame" for the frame itself, 0 for none
+//   navctl controls       prints a line for each form control of the document window: its
+//                         id, class, state (check 0/1, a list's selection as 0s and
+//                         1s, a combo's current item) and text (line ends as \n)
 // Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
 // process that owns the window. The scenarios read the thumb from screenshots instead.
 // Exit code 0, or 1 when there is no frame.
@@ -58,6 +63,51 @@ static BOOL CALLBACK PrintList(HWND window, LPARAM) {
     return TRUE;
 }
 
+// The text of a window of another process: WM_GETTEXT is carried across, GetWindowText is not.
+static void PrintControlText(HWND window) {
+    static char text[4096];
+    DWORD_PTR got = 0;
+    text[0] = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG,
+                             5000, &got))
+        text[0] = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\r') continue;
+        if (*p == '\n')
+            fputs("\\n", stdout);
+        else
+            putchar(*p);
+    }
+}
+
+static LRESULT Ask(HWND window, UINT msg, WPARAM wParam) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(window, msg, wParam, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    return (LRESULT)answer;
+}
+
+static BOOL CALLBACK PrintControl(HWND window, LPARAM doc) {
+    int id = GetDlgCtrlID(window);
+    char name[64];
+    if (GetParent(window) != (HWND)doc || id < 8192 || !GetClassNameA(window, name, sizeof name))
+        return TRUE;
+    printf("%d %s ", id, name);
+    if (lstrcmpiA(name, "Button") == 0) {
+        printf("%d ", (int)Ask(window, BM_GETCHECK, 0));
+    } else if (lstrcmpiA(name, "ListBox") == 0) {
+        for (LRESULT i = 0, n = Ask(window, LB_GETCOUNT, 0); i < n; ++i)
+            putchar(Ask(window, LB_GETSEL, (WPARAM)i) > 0 ? '1' : '0');
+        putchar(' ');
+    } else if (lstrcmpiA(name, "ComboBox") == 0) {
+        printf("%d ", (int)Ask(window, CB_GETCURSEL, 0));
+    } else {
+        printf("- ");
+    }
+    PrintControlText(window);
+    putchar('\n');
+    return TRUE;
+}
+
 static BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
     char name[64];
     if (GetClassNameA(window, name, sizeof name) && strcmp(name, kFrameClass) == 0)
@@ -68,7 +118,7 @@ static BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: navctl close | command ID | count | errors | title |"
-                        " rect ID | key VK | lists | text CLASS [MS]\n");
+                        " rect ID | key VK | lists | text CLASS [MS] | focus | controls\n");
         return 2;
     }
     if (strcmp(argv[1], "count") == 0) {
@@ -114,6 +164,23 @@ int main(int argc, char** argv) {
         HWND doc = Descendant(frame, ID_DOCWINDOW);
         if (!doc) return 1;
         EnumChildWindows(doc, PrintList, 0);
+        return 0;
+    }
+    if (strcmp(argv[1], "focus") == 0) {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(frame, nullptr), &info) || !info.hwndFocus)
+            printf("0\n");
+        else if (info.hwndFocus == frame)
+            printf("frame\n");
+        else
+            printf("%d\n", GetDlgCtrlID(info.hwndFocus));
+        return 0;
+    }
+    if (strcmp(argv[1], "controls") == 0) {
+        HWND doc = Descendant(frame, ID_DOCWINDOW);
+        if (!doc) return 1;
+        EnumChildWindows(doc, PrintControl, (LPARAM)doc);
         return 0;
     }
     if (strcmp(argv[1], "rect") == 0 && argc > 2) {
