@@ -430,4 +430,23 @@ TEST_F(FormPageTest, ControlsStayOverTheirElementsThroughScrollingAndRelayout) {
     EXPECT_EQ(at(), expected());
 }
 
+TEST_F(FormPageTest, AControlOutsideEveryBrowserWindowDoesNothingButStillTakesItsKeys) {
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    // Its id is that of a control of the page shown.
+    HWND field = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, parent,
+                                 (HMENU)(INT_PTR)FORM_FIRST_ID, nullptr, nullptr);
+    ASSERT_NE(field, nullptr);
+    GDOC_SubclassTextField(field);
+    SetFocus(field);
+    for (WPARAM key : {(WPARAM)VK_TAB, (WPARAM)VK_RETURN}) {
+        Press(field, key);
+        EXPECT_EQ(GetFocus(), field);
+    }
+    Key(field, WM_CHAR, 'a');
+    EXPECT_EQ(Text(field), "a");
+    EXPECT_EQ(Loaded(), "(none)");
+    DestroyWindow(parent);
+}
+
 }  // namespace
