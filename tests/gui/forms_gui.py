@@ -1,16 +1,12 @@
 """GUI scenario of a form page: typing into its fields, TAB and Shift+TAB through its controls,
-a radio group, a multiple SELECT, Reset, and Enter posting the form to a local server that
-checks the body. Run by gui_test.py (register())."""
-import http.server
-import os
-import threading
+a radio group, a multiple SELECT, Reset, and Enter posting the form to the local site, which
+records the body. Run by gui_test.py (register())."""
 import time
-import urllib.parse
 
 import driver
+import testsite
 
 FORM_TITLE = "Form Test Page"
-RESULT_TITLE = "Form Received"
 FIRST_ID = 8192  # the first control's window id
 
 FORM_PAGE = (
@@ -32,55 +28,7 @@ NAME, PW, NEWS, SIZE_S, SIZE_M, SIZE_L, COLOUR, TOPPINGS, NOTES, SEND, RESET = r
     FIRST_ID, FIRST_ID + 11)
 
 
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.0"
-
-    def log_message(self, *args):
-        pass
-
-    def reply(self, body):
-        data = body.encode("latin-1")
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
-
-    def do_GET(self):
-        if self.path != "/form.html":
-            self.send_error(404)
-            return
-        self.reply(FORM_PAGE)
-
-    def do_POST(self):
-        length = int(self.headers.get("Content-Length", "0"))
-        body = self.rfile.read(length).decode("latin-1")
-        with self.server.lock:
-            self.server.posts.append((self.path, self.headers.get("Content-Type", ""), body))
-        self.reply(f"<html><head><title>{RESULT_TITLE}</title></head><body>"
-                   f"<h1>{RESULT_TITLE}</h1><p>{urllib.parse.unquote_plus(body)}</p>"
-                   "</body></html>\n")
-
-
-class FormSite:
-    def __enter__(self):
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.server.daemon_threads = True
-        self.server.lock = threading.Lock()
-        self.server.posts = []
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        return self
-
-    def __exit__(self, *exc):
-        self.server.shutdown()
-        self.server.server_close()
-
-    def url(self, path):
-        return f"http://127.0.0.1:{self.server.server_address[1]}{path}"
-
-    def posts(self):
-        with self.server.lock:
-            return list(self.server.posts)
+testsite.PAGES["/form.html"] = FORM_PAGE
 
 
 def register(gui):
@@ -142,7 +90,7 @@ def register(gui):
 
     @scenario
     def form_fields_take_typing_tab_through_in_order_reset_and_post_on_enter(ctx, display):
-        with FormSite() as site:
+        with testsite.Site() as site:
             browser, window = gui.browse(ctx, display)
             try:
                 gui.load_typed_url(browser, site.url("/form.html"), FORM_TITLE)
@@ -217,14 +165,14 @@ def register(gui):
                 click(ctx, browser, NAME)
                 wait_focus(ctx, browser, NAME, "a click on the name field")
                 browser.key("Return")
-                driver.wait_until(site.posts, 30, what="the posted form")
-                path, kind, body = site.posts()[0]
+                driver.wait_until(lambda: site.posts, 30, what="the posted form")
+                path, kind, body = site.posts[0]
                 check(path == "/submit", f"posted to {path}")
                 check(kind == "application/x-www-form-urlencoded", f"content type {kind!r}")
                 expected = "name=Lin+Wu&pw=&news=on&size=s&colour=green&top=ham&top=egg" \
                            "&notes=first+line"
                 check(body == expected, f"the body is {body!r}, not {expected!r}")
-                result = browser.wait_page(RESULT_TITLE, timeout=30)
+                result = browser.wait_page(testsite.POSTED_TITLE, timeout=30)
                 time.sleep(1.0)
                 ctx.shot(browser, result, "form-received")
             finally:

@@ -13,6 +13,7 @@ process so the scenarios can read its request log:
               its request phase that long, the previous page still the window's own (a status
               line and headers alone would already make the new, empty page current)
 /render/...   the reference-page pairs, added by render_pairs.py
+A POST to any path is recorded in Site.posts and answered with a short page (POSTED_TITLE).
 """
 import http.server
 import select
@@ -52,6 +53,11 @@ PAGES = {
 }
 
 
+POSTED_TITLE = "Form Received"
+POSTED_PAGE = (f"<html><head><title>{POSTED_TITLE}</title></head><body><h1>{POSTED_TITLE}</h1>"
+               "</body></html>\n")
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.0"
 
@@ -68,12 +74,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if body is None:
             self.send_error(404)
             return
+        self.send_page(body)
+
+    def send_page(self, body):
         data = body.encode("latin-1")
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         self.wfile.write(data)
+
+    def do_POST(self):
+        """Records (path, content type, body) and answers with POSTED_PAGE."""
+        site = self.server.site
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode("latin-1")
+        with site.lock:
+            site.posts.append((self.path, self.headers.get("Content-Type", ""), body))
+        self.send_page(POSTED_PAGE)
 
     def closed(self):
         """Whether the browser has closed the connection (it sends nothing more)."""
@@ -117,6 +134,7 @@ class Site:
     def __init__(self):
         self.lock = threading.Lock()
         self.requests = []
+        self.posts = []  # (path, content type, body) of each POST
         self.aborted = 0
         self.server = None
 
