@@ -2,7 +2,6 @@
 // the job into ghostscript, which writes each page's text lines with their positions.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <winspool.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,49 +27,12 @@
 #include "support/doubles.h"
 #include "support/records_guard.h"
 #include "support/tables.h"
+#include "support/test_printer.h"
 #include "support/windows.h"
 
 namespace {
 
-const char kPrinter[] = "Test PostScript Printer";
-const char kDriver[] = "Wine PostScript Driver";
 const char kGhostscript[] = "/usr/bin/gs";
-
-// Letter paper with a 10 inch high printable area at 300 dpi.
-const char kPPD[] =
-    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-    "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TESTPS.PPD\"\n"
-    "*Manufacturer: \"Test\"\n*Product: \"(Test PostScript Printer)\"\n"
-    "*ModelName: \"Test PostScript Printer\"\n*ShortNickName: \"Test PostScript Printer\"\n"
-    "*NickName: \"Test PostScript Printer\"\n*PSVersion: \"(3010.000) 0\"\n"
-    "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
-    "*TTRasterizer: Type42\n"
-    "*OpenUI *Resolution: PickOne\n*DefaultResolution: 300dpi\n"
-    "*Resolution 300dpi/300 dpi: \"<</HWResolution[300 300]>>setpagedevice\"\n"
-    "*CloseUI: *Resolution\n"
-    "*OpenUI *PageSize: PickOne\n*DefaultPageSize: Letter\n"
-    "*PageSize Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n"
-    "*CloseUI: *PageSize\n"
-    "*OpenUI *PageRegion: PickOne\n*DefaultPageRegion: Letter\n"
-    "*PageRegion Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n"
-    "*CloseUI: *PageRegion\n"
-    "*DefaultImageableArea: Letter\n*ImageableArea Letter/US Letter: \"18 36 594 756\"\n"
-    "*DefaultPaperDimension: Letter\n*PaperDimension Letter/US Letter: \"612 792\"\n"
-    "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004)\" Standard ROM\n";
-
-std::string UnixPath(const std::string& dos) {
-    typedef char*(CDECL * ToUnix)(LPCWSTR);
-    auto to_unix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!to_unix) return "";
-    wchar_t wide[MAX_PATH];
-    MultiByteToWideChar(CP_ACP, 0, dos.c_str(), -1, wide, MAX_PATH);
-    char* unix_path = to_unix(wide);
-    if (!unix_path) return "";
-    std::string out = unix_path;
-    HeapFree(GetProcessHeap(), 0, unix_path);
-    return out;
-}
 
 // One text line of a printed page: its text and baseline in points from the paper's top.
 struct Line {
@@ -149,7 +111,7 @@ time_t FifthOfJanuary() {
 
 int g_from, g_to;  // the page range the Print dialog answers; 0: all pages
 BOOL WINAPI ChoosePrinter(PRINTDLGA* dialog) {
-    dialog->hDC = CreateDCA(nullptr, kPrinter, nullptr, nullptr);
+    dialog->hDC = CreateDCA(nullptr, testprinter::kName, nullptr, nullptr);
     if (g_from) {
         dialog->Flags |= PD_PAGENUMS;
         dialog->nFromPage = (WORD)g_from;
@@ -171,49 +133,17 @@ protected:
         GetTempPathA(sizeof temp, temp);
         dir_ = std::string(temp) + "print-output-test";
         CreateDirectoryA(dir_.c_str(), nullptr);
-        // The driver reads its PPD from the driver directory.
-        char drivers[MAX_PATH];
-        DWORD need = 0;
-        if (!GetPrinterDriverDirectoryA(nullptr, nullptr, 1, (BYTE*)drivers, sizeof drivers, &need))
-            return;
-        const std::string ppd_dir = std::string(drivers) + "\\3";
-        CreateDirectoryA(ppd_dir.c_str(), nullptr);
-        const std::string ppd = ppd_dir + "\\testps.ppd";
-        std::ofstream(ppd, std::ios::binary) << kPPD;
-        DRIVER_INFO_3A driver = {};
-        driver.cVersion = 3;
-        driver.pName = const_cast<char*>(kDriver);
-        driver.pEnvironment = const_cast<char*>("Windows NT x86");
-        driver.pDriverPath = const_cast<char*>("wineps.drv");
-        driver.pDataFile = const_cast<char*>(ppd.c_str());
-        driver.pConfigFile = const_cast<char*>("wineps.drv");
-        AddPrinterDriverExA(nullptr, 3, (BYTE*)&driver, APD_COPY_NEW_FILES);
-        RemovePrinter();
         // The spooler runs the port's command with the job on its input; the marker file says
         // ghostscript is done.
-        const std::string unix_dir = UnixPath(dir_);
+        const std::string unix_dir = testprinter::UnixPath(dir_);
         if (unix_dir.empty()) return;
-        port_ = "|tee " + unix_dir + "/job.ps | " + kGhostscript +
-                " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -dTextFormat=1 -sOutputFile=" +
-                unix_dir + "/job.xml - ; touch " + unix_dir + "/job.done";
-        PRINTER_INFO_2A printer = {};
-        printer.pPrinterName = const_cast<char*>(kPrinter);
-        printer.pPortName = const_cast<char*>(port_.c_str());
-        printer.pDriverName = const_cast<char*>(kDriver);
-        printer.pPrintProcessor = const_cast<char*>("WinPrint");
-        printer.pDatatype = const_cast<char*>("RAW");
-        HANDLE added = AddPrinterA(nullptr, 2, (BYTE*)&printer);
-        if (added) ClosePrinter(added);
-        ready_ = added != nullptr;
+        const std::string port =
+            "|tee " + unix_dir + "/job.ps | " + kGhostscript +
+            " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -dTextFormat=1 -sOutputFile=" +
+            unix_dir + "/job.xml - ; touch " + unix_dir + "/job.done";
+        ready_ = testprinter::Install(port);
     }
-    static void TearDownTestSuite() { RemovePrinter(); }
-    static void RemovePrinter() {
-        HANDLE printer = nullptr;
-        if (OpenPrinterA(const_cast<char*>(kPrinter), &printer, nullptr)) {
-            DeletePrinter(printer);
-            ClosePrinter(printer);
-        }
-    }
+    static void TearDownTestSuite() { testprinter::Remove(); }
 
     void SetUp() override {
         if (!ready_) GTEST_SKIP() << "no test printer: ghostscript or the spooler is missing";
@@ -292,7 +222,7 @@ protected:
     }
 
     static bool ready_;
-    static std::string dir_, port_;
+    static std::string dir_;
     ShellServices saved_ = {};
     RecordsGuard records_;
     WindowContext* w_ = nullptr;
@@ -301,7 +231,7 @@ protected:
     Request request_ = {};
 };
 bool PrintOutputTest::ready_;
-std::string PrintOutputTest::dir_, PrintOutputTest::port_;
+std::string PrintOutputTest::dir_;
 
 // A row of a long preformatted document: "Row 007 of the long document".
 std::string Row(int n) {
@@ -384,6 +314,16 @@ TEST_F(PrintOutputTest, MarginsWiderThanThePaperPrintAtFullWidth) {
     ASSERT_EQ(pages.size(), 1u);
     ASSERT_GE(pages[0].size(), 3u);
     EXPECT_EQ(Body(pages[0]), std::vector<std::string>{"Words across the whole width."});
+}
+
+TEST_F(PrintOutputTest, MarginsTooNarrowForALineOfTextPrintNoHeaderOrFooter) {
+    Prefs.page_setup.margin_top = 0.05f;
+    Prefs.page_setup.margin_bottom = 0.05f;
+    Load("<P>Only the document.");
+    const std::vector<Page> pages = Print();
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].size(), 1u);
+    EXPECT_EQ(pages[0][0].text, "Only the document.");
 }
 
 }  // namespace
