@@ -12,6 +12,7 @@
 //                         its client area shows whole and its item count
 //   navctl text CLASS [MS] prints the caption of the top-level window of class CLASS, waiting
 //                         up to MS milliseconds for one to appear (the splash is up for 3 s)
+//   navctl dlgtext CAPTION ID  prints the text of control ID of the dialog titled CAPTION
 // Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
 // process that owns the window. The scenarios read the thumb from screenshots instead.
 // Exit code 0, or 1 when there is no frame.
@@ -94,6 +95,14 @@ int main(int argc, char** argv) {
         if (!window) return 1;
         char text[1024];
         GetWindowTextA(window, text, sizeof text);
+        printf("%s\n", text);
+        return 0;
+    }
+    if (strcmp(argv[1], "dlgtext") == 0 && argc > 3) {
+        HWND dialog = FindWindowA("#32770", argv[2]);
+        if (!dialog) return 1;
+        char text[1024] = "";
+        GetDlgItemTextA(dialog, atoi(argv[3]), text, sizeof text);
         printf("%s\n", text);
         return 0;
     }
