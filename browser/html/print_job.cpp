@@ -223,5 +223,9 @@ int Print_EndPage() {
         s_messageBox(nullptr, message, caption, MB_ICONEXCLAMATION);
         return 0;
     }
+    // Windows' spooler calls the abort procedure while pages go out; Wine's only from StartDoc.
+    // Handling the waiting messages at each page end keeps the cancel dialog painted and its
+    // Cancel reachable either way; a Cancel seen here stops the job at the next page start.
+    Print_AbortProc(s_job.printer, 0);
     return 1;
 }

@@ -1,10 +1,14 @@
 """GUI scenarios of printing: Page Setup from the File menu keeping its values across a restart,
 and the cancel dialog of a job, run by gui_test.py (register())."""
+import os
+import shutil
+import tempfile
 import time
 
 import driver
 
-PAGE_SETUP = 8  # the File menu's command
+PRINT = 7  # the File menu's commands
+PAGE_SETUP = 8
 # The dialog's edits: margins left, right, top, bottom; header left, right; footer left, right.
 EDITS = (1073, 1074, 1075, 1076, 1077, 1078, 1079, 1080)
 TYPED = ("1", "0.5", "1.25", "abc", "Head &u", "&p/&P", "&T", "x" * 64)
@@ -34,6 +38,19 @@ def register(gui):
             check(result.returncode == 0, "no Page Setup dialog")
             values.append(result.stdout.decode("latin-1").rstrip("\r\n"))
         return tuple(values)
+
+    def x_window_at(browser, left, top, right, bottom):
+        """The mapped X window that lies within a window's screen rectangle (the dialog has no
+        caption to find it by): the largest, its frame being Wine's own."""
+        found = []
+        for wid in browser.xdotool("search", "--onlyvisible", "--name", ".*").split():
+            geometry = browser.xdotool("getwindowgeometry", "--shell", wid)
+            g = dict(line.split("=", 1) for line in geometry.split())
+            x, y, w, h = (int(g[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+            if left <= x and top <= y and x + w <= right and y + h <= bottom:
+                found.append((w * h, wid))
+        check(found, "no X window for the cancel dialog")
+        return max(found)[1]
 
     def closed(browser):
         driver.wait_until(lambda: not browser.windows(r"^Page Setup$") or None, 20,
@@ -85,3 +102,45 @@ def register(gui):
         finally:
             browser.kill()
             browser.stop_server()
+
+    @scenario
+    def a_print_job_shows_its_cancel_dialog(ctx, display):
+        printer = os.path.join(os.path.dirname(ctx.navctl), "testprinter.exe")
+        spool = tempfile.mkdtemp(prefix="navora-print-")
+        job, release = os.path.join(spool, "job.ps"), os.path.join(spool, "release")
+        # The port keeps the job in the driver until the scenario has seen its dialog (at most
+        # 30 s), so the dialog stays up.
+        port = (f"|cat > {job}; i=0; while [ ! -e {release} ] && [ $i -lt 300 ]; "
+                f"do sleep 0.1; i=$((i+1)); done")
+        browser, window = gui.browse(ctx, display)
+        try:
+            result = browser.navctl("install", port, navctl=printer)
+            check(result.returncode == 0, f"no test printer: {result.stderr}")
+            check(ctx.ctl(browser, "command", PRINT).returncode == 0, "Print not sent")
+            dialog = browser.wait_window(r"^Print$", timeout=30)
+            time.sleep(0.5)
+            ctx.shot(browser, dialog, "print-dialog")
+            browser.xdotool("windowactivate", "--sync", dialog)
+            browser.key("Return")
+            seen = []
+
+            def on_its_page():
+                result = ctx.ctl(browser, "printing", 1000)
+                lines = result.stdout.decode("latin-1").splitlines()
+                seen[:] = lines
+                return result.returncode == 0 and lines[2:] == ["Page 1 of 1..."]
+            driver.wait_until(on_its_page, 30, what="the cancel dialog on page 1")
+            left, top, right, bottom = (int(v) for v in seen[0].split())
+            time.sleep(0.5)
+            ctx.shot(browser, x_window_at(browser, left, top, right, bottom),
+                     "print-cancel-dialog")
+            open(release, "w").close()
+            driver.wait_until(lambda: ctx.ctl(browser, "printing").returncode == 1, 40,
+                              what="the cancel dialog gone")
+            check("%%Page: 1" in open(job, encoding="latin-1").read(), "the page was not printed")
+        finally:
+            open(release, "w").close()
+            browser.navctl("remove", navctl=printer)
+            browser.kill()
+            browser.stop_server()
+            shutil.rmtree(spool, ignore_errors=True)

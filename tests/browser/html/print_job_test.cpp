@@ -346,4 +346,25 @@ TEST_F(PrintJobTest, DriverErrorsAtAPageEndAreShownAndStopTheJob) {
     }
 }
 
+TEST_F(PrintJobTest, ACancelWaitingAtAPageEndStopsTheJobAtTheNextPage) {
+    // Wine's driver calls the abort procedure only from StartDoc: the page end handles the
+    // dialog's messages itself.
+    Print_SetEndPage(FailingEndPage);
+    g_end_page_result = 1;
+    g_end_pages = 0;
+    auto pages = [](HDC, WindowContext* window) {
+        Print_SetPageCount(3);
+        for (int page = 0; page < 3; ++page) {
+            const int started = Print_StartPage(window, 300, 225, 2775, 2175, 3000);
+            g_seen.started.push_back(started);
+            if (started < 0) break;
+            if (page == 0) PostMessageA(Print_Job().cancel_dialog, WM_KEYDOWN, VK_ESCAPE, 0);
+            Print_EndPage();
+        }
+    };
+    Print_Document(&window_, pages);
+    EXPECT_EQ(g_seen.started, (std::vector<int>{1, -1}));
+    EXPECT_EQ(g_end_pages, 1);
+}
+
 }  // namespace
