@@ -84,12 +84,8 @@ def register(gui):
         finally:
             browser.kill()
             browser.stop_server()
-        browser = ctx.browser(display)
-        browser.start_server()
+        browser, window = gui.start_again(ctx, display)
         try:
-            browser.start()
-            window = browser.wait_window(driver.START_PAGE_TITLE, timeout=120)
-            time.sleep(1.0)
             dialog = open_from_file_menu(browser, window)
             ctx.shot(browser, dialog, "page-setup-after-restart")
             check(shown(ctx, browser) == SHOWN, f"after the restart {shown(ctx, browser)}")

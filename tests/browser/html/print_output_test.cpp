@@ -21,6 +21,7 @@
 #include "browser/html/font.h"
 #include "browser/html/html.h"
 #include "browser/html/print.h"
+#include "print_clock.h"
 #include "browser/html/style.h"
 #include "browser/image/image.h"
 #include "browser/shell/services.h"
@@ -97,16 +98,6 @@ std::vector<Page> ReadPages(const std::string& path) {
         for (Line& line : pages.back()) line.text = Squeeze(line.text);
     }
     return pages;
-}
-
-time_t FifthOfJanuary() {
-    struct tm t = {};
-    t.tm_year = 96;
-    t.tm_mday = 5;
-    t.tm_hour = 15;
-    t.tm_min = 7;
-    t.tm_isdst = -1;
-    return mktime(&t);
 }
 
 int g_from, g_to;  // the page range the Print dialog answers; 0: all pages
@@ -306,24 +297,30 @@ TEST_F(PrintOutputTest, APageRangePrintsOnlyItsPagesNumberedInTheWholeDocument) 
     EXPECT_EQ(Body(second[0]), Body(all[1]));
 }
 
-TEST_F(PrintOutputTest, MarginsWiderThanThePaperPrintAtFullWidth) {
-    Prefs.page_setup.margin_left = 5;
-    Prefs.page_setup.margin_right = 5;
-    Load("<P>Words across the whole width.");
-    const std::vector<Page> pages = Print();
-    ASSERT_EQ(pages.size(), 1u);
-    ASSERT_GE(pages[0].size(), 3u);
-    EXPECT_EQ(Body(pages[0]), std::vector<std::string>{"Words across the whole width."});
-}
-
-TEST_F(PrintOutputTest, MarginsTooNarrowForALineOfTextPrintNoHeaderOrFooter) {
-    Prefs.page_setup.margin_top = 0.05f;
-    Prefs.page_setup.margin_bottom = 0.05f;
-    Load("<P>Only the document.");
-    const std::vector<Page> pages = Print();
-    ASSERT_EQ(pages.size(), 1u);
-    ASSERT_EQ(pages[0].size(), 1u);
-    EXPECT_EQ(pages[0][0].text, "Only the document.");
+TEST_F(PrintOutputTest, MarginsThatLeaveNoRoomAreDropped) {
+    struct Case {
+        const char* what;
+        PageSetup margins;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // Wider than the paper together: the text takes the whole width, unwrapped.
+        {"left and right", {5, 0.75f, 5, 0.75f, "&w", "Page &p of &P", "&D", "&t"},
+         {"Printed Window Title Page 1 of 1", "Words across the whole width.",
+          "5 Jan 1996 03:07 PM"}},
+        // No room for a line of text above or below the page: no header or footer.
+        {"top and bottom", {0.75f, 0.05f, 0.75f, 0.05f, "&w", "Page &p of &P", "&D", "&t"},
+         {"Words across the whole width."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs.page_setup = c.margins;
+        Load("<P>Words across the whole width.");
+        const std::vector<Page> pages = Print();
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<std::string> lines;
+        for (const Line& line : pages[0]) lines.push_back(line.text);
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 }  // namespace
