@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,6 @@
 #include "browser/html/font.h"
 #include "browser/html/html.h"
 #include "browser/html/print.h"
-#include "print_clock.h"
 #include "browser/html/style.h"
 #include "browser/image/image.h"
 #include "browser/shell/services.h"
@@ -30,6 +28,7 @@
 #include "support/tables.h"
 #include "support/test_printer.h"
 #include "support/windows.h"
+#include "print_clock.h"
 
 namespace {
 
