@@ -17,18 +17,9 @@ PRINTDLGA* s_setup;  // kept between dialogs: the printer and settings chosen la
 bool s_cleanupRegistered;
 BOOL(WINAPI* s_dialog)(PRINTDLGA*) = PrintDlgA;
 int(WINAPI* s_messageBox)(HWND, LPCSTR, LPCSTR, UINT) = MessageBoxA;
+int(WINAPI* s_endPage)(HDC) = EndPage;
 
 constexpr DWORD kSetupFlags = PD_NOSELECTION | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
-
-BOOL CALLBACK AbortProc(HDC, int) {
-    MSG msg;
-    while (!s_job.cancelled && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (s_job.cancel_dialog && IsDialogMessageA(s_job.cancel_dialog, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return !s_job.cancelled;
-}
 
 void CancelDlgInit(HWND dialog) {
     WindowContext* w = s_job.window;
@@ -60,12 +51,23 @@ INT_PTR CALLBACK CancelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 }
 }  // namespace
 
+BOOL CALLBACK Print_AbortProc(HDC, int) {
+    MSG msg;
+    while (!s_job.cancelled && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (s_job.cancel_dialog && IsDialogMessageA(s_job.cancel_dialog, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return !s_job.cancelled;
+}
+
 PrintJob& Print_Job() { return s_job; }
 PRINTDLGA* Print_SetupRecord() { return s_setup; }
 void Print_SetDialog(BOOL(WINAPI* dialog)(PRINTDLGA*)) { s_dialog = dialog ? dialog : PrintDlgA; }
 void Print_SetMessageBox(int(WINAPI* box)(HWND, LPCSTR, LPCSTR, UINT)) {
     s_messageBox = box ? box : MessageBoxA;
 }
+void Print_SetEndPage(int(WINAPI* end_page)(HDC)) { s_endPage = end_page ? end_page : EndPage; }
 void Print_SetPageCount(int count) { s_job.page_count = (int16_t)count; }
 void Print_SetCurrentPage(int page) { s_job.current_page = (int16_t)page; }
 
@@ -134,7 +136,7 @@ int Print_Document(WindowContext* window, Print_PageCallback pages) {
     s_job.printer = printer;
     CreateDialogParamA(App.instance, MAKEINTRESOURCEA(IDD_PRINT_CANCEL),
                        window->doc_window ? window->doc_window : window->frame, CancelDlgProc, 0);
-    SetAbortProc(printer, AbortProc);
+    SetAbortProc(printer, Print_AbortProc);
     char title[257] = "";
     if (window->frame) GetWindowTextA(window->frame, title, sizeof title);
     DOCINFOA info = {};
@@ -211,7 +213,7 @@ int Print_StartPage(WindowContext* window, int32_t top, int32_t left, int32_t bo
 
 int Print_EndPage() {
     if (s_job.cancelled) return 0;
-    const int result = EndPage(s_job.printer);
+    const int result = s_endPage(s_job.printer);
     if (result >= -5 && result <= -1) {
         const int text = IDS_PRINT_GENERAL_ERROR - 1 - result;
         char caption[64];
@@ -221,5 +223,9 @@ int Print_EndPage() {
         s_messageBox(nullptr, message, caption, MB_ICONEXCLAMATION);
         return 0;
     }
+    // Windows' spooler calls the abort procedure while pages go out; Wine's only from StartDoc.
+    // Handling the waiting messages at each page end keeps the cancel dialog painted and its
+    // Cancel reachable either way; a Cancel seen here stops the job at the next page start.
+    Print_AbortProc(s_job.printer, 0);
     return 1;
 }

@@ -24,3 +24,6 @@ int Print_StartPage(WindowContext* window, int32_t top, int32_t left, int32_t bo
 // 1 to go on, 0 to stop (cancelled, or the driver reported an error).
 int Print_EndPage();
 void Print_UpdatePageText(HWND dialog);
+// The job's abort procedure: handles waiting messages (the cancel dialog's first) until the queue
+// is empty or the job is cancelled; nonzero to go on.
+BOOL CALLBACK Print_AbortProc(HDC dc, int code);

@@ -254,10 +254,10 @@ void Prefs_Load() {
     ReadReal("PageSetup", "margin_right", &page.margin_right);
     ReadReal("PageSetup", "margin_top", &page.margin_top);
     ReadReal("PageSetup", "margin_bottom", &page.margin_bottom);
-    ReadText("PageSetup", "header_left", page.header_left, 64);
-    ReadText("PageSetup", "header_right", page.header_right, 64);
-    ReadText("PageSetup", "footer_left", page.footer_left, 64);
-    ReadText("PageSetup", "footer_right", page.footer_right, 64);
+    ReadText("PageSetup", "header_left", page.header_left, sizeof page.header_left);
+    ReadText("PageSetup", "header_right", page.header_right, sizeof page.header_right);
+    ReadText("PageSetup", "footer_left", page.footer_left, sizeof page.footer_left);
+    ReadText("PageSetup", "footer_right", page.footer_right, sizeof page.footer_right);
     ReadText("Helpers", "mailto", p.helper_mailto, sizeof p.helper_mailto);
     ReadText("Helpers", "telnet", p.helper_telnet, sizeof p.helper_telnet);
     LoadCustomMenu();

@@ -85,6 +85,21 @@ def start_and_wait(ctx, display, extra=(), ini_text=None, title=driver.START_PAG
     return browser, window
 
 
+def start_again(ctx, display, title=driver.START_PAGE_TITLE):
+    """A new run on the prefix's files as the last run left them (its ini file kept)."""
+    browser = ctx.browser(display)
+    browser.start_server()
+    try:
+        browser.start()
+        window = browser.wait_window(title, timeout=120)
+    except Exception:
+        browser.kill()
+        browser.stop_server()
+        raise
+    time.sleep(1.0)
+    return browser, window
+
+
 def pe_tables(path):
     """(imports {dll: [names]}, exports [names]) of a PE file, read with objdump -p."""
     text = subprocess.run(["i686-w64-mingw32-objdump", "-p", path], capture_output=True,
@@ -724,6 +739,8 @@ import toolwin_gui  # noqa: E402
 toolwin_gui.register(sys.modules[__name__])
 import forms_gui  # noqa: E402
 forms_gui.register(sys.modules[__name__])
+import print_gui  # noqa: E402
+print_gui.register(sys.modules[__name__])
 
 
 def main():

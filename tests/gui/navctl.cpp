@@ -17,6 +17,10 @@
 //   navctl controls       prints a line for each form control of the document window: its
 //                         id, class, state (check 0/1, a list's selection as 0s and
 //                         1s, a combo's current item) and text (line ends as \n)
+//   navctl dlgtext CAPTION ID  prints the text of control ID of the dialog titled CAPTION
+//   navctl printing [MS]  prints the print job's cancel dialog: its screen rectangle, then its
+//                         document and page texts on lines of their own, waiting up to MS
+//                         milliseconds for it (exit code 1 when there is none)
 // Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
 // process that owns the window. The scenarios read the thumb from screenshots instead.
 // Exit code 0, or 1 when there is no frame.
@@ -145,6 +149,34 @@ int main(int argc, char** argv) {
         char text[1024];
         GetWindowTextA(window, text, sizeof text);
         printf("%s\n", text);
+        return 0;
+    }
+    if (strcmp(argv[1], "dlgtext") == 0 && argc > 3) {
+        HWND dialog = FindWindowA("#32770", argv[2]);
+        if (!dialog) return 1;
+        char text[1024] = "";
+        GetDlgItemTextA(dialog, atoi(argv[3]), text, sizeof text);
+        printf("%s\n", text);
+        return 0;
+    }
+    if (strcmp(argv[1], "printing") == 0) {
+        const DWORD wait = argc > 2 ? (DWORD)atol(argv[2]) : 0;
+        const DWORD start = GetTickCount();
+        HWND dialog = nullptr;
+        do {
+            for (HWND w = FindWindowA("#32770", nullptr); w && !dialog;
+                 w = FindWindowExA(nullptr, w, "#32770", nullptr))
+                if (IsWindowVisible(w) && GetDlgItem(w, IDC_PRINT_PAGE)) dialog = w;
+            if (!dialog) Sleep(20);
+        } while (!dialog && GetTickCount() - start < wait);
+        if (!dialog) return 1;
+        RECT r;
+        GetWindowRect(dialog, &r);
+        char document[300] = "", page[300] = "";
+        // Read without sending messages: the job may be busy in the printer driver.
+        GetWindowTextA(GetDlgItem(dialog, IDC_PRINT_DOCUMENT), document, sizeof document);
+        GetWindowTextA(GetDlgItem(dialog, IDC_PRINT_PAGE), page, sizeof page);
+        printf("%ld %ld %ld %ld\n%s\n%s\n", r.left, r.top, r.right, r.bottom, document, page);
         return 0;
     }
     HWND frame = FindWindowA(kFrameClass, nullptr);

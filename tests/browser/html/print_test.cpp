@@ -10,20 +10,9 @@
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/print.h"
+#include "print_clock.h"
 
 namespace {
-
-// 5 January 1996, 15:07, local time.
-time_t FifthOfJanuary() {
-    struct tm t = {};
-    t.tm_year = 96;
-    t.tm_mon = 0;
-    t.tm_mday = 5;
-    t.tm_hour = 15;
-    t.tm_min = 7;
-    t.tm_isdst = -1;
-    return mktime(&t);
-}
 
 TEST(PrintMacros, ExpandWithTheClockAndPageCounts) {
     Print_SetClock(FifthOfJanuary);

@@ -187,7 +187,7 @@ TEST_F(PrefsTest, NumbersAndTextsFromTheFile) {
     EXPECT_FLOAT_EQ(Prefs.page_setup.margin_left, 1.5f);
     EXPECT_FLOAT_EQ(Prefs.page_setup.margin_top, 0.0f);
     EXPECT_FLOAT_EQ(Prefs.page_setup.margin_right, 0.75f);
-    EXPECT_EQ(std::string(Prefs.page_setup.header_left), std::string(63, 'h'));
+    EXPECT_EQ(std::string(Prefs.page_setup.header_left), std::string(64, 'h'));  // all the dialog takes
 
     NewIni("[Mailto]\nEmail_Server=mail.one\n");
     Prefs_SetDefaults();

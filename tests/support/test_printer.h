@@ -1,0 +1,92 @@
+// A PostScript printer of Wine's own driver in the test prefix, whose port is a file or a
+// command ("|command": the spooler pipes each job into it). Needs winspool.
+#pragma once
+#include <windows.h>
+#include <winspool.h>
+
+#include <fstream>
+#include <string>
+
+namespace testprinter {
+
+constexpr const char* kName = "Test PostScript Printer";
+
+// Letter paper with an 8 by 10 inch printable area at 300 dpi.
+constexpr const char* kPPD =
+    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+    "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TESTPS.PPD\"\n"
+    "*Manufacturer: \"Test\"\n*Product: \"(Test PostScript Printer)\"\n"
+    "*ModelName: \"Test PostScript Printer\"\n*ShortNickName: \"Test PostScript Printer\"\n"
+    "*NickName: \"Test PostScript Printer\"\n*PSVersion: \"(3010.000) 0\"\n"
+    "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+    "*TTRasterizer: Type42\n"
+    "*OpenUI *Resolution: PickOne\n*DefaultResolution: 300dpi\n"
+    "*Resolution 300dpi/300 dpi: \"<</HWResolution[300 300]>>setpagedevice\"\n"
+    "*CloseUI: *Resolution\n"
+    "*OpenUI *PageSize: PickOne\n*DefaultPageSize: Letter\n"
+    "*PageSize Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n"
+    "*CloseUI: *PageSize\n"
+    "*OpenUI *PageRegion: PickOne\n*DefaultPageRegion: Letter\n"
+    "*PageRegion Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n"
+    "*CloseUI: *PageRegion\n"
+    "*DefaultImageableArea: Letter\n*ImageableArea Letter/US Letter: \"18 36 594 756\"\n"
+    "*DefaultPaperDimension: Letter\n*PaperDimension Letter/US Letter: \"612 792\"\n"
+    "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004)\" Standard ROM\n";
+
+inline void Remove() {
+    HANDLE printer = nullptr;
+    if (OpenPrinterA(const_cast<char*>(kName), &printer, nullptr)) {
+        DeletePrinter(printer);
+        ClosePrinter(printer);
+    }
+}
+
+// Installs the driver (its PPD goes where the driver reads it) and the printer on `port`,
+// replacing one of the same name; optionally the default printer. True when it is there.
+inline bool Install(const std::string& port, bool make_default = false) {
+    char drivers[MAX_PATH];
+    DWORD need = 0;
+    if (!GetPrinterDriverDirectoryA(nullptr, nullptr, 1, (BYTE*)drivers, sizeof drivers, &need))
+        return false;
+    const std::string ppd_dir = std::string(drivers) + "\\3";
+    CreateDirectoryA(ppd_dir.c_str(), nullptr);
+    const std::string ppd = ppd_dir + "\\testps.ppd";
+    std::ofstream(ppd, std::ios::binary) << kPPD;
+    DRIVER_INFO_3A driver = {};
+    driver.cVersion = 3;
+    driver.pName = const_cast<char*>("Wine PostScript Driver");
+    driver.pEnvironment = const_cast<char*>("Windows NT x86");
+    driver.pDriverPath = const_cast<char*>("wineps.drv");
+    driver.pDataFile = const_cast<char*>(ppd.c_str());
+    driver.pConfigFile = const_cast<char*>("wineps.drv");
+    AddPrinterDriverExA(nullptr, 3, (BYTE*)&driver, APD_COPY_NEW_FILES);
+    Remove();
+    PRINTER_INFO_2A info = {};
+    info.pPrinterName = const_cast<char*>(kName);
+    info.pPortName = const_cast<char*>(port.c_str());
+    info.pDriverName = driver.pName;
+    info.pPrintProcessor = const_cast<char*>("WinPrint");
+    info.pDatatype = const_cast<char*>("RAW");
+    HANDLE added = AddPrinterA(nullptr, 2, (BYTE*)&info);
+    if (!added) return false;
+    ClosePrinter(added);
+    if (make_default) SetDefaultPrinterA(kName);
+    return true;
+}
+
+// The Unix path of a Windows one under Wine, or "".
+inline std::string UnixPath(const std::string& dos) {
+    typedef char*(CDECL * ToUnix)(LPCWSTR);
+    auto to_unix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!to_unix) return "";
+    wchar_t wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, dos.c_str(), -1, wide, MAX_PATH);
+    char* unix_path = to_unix(wide);
+    if (!unix_path) return "";
+    std::string out = unix_path;
+    HeapFree(GetProcessHeap(), 0, unix_path);
+    return out;
+}
+
+}  // namespace testprinter
