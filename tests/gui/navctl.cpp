@@ -12,10 +12,15 @@
 //                         its client area shows whole and its item count
 //   navctl text CLASS [MS] prints the caption of the top-level window of class CLASS, waiting
 //                         up to MS milliseconds for one to appear (the splash is up for 3 s)
+//   navctl status         prints the status bar's text
+//   navctl clipboard      prints the clipboard's text (exit code 1 when it holds none)
 // Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
 // process that owns the window. The scenarios read the thumb from screenshots instead.
 // Exit code 0, or 1 when there is no frame.
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,7 +73,7 @@ static BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: navctl close | command ID | count | errors | title |"
-                        " rect ID | key VK | lists | text CLASS [MS]\n");
+                        " rect ID | key VK | lists | status | clipboard | text CLASS [MS]\n");
         return 2;
     }
     if (strcmp(argv[1], "count") == 0) {
@@ -97,6 +102,16 @@ int main(int argc, char** argv) {
         printf("%s\n", text);
         return 0;
     }
+    if (strcmp(argv[1], "clipboard") == 0) {
+        _setmode(_fileno(stdout), _O_BINARY);  // the text's CR LF as they are
+        if (!OpenClipboard(nullptr)) return 1;
+        HANDLE data = GetClipboardData(CF_TEXT);
+        const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+        if (text) fwrite(text, 1, strlen(text), stdout);
+        if (data) GlobalUnlock(data);
+        CloseClipboard();
+        return text ? 0 : 1;
+    }
     HWND frame = FindWindowA(kFrameClass, nullptr);
     if (!frame) return 1;
     if (strcmp(argv[1], "close") == 0) return PostMessageA(frame, WM_CLOSE, 0, 0) ? 0 : 1;
@@ -107,6 +122,14 @@ int main(int argc, char** argv) {
     if (strcmp(argv[1], "title") == 0) {
         char text[1024];
         GetWindowTextA(frame, text, sizeof text);
+        printf("%s\n", text);
+        return 0;
+    }
+    if (strcmp(argv[1], "status") == 0) {
+        HWND bar = Descendant(frame, ID_STATUSBAR);
+        char text[1024] = "";
+        if (!bar) return 1;
+        SendMessageA(bar, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
         printf("%s\n", text);
         return 0;
     }
