@@ -33,6 +33,7 @@ struct MapLoad {
     ImageMap* map;
     Request* request;
     int32_t status;
+    int16_t read;  // the map reader saw the whole page
 };
 
 // Client-side image maps, served by their module once it registers. Without it no map is

@@ -1,6 +1,8 @@
 // Maps defined in other documents: the "www/map" reader of a fetched page's MAP elements, and
 // the task that loads the page of a pending map.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "browser/core/atom.h"
 #include "browser/core/dest.h"
@@ -26,10 +28,20 @@ enum { MAP_PROGRESS_MAX = 512 };
 
 struct HTMLToMap {
     const StructuredStreamClass* isa;
-    MapParse* parse;  // the MAP being read, or null
+    MapParse* parse;          // the MAP being read, or null
+    const Destination* dest;  // of the load, which keeps it through redirections
     char document_url[HTML_BASE_MAX + 1];
     char base_url[HTML_BASE_MAX + 1];
 };
+
+// The loads under way. A load's page may end without reaching the reader (a server's error
+// answer, a page of another type): only a page read to its end tells that a map is absent.
+std::vector<MapLoad*> s_loads;
+
+void Map_PageRead(const Destination* dest) {
+    for (MapLoad* load : s_loads)
+        if (dest && load->request && load->request->dest == dest) load->read = 1;
+}
 
 HTMLToMap* Reader(StructuredStream* s) { return reinterpret_cast<HTMLToMap*>(s); }
 
@@ -44,8 +56,10 @@ void Reader_EndMap(HTMLToMap* r) {
 }
 
 void Reader_Free(StructuredStream* s) {
-    Reader_EndMap(Reader(s));
-    Mem_Free(s);
+    HTMLToMap* r = Reader(s);
+    Reader_EndMap(r);
+    Map_PageRead(r->dest);
+    Mem_Free(r);
 }
 
 void Reader_Abort(StructuredStream* s, int16_t) {
@@ -103,6 +117,7 @@ const StructuredStreamClass kReaderClass = {
 void Map_EndLoad(WindowContext* window, MapLoad* load) {
     if (!load->request) return;
     Map_SetLoading(load->map, false);
+    s_loads.erase(std::remove(s_loads.begin(), s_loads.end(), load), s_loads.end());
     Dest_Free(load->request->dest);
     load->request->dest = nullptr;
     load->request->referrer = nullptr;
@@ -130,6 +145,7 @@ Stream* HTMLToMap_NewImpl(WindowContext* window, Request* request, void*, Atom, 
     // Maps are keyed by the URL that was asked for, so the pending map still matches when the
     // server redirected; links resolve against where the page really came from.
     const Destination* dest = request ? request->dest : nullptr;
+    r->dest = dest;
     Str_CopyN(r->document_url, dest ? dest->url : "", HTML_BASE_MAX);
     Str_CopyN(r->base_url, dest ? dest->working_url : "", HTML_BASE_MAX);
     Stream* parser = SGML_New(window, &HTML_Dtd, reinterpret_cast<StructuredStream*>(r), request);
@@ -166,16 +182,18 @@ int Map_LoadTaskImpl(WindowContext* window, int32_t state, void** data) {
         request->referrer = window && window->current ? window->current->url : nullptr;
         load->request = request;
         load->status = 0;
+        load->read = 0;
+        s_loads.push_back(load);
         Map_SetLoading(map, true);
         Progress_Push(window, 3, Map_ProgressText(dest->url).c_str());
         return Load_PushTask(Load_Follow, request, &load->status) ? 1 : THREAD_ABORT;
     }
     case 1:
-        // A page that was loaded and does not define the map leaves it absent; one that could
-        // not be loaded leaves it to be tried again when a page asks for the map again, not on
+        // A page that was read and does not define the map leaves it absent; one that could
+        // not be had leaves it to be tried again when a page asks for the map again, not on
         // every click meanwhile.
         if ((map->state & MAP_PENDING) && load->status >= 0)
-            map->state = load->status == LOAD_FOLLOWED ? MAP_ABSENT : MAP_FAILED;
+            map->state = load->status == LOAD_FOLLOWED && load->read ? MAP_ABSENT : MAP_FAILED;
         Map_EndLoad(window, load);
         return THREAD_DONE;
     default:  // abort: the map stays pending

@@ -285,13 +285,15 @@ TEST_F(MapTest, ALoadEndsAtOnceUnlessTheMapWaitsForItsDocument) {
         int16_t state;
         int16_t parsing;
         bool in_cache;
+        bool loading;
         int16_t after;
     } cases[] = {
-        {MAP_DEFINED, 0, true, MAP_DEFINED},
-        {MAP_ABSENT, 0, true, MAP_ABSENT},
-        {MAP_FAILED, 0, true, MAP_FAILED},
-        {MAP_PENDING, 1, true, MAP_PENDING},
-        {MAP_PENDING, 0, false, MAP_ABSENT},  // no URL to load it from
+        {MAP_DEFINED, 0, true, false, MAP_DEFINED},
+        {MAP_ABSENT, 0, true, false, MAP_ABSENT},
+        {MAP_FAILED, 0, true, false, MAP_FAILED},
+        {MAP_PENDING, 1, true, false, MAP_PENDING},
+        {MAP_PENDING, 0, true, true, MAP_PENDING},  // another image's fetch is loading it
+        {MAP_PENDING, 0, false, false, MAP_ABSENT},  // no URL to load it from
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state * 10 + c.parsing);
@@ -299,6 +301,7 @@ TEST_F(MapTest, ALoadEndsAtOnceUnlessTheMapWaitsForItsDocument) {
         ImageMap* map = c.in_cache ? Map_Get("http://a/#m") : &outside;
         map->state = c.state;
         map->parsing = c.parsing;
+        Map_SetLoading(map, c.loading);
         MapLoad* load = static_cast<MapLoad*>(Mem_Alloc(sizeof(MapLoad)));
         load->map = map;
         void* data = load;
@@ -307,6 +310,7 @@ TEST_F(MapTest, ALoadEndsAtOnceUnlessTheMapWaitsForItsDocument) {
         EXPECT_EQ(map->state, c.after);
         EXPECT_TRUE(doubles::progress.empty()) << "nothing was loaded";
         map->parsing = 0;
+        Map_SetLoading(map, false);
     }
 }
 
