@@ -9,12 +9,19 @@ struct MapArea;
 
 struct ImageMap {
     int16_t users;
-    int16_t state;  // 0 defined, 4 pending (a bit), 2 absent
-    int16_t area_count;
+    int16_t state;  // ImageMapState
+    int32_t area_count;
     MapArea* areas;
     char* hrefs;
-    int16_t pool_used;
+    int32_t pool_used;
     int16_t parsing;
+};
+
+enum ImageMapState : int16_t {
+    MAP_DEFINED = 0,
+    MAP_ABSENT = 2,   // its document was loaded and does not define it
+    MAP_PENDING = 4,  // not loaded yet (tested as a bit)
+    MAP_FAILED = 8,   // its document could not be loaded: pending again once a page asks for it
 };
 
 // Reading a MAP of a page: its areas go into the ImageMap of "document URL#name".
@@ -26,6 +33,7 @@ struct MapLoad {
     ImageMap* map;
     Request* request;
     int32_t status;
+    int16_t read;  // the map reader saw the whole page
 };
 
 // Client-side image maps, served by their module once it registers. Without it no map is
