@@ -227,10 +227,39 @@ def register(gui):
             browser.wait_page("Server Map Page", timeout=30)
             check(peer.seen("/ismap.html?10,4"), f"requests: {peer.requests}")
 
-            # A plain click follows the link in the same window.
+            # A client-side map: hover names the area's link, a click loads it.
             browser.key("ctrl+b")
             browser.wait_page(TITLE, timeout=30)
             time.sleep(1.0)
+            usemap = maps[1]
+            at(usemap[0] + 10, usemap[1] + 10)
+            wait_status(ctx, browser, "Link: " + peer.url("/left.html"), "hover over the map")
+            at(usemap[0] + MAP_WIDTH // 2 + 10, usemap[1] + 10)
+            wait_status(ctx, browser, "Link: " + peer.url("/right.html"), "the map's right area")
+            ctx.shot(browser, window, "mouse-hover-map")
+            browser.xdotool("click", 1)
+            browser.wait_page("Right Region", timeout=30)
+            check(peer.seen("/right.html") and not peer.seen("/left.html"),
+                  f"requests: {peer.requests}")
+
+            # The popup over a loaded image: its size in the copy item; Copy Image puts the
+            # picture on the clipboard.
+            browser.key("ctrl+b")
+            browser.wait_page(TITLE, timeout=30)
+            time.sleep(1.0)
+            at(usemap[0] + 10, usemap[1] + 10)
+            browser.xdotool("click", 3)
+            check(gui.window_text(ctx, browser, "#32768", 15000) is not None, "no popup menu")
+            time.sleep(0.5)
+            browser.grab((0, 0, 1024, 768), os.path.join(
+                ctx.artifacts, f"mouse-popup-image-{driver.timestamp()}.png"))
+            browser.key("Down", "Down", "Down", "Return")
+            dib = driver.wait_until(
+                lambda: (lambda r: r.stdout.decode().split() if r.returncode == 0 else None)(
+                    ctx.ctl(browser, "clipboard", "dib")), 15, what="an image on the clipboard")
+            check(dib[:2] == [str(MAP_WIDTH), str(MAP_HEIGHT)], f"the clipboard's DIB is {dib}")
+
+            # A plain click follows the link in the same window.
             at(link[2] + 30, (link[0] + link[1]) // 2)
             browser.xdotool("click", 1)
             browser.wait_page("Target Page", timeout=30)

@@ -14,6 +14,7 @@
 //                         up to MS milliseconds for one to appear (the splash is up for 3 s)
 //   navctl status         prints the status bar's text
 //   navctl clipboard      prints the clipboard's text (exit code 1 when it holds none)
+//   navctl clipboard dib  prints the width, height and bits per pixel of its DIB
 // Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
 // process that owns the window. The scenarios read the thumb from screenshots instead.
 // Exit code 0, or 1 when there is no frame.
@@ -105,6 +106,15 @@ int main(int argc, char** argv) {
     if (strcmp(argv[1], "clipboard") == 0) {
         _setmode(_fileno(stdout), _O_BINARY);  // the text's CR LF as they are
         if (!OpenClipboard(nullptr)) return 1;
+        if (argc > 2 && strcmp(argv[2], "dib") == 0) {
+            HANDLE dib = GetClipboardData(CF_DIB);
+            const BITMAPINFOHEADER* h =
+                dib ? static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib)) : nullptr;
+            if (h) printf("%ld %ld %d\n", (long)h->biWidth, (long)h->biHeight, h->biBitCount);
+            if (dib) GlobalUnlock(dib);
+            CloseClipboard();
+            return h ? 0 : 1;
+        }
         HANDLE data = GetClipboardData(CF_TEXT);
         const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
         if (text) fwrite(text, 1, strlen(text), stdout);

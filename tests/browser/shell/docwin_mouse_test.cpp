@@ -209,8 +209,12 @@ TEST_F(MouseTest, AClickFollowsTheLinkByItsKeysWithThePageAsReferrer) {
         EXPECT_EQ(started[0].url, "http://h/next.html") << c.keys;
         EXPECT_EQ(started[0].referrer, "http://h/page.html") << c.keys;
         EXPECT_EQ(started[0].window != w_, c.new_window) << c.keys;
-        if (w_->present_request) EXPECT_EQ(w_->present_request->referrer, nullptr);
-        if (!c.new_window) EXPECT_EQ(GetFocus(), w_->frame);
+        if (w_->present_request) {
+            EXPECT_EQ(w_->present_request->referrer, nullptr);
+        }
+        if (!c.new_window) {
+            EXPECT_EQ(GetFocus(), w_->frame);
+        }
     }
     Prefs.kiosk = 0;
     EXPECT_TRUE(doubles::errors.empty());
@@ -351,7 +355,9 @@ TEST_F(MouseTest, AMoveOfFiveOrLessKeepsAClickAndMoreStartsASelection) {
         EXPECT_EQ(w_->mouse_selection, 1);
         Send(WM_MOUSEMOVE, x + c.dx, y + c.dy, MK_LBUTTON);
         EXPECT_EQ(doc_.sel_start_element >= 0, c.selects) << c.dx << "," << c.dy;
-        if (c.selects) EXPECT_EQ(Selection(), "1:2..1:2") << "anchored at the press";
+        if (c.selects) {
+            EXPECT_EQ(Selection(), "1:2..1:2") << "anchored at the press";
+        }
         Send(WM_LBUTTONUP, x + c.dx, y + c.dy);
         EXPECT_EQ(w_->mouse_selection, 0);
         EXPECT_NE(GetCapture(), w_->doc_window);
@@ -561,7 +567,9 @@ TEST_F(MouseTest, PopupCommandsActOnThePopupElement) {
 
     // A popup element the page no longer has does nothing.
     EXPECT_TRUE(command(99, CMD_POPUP_OPEN_LINK).empty());
-    if (w_->present_request) EXPECT_EQ(w_->present_request->referrer, nullptr);
+    if (w_->present_request) {
+        EXPECT_EQ(w_->present_request->referrer, nullptr);
+    }
     EXPECT_TRUE(doubles::errors.empty());
 }
 
