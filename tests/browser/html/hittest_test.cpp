@@ -83,7 +83,7 @@ TEST(ElementHitTest, ClicksAndThePopupTakeTheFirstElementUnderThePoint) {
         return i;
     };
     const int32_t table = box(d.Add(ELE_TABLE), 0, 0, 200, 100);
-    const int32_t cell = box(d.Add(ELE_CELL), 5, 5, 195, 95);
+    box(d.Add(ELE_CELL), 5, 5, 195, 95);
     const int32_t plain = box(d.Text("plain"), 10, 10, 60, 30);
     const int32_t link = box(d.Text("link"), 10, 40, 60, 60);
     d[link].flags = ELF_LINK;
@@ -100,8 +100,6 @@ TEST(ElementHitTest, ClicksAndThePopupTakeTheFirstElementUnderThePoint) {
         EXPECT_EQ(Hit_Clickable(&d.doc, c.x, c.y), c.clickable) << c.x << "," << c.y;
         EXPECT_EQ(Hit_PopupElement(&d.doc, c.x, c.y), c.popup) << c.x << "," << c.y;
     }
-    (void)table;
-    (void)cell;
     // A chain that runs in a circle still ends.
     d[link].next = table;
     EXPECT_EQ(Hit_Clickable(&d.doc, 300, 300), -1);
@@ -138,41 +136,31 @@ TEST(LinkUrlTest, UrlsFromClicksNeverOutgrowTheirBuffer) {
     EXPECT_EQ(Hit_LinkURL(&d.doc, d[i], url, sizeof url - 1), 0);  // one short: refused
     EXPECT_STREQ(url, "");
 
-    struct Case {
-        const char* url;
-        size_t size;
-        int ok;
-        const char* out;
-    } points[] = {
-        {"http://h/map", 32, 1, "http://h/map?10,4"},
-        {"http://h/map", 18, 1, "http://h/map?10,4"},  // exactly fits with its terminator
-        {"http://h/map", 17, 0, ""},
-        {"", 8, 1, "?10,4"},
-    };
-    for (const Case& c : points) {
-        char buffer[64];
-        strcpy(buffer, c.url);
-        EXPECT_EQ(Hit_AppendPoint(buffer, c.size, 10, 4), c.ok) << c.size;
-        EXPECT_STREQ(buffer, c.out) << c.size;
-    }
-
+    // "?x,y" after a server-side map's link, and the page before a link to a fragment.
     char page[] = "http://h/page.html";
     d.doc.url = page;
-    struct Fragment {
+    struct Case {
+        bool fragment;
         const char* url;
         size_t size;
         int ok;
         const char* out;
-    } fragments[] = {
-        {"#part", 64, 1, "http://h/page.html#part"},
-        {"#part", 24, 1, "http://h/page.html#part"},
-        {"#part", 23, 0, ""},
-        {"other.html#part", 16, 1, "other.html#part"},  // not a fragment alone: kept
+    } cases[] = {
+        {false, "http://h/map", 32, 1, "http://h/map?10,4"},
+        {false, "http://h/map", 18, 1, "http://h/map?10,4"},  // fits with its terminator
+        {false, "http://h/map", 17, 0, ""},
+        {false, "", 8, 1, "?10,4"},
+        {true, "#part", 64, 1, "http://h/page.html#part"},
+        {true, "#part", 24, 1, "http://h/page.html#part"},
+        {true, "#part", 23, 0, ""},
+        {true, "other.html#part", 16, 1, "other.html#part"},  // not a fragment alone: kept
     };
-    for (const Fragment& c : fragments) {
+    for (const Case& c : cases) {
         char buffer[64];
         strcpy(buffer, c.url);
-        EXPECT_EQ(Hit_ResolveFragment(&d.doc, buffer, c.size), c.ok) << c.url << " " << c.size;
+        const int ok = c.fragment ? Hit_ResolveFragment(&d.doc, buffer, c.size)
+                                  : Hit_AppendPoint(buffer, c.size, 10, 4);
+        EXPECT_EQ(ok, c.ok) << c.url << " " << c.size;
         EXPECT_STREQ(buffer, c.out) << c.url << " " << c.size;
     }
     d.doc.url = nullptr;
