@@ -193,9 +193,7 @@ def register(gui):
             copied = driver.wait_until(
                 lambda: (lambda r: r.stdout.decode("latin-1") if r.returncode == 0 else None)(
                     ctx.ctl(browser, "clipboard")), 15, what="text on the clipboard")
-            check(copied.replace("\r\n", "\n").split() == (FIRST + " " + SECOND).split()
-                  and copied.startswith(FIRST) and copied.endswith(SECOND),
-                  f"the clipboard holds {copied!r}")
+            check(copied == FIRST + "\r\n" + SECOND, f"the clipboard holds {copied!r}")
 
             # The popup menu on plain text; Set Home Page from it changes the setting.
             at(first[2] + 20, (first[0] + first[1]) // 2)
