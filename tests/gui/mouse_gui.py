@@ -134,6 +134,19 @@ def text_lines(path, above):
     return lines
 
 
+def highlighted(path, line):
+    """Whether the band of rows of a text line (top, bottom, left, right) holds the selection's
+    highlight colour."""
+    width, height, rows = driver.pixels(path)
+    for y in range(line[0], line[1] + 1):
+        run = 0
+        for r, g, b in rows[y][:width - 20]:
+            run = run + 1 if abs(r - 48) < 24 and abs(g - 150) < 24 and b > 225 else 0
+            if run >= 10:
+                return True
+    return False
+
+
 def register(gui):
     scenario, check = gui.scenario, gui.check
 
@@ -194,6 +207,28 @@ def register(gui):
                 lambda: (lambda r: r.stdout.decode("latin-1") if r.returncode == 0 else None)(
                     ctx.ctl(browser, "clipboard")), 15, what="text on the clipboard")
             check(copied == FIRST + "\r\n" + SECOND, f"the clipboard holds {copied!r}")
+
+            # Back and forth while held: the highlight follows the mouse, and the text that
+            # leaves the selection is painted plainly again.
+            middle = lambda line: (line[0] + line[1]) // 2
+            at(first[2] + 1, middle(first))
+            browser.xdotool("mousedown", 1)
+            at(first[2] + 40, middle(first) + 5)
+            at(second[3] + 30, middle(second))
+            at(first[2] + 60, middle(first))
+            time.sleep(0.5)
+            shrunk = gui.grab(ctx, browser, gui.DOC_WINDOW, "mouse-drag-back")
+            check(highlighted(shrunk, first) and not highlighted(shrunk, second),
+                  f"after dragging back into the first paragraph: {shrunk}")
+            at(link[2] + 30, middle(link))
+            time.sleep(0.5)
+            above = gui.grab(ctx, browser, gui.DOC_WINDOW, "mouse-drag-above")
+            browser.xdotool("mouseup", 1)
+            check(highlighted(above, link) and not highlighted(above, first)
+                  and not highlighted(above, second),
+                  f"after dragging above the anchor: {above}")
+            check(ctx.ctl(browser, "title").stdout.decode("latin-1").strip().endswith(
+                f"[{TITLE}]"), "a drag released over the link followed it")
 
             # The popup menu on plain text; Set Home Page from it changes the setting.
             at(first[2] + 20, (first[0] + first[1]) // 2)
