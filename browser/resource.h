@@ -53,6 +53,7 @@
 #define IDS_ACCESSING_URL 20006
 #define IDS_DOCUMENT_MOVED 20040
 #define IDS_DOWNLOADING 20041
+#define IDS_LOADING_MAPS 20043
 #define IDS_SIZE_BYTES 20050
 #define IDS_SIZE_THOUSANDS 20051
 #define IDS_SIZE_MB 20052
@@ -354,6 +355,25 @@
 #define CMD_CUSTOM_LAST 32576
 #define CMD_SECURITY_FIRST 32577  // security modules' menu commands
 #define CMD_SECURITY_LAST 32608
+
+// The document window's mouse: status texts, messages and the popup menu's items.
+#define IDS_LOAD_MAP_IMAGE 20076
+#define IDS_LINK_PREFIX 25400
+#define IDS_LINK_IMAGE_MAP 25401
+#define IDS_NO_LINK 25402
+#define IDS_LINK_TOO_LONG 25403
+#define IDS_POPUP_CLONE_WINDOW 25404
+#define IDS_POPUP_SET_HOME_PAGE 25405
+#define IDS_POPUP_COPY_IMAGE 25406
+#define IDS_POPUP_IMAGE_SIZE 25407
+#define IDS_POPUP_LOAD_IMAGE 25408
+#define IDS_POPUP_VIEW_IMAGE 25409
+#define IDS_POPUP_SAVE_IMAGE 25410
+#define IDS_POPUP_WALLPAPER 25411
+#define IDS_POPUP_OPEN_LINK 25412
+#define IDS_POPUP_OPEN_LINK_NEW 25413
+#define IDS_POPUP_DOWNLOAD_LINK 25414
+#define IDS_POPUP_ADD_LINK 25415
 
 // ---- Bitmaps, icons and cursors -----------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "browser/core/modules.h"
 
 #include "browser/core/proto.h"
+#include "browser/html/map_module.h"
 #include "browser/image/image_module.h"
 #include "browser/net/spm.h"
 #include "browser/net/dcache.h"
@@ -15,6 +16,7 @@ void Engine_RegisterModules() {
     // and its table's defaults answer for it.
     Proto_RegisterBuiltins();
     Image_RegisterModule();
+    Map_RegisterModule();
     SPM_RegisterHost();
     DCache_Register();
     FileWriter_Register();

@@ -9,16 +9,32 @@ struct MapArea;
 
 struct ImageMap {
     int16_t users;
-    int16_t state;  // 0 defined, 4 pending (a bit), 2 absent
-    int16_t area_count;
+    int16_t state;  // ImageMapState
+    int32_t area_count;
     MapArea* areas;
     char* hrefs;
-    int16_t pool_used;
+    int32_t pool_used;
     int16_t parsing;
+};
+
+enum ImageMapState : int16_t {
+    MAP_DEFINED = 0,
+    MAP_ABSENT = 2,   // its document was loaded and does not define it
+    MAP_PENDING = 4,  // not loaded yet (tested as a bit)
+    MAP_FAILED = 8,   // its document could not be loaded: pending again once a page asks for it
 };
 
 // Reading a MAP of a page: its areas go into the ImageMap of "document URL#name".
 struct MapParse;
+struct Request;
+
+// Data block of Map_LoadTask; the pusher fills map, the rest is the task's.
+struct MapLoad {
+    ImageMap* map;
+    Request* request;
+    int32_t status;
+    int16_t read;  // the map reader saw the whole page
+};
 
 // Client-side image maps, served by their module once it registers. Without it no map is
 // kept: a USEMAP finds none and a MAP's areas are dropped.
@@ -41,6 +57,13 @@ struct MapParse;
     /* The converter from "text/html" to "www/map": reads a fetched page's MAP elements.    */  \
     X(Stream*, HTMLToMap_New, (WindowContext * window, Request * request, void* extra,        \
                                Atom type, Atom format, Stream* sink),                          \
-      (window, request, extra, type, format, sink))
+      (window, request, extra, type, format, sink))                                           \
+    /* The link under (x, y), relative to the image's top-left corner inside its border: a  */  \
+    /* URL in the map's pool, valid until the map is redefined; null where there is none.   */  \
+    X(const char*, Map_HitTest, (ImageMap * map, int32_t x, int32_t y), (map, x, y))           \
+    /* Thread task with a MapLoad: loads the other document that defines a pending map.     */  \
+    /* Without the module it ends at once.                                                  */  \
+    X(int, Map_LoadTask, (WindowContext * window, int32_t state, void** data),                \
+      (window, state, data))
 
 SERVICE_DECLARE_TABLE(MapServices, MAP_SERVICES, Map_SetServices)

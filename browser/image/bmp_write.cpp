@@ -42,9 +42,15 @@ void ColourTable(const BITMAPINFO* info, RGBQUAD* table, int32_t colors) {
 int BMP_Write(const char* path, const BITMAPINFO* info, const void* bits) {
     if (!path || !info || !bits) return 0;
     const BITMAPINFOHEADER& h = info->bmiHeader;
-    uint32_t row = (uint32_t)(((uint64_t)h.biWidth * h.biBitCount / 8 + 3) & ~3ull);
-    if (h.biBitCount == 1) row = (uint32_t)((((h.biWidth + 7) / 8) + 3) & ~3);
-    uint32_t height = (uint32_t)(h.biHeight < 0 ? -h.biHeight : h.biHeight);
+    // Whole 32-bit words of pixels, so a row below 8 bits per pixel keeps its last pixels.
+    const uint64_t wide = ((uint64_t)(h.biWidth > 0 ? h.biWidth : 0) * h.biBitCount + 31) / 32 * 4;
+    const uint64_t tall = h.biHeight < 0 ? -(int64_t)h.biHeight : h.biHeight;
+    // The file header's sizes are 32-bit: a larger image cannot be written as a BMP.
+    if (wide == 0 || tall == 0 || wide * tall + 54 + 1024 > 0x7FFFFFFF) {
+        Err_Report(nullptr, IDS_UNABLE_TO_SAVE, path, nullptr);
+        return 0;
+    }
+    const uint32_t row = (uint32_t)wide, height = (uint32_t)tall;
     // A table for every image that has one, so 1-bit images make valid files too.
     int32_t colors = h.biBitCount <= 8 ? (1 << h.biBitCount) : 0;
     if (h.biBitCount == 8 && App.display_depth < 8) {

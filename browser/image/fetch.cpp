@@ -15,6 +15,7 @@
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/layout.h"
+#include "browser/html/map.h"
 #include "browser/html/scroll.h"
 #include "browser/image/display_info.h"
 #include "browser/image/image_strings.h"
@@ -96,6 +97,16 @@ void Image_RepaintAfterFetch(WindowContext* window, ImageFetch* f) {
     }
 }
 
+// The map of the fetched image's element when it still waits for its document.
+ImageMap* Image_PendingMap(WindowContext* window, const ImageFetch* f) {
+    const Document* doc = window->current;
+    if (!doc || !doc->elements || f->element < 0 || f->element >= doc->element_count)
+        return nullptr;
+    const Element* el = &doc->elements[f->element];
+    if (el->image != f->entry || !(el->flags & ELF_USEMAP) || !el->map) return nullptr;
+    return (el->map->state & MAP_PENDING) && !el->map->parsing ? el->map : nullptr;
+}
+
 ImageFetch* Image_NewFetch(WindowContext* window, ImageEntry* entry, int16_t kind,
                            int32_t element, uint16_t key) {
     ImageFetch* f = static_cast<ImageFetch*>(Thread_NewBlock(window, sizeof(ImageFetch)));
@@ -162,9 +173,16 @@ int Image_FetchTask(WindowContext* window, int32_t state, void** data) {
             return THREAD_DONE;
         }
         return 2;
-    case 2:
+    case 2: {
         Image_RepaintAfterFetch(window, f);
         e->flags &= (uint16_t)~IMG_FETCHING;
+        ImageMap* map = Image_PendingMap(window, f);
+        if (!map) return THREAD_DONE;
+        f->entry = nullptr;  // done with the entry: the map's load must not touch its flags
+        auto fill = [map](MapLoad& load) { load.map = map; };
+        return Thread_PushNew<MapLoad>(window, Map_LoadTask, fill) ? 3 : THREAD_DONE;
+    }
+    case 3:
         return THREAD_DONE;
     default:  // abort
         Image_ReleaseFetch(f);

@@ -2,6 +2,8 @@
 // commands; and the making of whole browser windows.
 #include "browser/shell/docwin.h"
 
+#include <windowsx.h>
+
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -30,6 +32,7 @@
 #include "browser/shell/commands.h"
 #include "browser/shell/dialogs.h"
 #include "browser/shell/docwin_forms.h"
+#include "browser/shell/docwin_mouse.h"
 #include "browser/shell/errors.h"
 #include "browser/shell/finddlg.h"
 #include "browser/shell/frame.h"
@@ -434,7 +437,7 @@ LRESULT GDOC_OnCommand(HWND doc, int id, LPARAM) {
     HWND focus = GetFocus();
     const bool edit = App_FocusIsClass("EDIT");
     if (id > 8191) return 0;  // form control notifications
-    if (id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST) return 0;  // the popup menu's commands
+    if (id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST) return GDOC_OnPopupCommand(doc, id);
     switch (id) {
         case CMD_SAVE_AS:
             SaveAs(w);
@@ -451,7 +454,7 @@ LRESULT GDOC_OnCommand(HWND doc, int id, LPARAM) {
             if (d) Print_Document(w, Print_DocumentPages);
             return 0;
         case CMD_BACKGROUND_WALLPAPER:
-            // Its dialog and services are not part of this window.
+            if (d && d->background) GDOC_SetWallpaper(d->background);
             return 0;
         case CMD_CUT:
             if (edit) SendMessageA(focus, WM_CUT, 0, 0);
@@ -551,6 +554,24 @@ LRESULT CALLBACK GDOC_WndProc(HWND doc, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_INITMENU:
             GDOC_OnInitMenu(w, reinterpret_cast<HMENU>(wParam));
             return 0;
+        case WM_LBUTTONDOWN:
+            GDOC_OnLButtonDown(doc, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_MOUSEMOVE:
+            GDOC_OnMouseMove(doc, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_LBUTTONUP:
+            GDOC_OnLButtonUp(doc, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
+            return 0;
+        case WM_RBUTTONUP:
+            GDOC_OnRButtonUp(doc, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_TIMER:
+            GDOC_OnTimer(doc, wParam);
+            return 0;
+        case WM_CANCELMODE:
+            GDOC_OnCancelMode(doc);
+            break;
         default:
             break;
     }

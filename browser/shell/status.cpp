@@ -212,6 +212,16 @@ LRESULT CALLBACK BHBar_WndProc(HWND bar, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         Paint(bar, Context(bar));
         return 0;
+    case WM_GETTEXT:  // the text the bar shows, as a status bar answers
+        if (WindowContext* w = Context(bar)) {
+            if (wParam == 0 || !lParam) return 0;
+            lstrcpynA(reinterpret_cast<char*>(lParam), w->status_text, (int)wParam);
+            return lstrlenA(reinterpret_cast<char*>(lParam));
+        }
+        break;
+    case WM_GETTEXTLENGTH:
+        if (WindowContext* w = Context(bar)) return lstrlenA(w->status_text);
+        break;
     case WM_NCDESTROY:
         if (WindowContext* w = Context(bar))
             if (w->status_bar == bar) w->status_bar = nullptr;

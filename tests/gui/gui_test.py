@@ -741,6 +741,8 @@ import forms_gui  # noqa: E402
 forms_gui.register(sys.modules[__name__])
 import print_gui  # noqa: E402
 print_gui.register(sys.modules[__name__])
+import mouse_gui  # noqa: E402
+mouse_gui.register(sys.modules[__name__])
 
 
 def main():

@@ -21,10 +21,16 @@
 //   navctl printing [MS]  prints the print job's cancel dialog: its screen rectangle, then its
 //                         document and page texts on lines of their own, waiting up to MS
 //                         milliseconds for it (exit code 1 when there is none)
+//   navctl status         prints the status bar's text
+//   navctl clipboard      prints the clipboard's text (exit code 1 when it holds none)
+//   navctl clipboard dib  prints the width, height and bits per pixel of its DIB
 // Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
 // process that owns the window. The scenarios read the thumb from screenshots instead.
 // Exit code 0, or 1 when there is no frame.
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -122,7 +128,8 @@ static BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: navctl close | command ID | count | errors | title |"
-                        " rect ID | key VK | lists | text CLASS [MS] | focus | controls\n");
+                        " rect ID | key VK | lists | status | clipboard | text CLASS [MS] |"
+                        " focus | controls | dlgtext CAPTION ID | printing [MS]\n");
         return 2;
     }
     if (strcmp(argv[1], "count") == 0) {
@@ -179,6 +186,25 @@ int main(int argc, char** argv) {
         printf("%ld %ld %ld %ld\n%s\n%s\n", r.left, r.top, r.right, r.bottom, document, page);
         return 0;
     }
+    if (strcmp(argv[1], "clipboard") == 0) {
+        _setmode(_fileno(stdout), _O_BINARY);  // the text's CR LF as they are
+        if (!OpenClipboard(nullptr)) return 1;
+        if (argc > 2 && strcmp(argv[2], "dib") == 0) {
+            HANDLE dib = GetClipboardData(CF_DIB);
+            const BITMAPINFOHEADER* h =
+                dib ? static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib)) : nullptr;
+            if (h) printf("%ld %ld %d\n", (long)h->biWidth, (long)h->biHeight, h->biBitCount);
+            if (dib) GlobalUnlock(dib);
+            CloseClipboard();
+            return h ? 0 : 1;
+        }
+        HANDLE data = GetClipboardData(CF_TEXT);
+        const char* text = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+        if (text) fwrite(text, 1, strlen(text), stdout);
+        if (data) GlobalUnlock(data);
+        CloseClipboard();
+        return text ? 0 : 1;
+    }
     HWND frame = FindWindowA(kFrameClass, nullptr);
     if (!frame) return 1;
     if (strcmp(argv[1], "close") == 0) return PostMessageA(frame, WM_CLOSE, 0, 0) ? 0 : 1;
@@ -189,6 +215,14 @@ int main(int argc, char** argv) {
     if (strcmp(argv[1], "title") == 0) {
         char text[1024];
         GetWindowTextA(frame, text, sizeof text);
+        printf("%s\n", text);
+        return 0;
+    }
+    if (strcmp(argv[1], "status") == 0) {
+        HWND bar = Descendant(frame, ID_STATUSBAR);
+        char text[1024] = "";
+        if (!bar) return 1;
+        SendMessageA(bar, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
         printf("%s\n", text);
         return 0;
     }

@@ -26,6 +26,7 @@
 #include "browser/html/html.h"
 #include "browser/html/layout.h"
 #include "browser/html/map.h"
+#include "browser/html/map_module.h"
 #include "browser/html/sgml.h"
 #include "browser/html/style.h"
 #include "browser/html/table.h"
@@ -38,6 +39,7 @@
 #include "support/fmt_doubles.h"
 #include "support/present_doubles.h"
 #include "support/test_font.h"
+#include "support/tables.h"
 #include "support/windows.h"
 
 namespace {
@@ -1076,4 +1078,32 @@ TEST_F(PageTest, PendingStyleBeforeATableStaysOutsideItsCells) {
         parser->isa->abort(parser, 0);
         Font_FreeAll();
     }
+}
+
+TEST_F(PageTest, APagesOwnMapAnswersForItsImage) {
+    // With the real map module: the MAP after the image defines the map the image names.
+    Map_RegisterModule();
+    const char page[] =
+        "<IMG SRC=i.gif USEMAP=#nav><MAP NAME=nav>"
+        "<AREA SHAPE=circle COORDS='20,20,10' HREF=round.html>"
+        "<AREA COORDS='0,0,99,99' NOHREF></MAP>";
+    Stream* s = HTML_Present(w_, &request_, nullptr, Atom_Get("text/html"),
+                             Atom_Get("www/present"), nullptr);
+    ASSERT_NE(s, nullptr);
+    s->isa->put_block(s, page, (int32_t)strlen(page));
+    s->isa->free(s);
+    const Element* image = nullptr;
+    for (int32_t i = 0; i >= 0 && i < Doc()->element_count; i = Doc()->elements[i].next)
+        if (Doc()->elements[i].kind == ELE_IMAGE) image = &Doc()->elements[i];
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->map, nullptr);
+    EXPECT_EQ(image->map->users, 1);
+    EXPECT_EQ(image->map->state, MAP_DEFINED);
+    EXPECT_STREQ(Map_HitTest(image->map, 25, 25), "http://host/dir/round.html");
+    EXPECT_EQ(Map_HitTest(image->map, 50, 50), nullptr);
+    ImageMap* map = image->map;
+    DropDocuments();
+    EXPECT_EQ(map->users, 0) << "the page let go of it";
+    Map_FlushCache();
+    tables::Apply();
 }

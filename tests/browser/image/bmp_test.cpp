@@ -74,6 +74,44 @@ TEST(BmpWrite, OneBitAndEightBitFilesCarryTheirColourTables) {
     for (const char* f : {"bmp1.bmp", "bmp8.bmp", "bmp24.bmp"}) DeleteFileA(f);
 }
 
+TEST(BmpWrite, RowsBelowEightBitsAreWholeWordsAndOversizedImagesAreRefused) {
+    RecordsGuard guard;
+    App.display_depth = 32;
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[16];
+    } info = {};
+    info.header.biSize = sizeof info.header;
+    info.header.biPlanes = 1;
+    static uint8_t bits[64] = {};
+    struct Case {
+        int32_t width, height;
+        WORD bpp;
+        uint32_t row;
+    } cases[] = {
+        {9, 2, 4, 8},    // 36 bits: 5 bytes of pixels, one word more than 9 * 4 / 8 gives
+        {33, 2, 1, 8},
+        {3, 2, 24, 12},
+    };
+    for (const Case& c : cases) {
+        info.header.biWidth = c.width;
+        info.header.biHeight = c.height;
+        info.header.biBitCount = c.bpp;
+        info.header.biClrUsed = c.bpp <= 8 ? 1u << c.bpp : 0;
+        ASSERT_EQ(BMP_Write("bmprow.bmp", reinterpret_cast<BITMAPINFO*>(&info), bits), 1);
+        const std::string file = ReadFileBytes("bmprow.bmp");
+        const uint32_t table = c.bpp <= 8 ? (4u << c.bpp) : 0;
+        EXPECT_EQ(file.size(), 54u + table + c.height * c.row) << c.width << "x" << c.bpp;
+        EXPECT_EQ(Le32(file, 2), file.size());
+        DeleteFileA("bmprow.bmp");
+    }
+    info.header.biWidth = 65536;
+    info.header.biHeight = 65536;
+    info.header.biBitCount = 24;
+    EXPECT_EQ(BMP_Write("bmprow.bmp", reinterpret_cast<BITMAPINFO*>(&info), bits), 0);
+    EXPECT_EQ(GetFileAttributesA("bmprow.bmp"), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST(DisplayInfo, HeadersFollowTheDisplayDepth) {
     RecordsGuard guard;
     ImageEntry e = {};

@@ -1,0 +1,203 @@
+// Maps named by USEMAP in another document, loaded from a local nginx.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "browser/core/atom.h"
+#include "browser/core/document.h"
+#include "browser/core/filetype.h"
+#include "browser/core/proto.h"
+#include "browser/html/element.h"
+#include "browser/html/map.h"
+#include "browser/html/map_module.h"
+#include "browser/image/image.h"
+#include "browser/image/image_module.h"
+#include "net_support.h"
+#include "peer_support.h"
+#include "support/tables.h"
+
+namespace {
+
+using net::RunUntil;
+
+class MapLoadTest : public net::NetTest {
+protected:
+    void SetUp() override {
+        NetTest::SetUp();
+        Load();
+        FileType_InitDefaults();
+        Proto_FreeRegistry();
+        Proto_RegisterBuiltins();
+        Map_RegisterModule();
+        window_.kept.socket = -1;
+        App.window_list = &window_;
+        for (const char* name : {"text/html", "text/plain", "image/gif", "image/jpeg", "*/*",
+                                 "www/present", "www/map", "www/inline_image", "image/x-xbitmap",
+                                 "application/octet-stream", "7bit", "8bit", "binary"})
+            Atom_Get(name);
+        live_ = Mem_LiveCount();
+        if (!peers::HostFileExists(peers::Nginx::kBinary))
+            GTEST_SKIP() << "nginx is not installed (scripts/setup installs it)";
+        if (!nginx_.Start(::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                          "    location = /moved { return 302 /sub/maps.html; }\n"))
+            GTEST_SKIP() << "nginx did not start";
+        std::filesystem::create_directories(peers::WinPath(nginx_.Dir() + "/www/sub"));
+        ASSERT_TRUE(nginx_.Put("/sub/maps.html",
+                               "<title>maps</title><map name=m>"
+                               "<area shape=circle coords='10,10,5' href='round.html'>"
+                               "<area coords='0,0,99,99' href='/square.html'></map>"));
+    }
+    void TearDown() override {
+        Win_CloseCachedConnection(&window_.kept);
+        Map_FlushCache();
+        NetTest::TearDown();
+        FileType_FreeAll();
+        Proto_FreeRegistry();
+        tables::Apply();
+    }
+    // Runs Map_LoadTask for the map in the window's thread until it ends.
+    void LoadMap(ImageMap* map) {
+        MapLoad* load = net::NewBlock<MapLoad>();
+        load->map = map;
+        int32_t done = 0;
+        Thread* t = net::StartTask(Map_LoadTask, load, &done, &window_);
+        if (!RunUntil([&] { return !Thread_Exists(t); }, 15000)) {
+            ADD_FAILURE() << "the map load did not end";
+            Thread_Kill(t);
+        }
+    }
+    // The request lines the server answered, "<status> <path>" each; waits (bounded) for
+    // `count` of them.
+    std::vector<std::string> Served(size_t count) {
+        std::vector<std::string> lines;
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; Sleep(10)) {
+            lines.clear();
+            std::string text = nginx_.AccessLog();
+            for (size_t at = 0; at < text.size();) {
+                size_t end = text.find('\n', at);
+                if (end == std::string::npos) end = text.size();
+                std::string line = text.substr(at, end - at);
+                // "<connection> <request> <status> GET <path> HTTP/1.0"
+                size_t status = line.find(' ', line.find(' ') + 1) + 1;
+                size_t path = line.find(' ', line.find(' ', status) + 1) + 1;
+                lines.push_back(line.substr(status, 4) + line.substr(path, line.rfind(' ') - path));
+                at = end + 1;
+            }
+            if (lines.size() >= count) break;
+        }
+        return lines;
+    }
+    bool SawProgress(const std::string& text) const {
+        for (const ProgressCall& p : doubles::progress)
+            if (p.op == "push" && p.text == text && p.level == 3) return true;
+        return false;
+    }
+    // How many map loads were started (each shows its progress entry).
+    int Loads() const {
+        int n = 0;
+        for (const ProgressCall& p : doubles::progress)
+            if (p.op == "push" && p.text.rfind("Loading maps from ", 0) == 0) ++n;
+        return n;
+    }
+    static std::string Hit(ImageMap* map, int32_t x, int32_t y) {
+        const char* url = Map_HitTest(map, x, y);
+        return url ? url : "-";
+    }
+    peers::Nginx nginx_;
+};
+
+TEST_F(MapLoadTest, TheMapComesFromItsDocumentAlsoThroughARedirect) {
+    ImageMap* map = Map_Get((nginx_.Url("/moved") + "#m").c_str());
+    ASSERT_NE(map, nullptr);
+    ++map->users;
+    LoadMap(map);
+    EXPECT_TRUE(SawProgress("Loading maps from " + nginx_.Url("/moved")));
+    EXPECT_EQ(map->state, MAP_DEFINED);
+    EXPECT_EQ(Hit(map, 10, 14), nginx_.Url("/sub/round.html")) << "resolved where it came from";
+    EXPECT_EQ(Hit(map, 50, 50), nginx_.Url("/square.html"));
+    EXPECT_EQ(Served(2), (std::vector<std::string>{"302 /moved", "200 /sub/maps.html"}));
+    // Defined: a later load has nothing to do.
+    LoadMap(map);
+    EXPECT_EQ(Loads(), 1);
+    --map->users;
+}
+
+TEST_F(MapLoadTest, AMissingMapOrDocumentIsNotLoadedOnEveryClick) {
+    ImageMap* absent = Map_Get((nginx_.Url("/sub/maps.html") + "#other").c_str());
+    ImageMap* missing = Map_Get((nginx_.Url("/gone.html") + "#m").c_str());
+    ++absent->users;
+    ++missing->users;
+    LoadMap(absent);
+    LoadMap(missing);
+    EXPECT_EQ(absent->state, MAP_ABSENT) << "the page has no such MAP";
+    EXPECT_EQ(missing->state, MAP_FAILED) << "the page could not be had";
+    EXPECT_EQ(Hit(absent, 10, 10), "-");
+    EXPECT_EQ(Hit(missing, 10, 10), "-");
+    // Clicks meanwhile load neither again.
+    LoadMap(absent);
+    LoadMap(missing);
+    EXPECT_EQ(Loads(), 2);
+    EXPECT_EQ(Served(2), (std::vector<std::string>{"200 /sub/maps.html", "404 /gone.html"}));
+    // A later load of the page asks for the maps again: the failed one is tried again, the
+    // absent one only once the page's images are reloaded.
+    EXPECT_EQ(Map_Get((nginx_.Url("/gone.html") + "#m").c_str()), missing);
+    EXPECT_EQ(Map_Get((nginx_.Url("/sub/maps.html") + "#other").c_str()), absent);
+    ASSERT_TRUE(nginx_.Put("/gone.html", "<map name=m><area coords='0,0,20,20' href='x.html'>"));
+    LoadMap(absent);
+    LoadMap(missing);
+    EXPECT_EQ(missing->state, MAP_DEFINED);
+    EXPECT_EQ(Hit(missing, 10, 10), nginx_.Url("/x.html"));
+    EXPECT_EQ(absent->state, MAP_ABSENT);
+    Map_ReleaseIfIdle(absent);
+    LoadMap(absent);
+    EXPECT_EQ(Served(4), (std::vector<std::string>{"200 /sub/maps.html", "404 /gone.html",
+                                                   "200 /gone.html", "200 /sub/maps.html"}));
+    --absent->users;
+    --missing->users;
+}
+
+TEST_F(MapLoadTest, AnImageWithAPendingMapLoadsItsDocumentAfterItsFetch) {
+    // A 1x1 GIF.
+    static const unsigned char gif[] = {
+        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0,
+        0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b};
+    ASSERT_TRUE(nginx_.Put("/pic.gif", std::string(reinterpret_cast<const char*>(gif),
+                                                   sizeof gif)));
+    Image_RegisterModule();
+    Document doc = {};
+    Element image = {};
+    doc.elements = &image;
+    doc.element_count = 1;
+    image.kind = ELE_IMAGE;
+    image.next = -1;
+    image.flags = ELF_USEMAP;
+    image.image = Image_Get(nginx_.Url("/pic.gif").c_str(), 0, 0, &doc, 0);
+    image.map = Map_Get((nginx_.Url("/sub/maps.html") + "#m").c_str());
+    ASSERT_NE(image.image, nullptr);
+    ASSERT_NE(image.map, nullptr);
+    ++image.map->users;
+    window_.current = &doc;
+
+    ImageLoadParams* job = net::NewBlock<ImageLoadParams>();
+    job->window = &window_;
+    job->cursor = 0;
+    int32_t done = 0;
+    Thread* t = net::StartTask(Image_FetchOneTask, job, &done, &window_);
+    if (!RunUntil([&] { return !Thread_Exists(t); }, 15000)) {
+        ADD_FAILURE() << "the image load did not end";
+        Thread_Kill(t);
+    }
+    EXPECT_EQ(image.image->width, 1);
+    EXPECT_EQ(image.map->state, MAP_DEFINED);
+    EXPECT_EQ(Hit(image.map, 10, 10), nginx_.Url("/sub/round.html"));
+    EXPECT_EQ(Served(2), (std::vector<std::string>{"200 /pic.gif", "200 /sub/maps.html"}));
+    EXPECT_TRUE(SawProgress("Loading maps from " + nginx_.Url("/sub/maps.html")));
+
+    window_.current = nullptr;
+    --image.map->users;
+    Image_RemoveUser(image.image, &doc, 0);
+    Image_CacheFlush();
+    Mem_Free(doc.layout);  // the page was laid out for the image's size
+}
+
+}  // namespace
