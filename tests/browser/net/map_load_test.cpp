@@ -164,14 +164,19 @@ TEST_F(MapLoadTest, AnImageWithAPendingMapLoadsItsDocumentAfterItsFetch) {
     ASSERT_TRUE(nginx_.Put("/pic.gif", std::string(reinterpret_cast<const char*>(gif),
                                                    sizeof gif)));
     Image_RegisterModule();
+    // The page shows the picture twice: plainly first, then with the map.
     Document doc = {};
-    Element image = {};
-    doc.elements = &image;
-    doc.element_count = 1;
-    image.kind = ELE_IMAGE;
+    Element elements[2] = {};
+    doc.elements = elements;
+    doc.element_count = 2;
+    Element& plain = elements[0];
+    Element& image = elements[1];
+    plain.kind = image.kind = ELE_IMAGE;
+    plain.next = 1;
     image.next = -1;
     image.flags = ELF_USEMAP;
-    image.image = Image_Get(nginx_.Url("/pic.gif").c_str(), 0, 0, &doc, 0);
+    plain.image = Image_Get(nginx_.Url("/pic.gif").c_str(), 0, 0, &doc, 0);
+    image.image = Image_Get(nginx_.Url("/pic.gif").c_str(), 0, 0, &doc, 1);
     image.map = Map_Get((nginx_.Url("/sub/maps.html") + "#m").c_str());
     ASSERT_NE(image.image, nullptr);
     ASSERT_NE(image.map, nullptr);
@@ -196,6 +201,7 @@ TEST_F(MapLoadTest, AnImageWithAPendingMapLoadsItsDocumentAfterItsFetch) {
     window_.current = nullptr;
     --image.map->users;
     Image_RemoveUser(image.image, &doc, 0);
+    Image_RemoveUser(image.image, &doc, 1);
     Image_CacheFlush();
     Mem_Free(doc.layout);  // the page was laid out for the image's size
 }
