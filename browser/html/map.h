@@ -19,7 +19,7 @@ struct ImageMap {
 
 enum ImageMapState : int16_t {
     MAP_DEFINED = 0,
-    MAP_ABSENT = 2,   // its document was loaded and does not define it
+    MAP_ABSENT = 2,   // its document was read and does not define it
     MAP_PENDING = 4,  // not loaded yet (tested as a bit)
     MAP_FAILED = 8,   // its document could not be loaded: pending again once a page asks for it
 };
@@ -62,7 +62,8 @@ struct MapLoad {
     /* URL in the map's pool, valid until the map is redefined; null where there is none.   */  \
     X(const char*, Map_HitTest, (ImageMap * map, int32_t x, int32_t y), (map, x, y))           \
     /* Thread task with a MapLoad: loads the other document that defines a pending map.     */  \
-    /* Without the module it ends at once.                                                  */  \
+    /* It ends at once for a map that is not pending or is being read or loaded already, so */  \
+    /* whoever finds a map pending may push it. Without the module it ends at once.         */  \
     X(int, Map_LoadTask, (WindowContext * window, int32_t state, void** data),                \
       (window, state, data))
 

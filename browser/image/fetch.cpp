@@ -97,14 +97,22 @@ void Image_RepaintAfterFetch(WindowContext* window, ImageFetch* f) {
     }
 }
 
-// The map of the fetched image's element when it still waits for its document.
-ImageMap* Image_PendingMap(WindowContext* window, const ImageFetch* f) {
+// The next map, from the fetch's element on, of an element that shows the fetched image and
+// whose map still waits for its document; the fetch's element moves past it.
+ImageMap* Image_PendingMap(WindowContext* window, ImageFetch* f, const ImageEntry* e) {
     const Document* doc = window->current;
-    if (!doc || !doc->elements || f->element < 0 || f->element >= doc->element_count)
-        return nullptr;
-    const Element* el = &doc->elements[f->element];
-    if (el->image != f->entry || !(el->flags & ELF_USEMAP) || !el->map) return nullptr;
-    return (el->map->state & MAP_PENDING) && !el->map->parsing ? el->map : nullptr;
+    if (!doc || !doc->elements) return nullptr;
+    int32_t guard = doc->element_count + 1;
+    for (int32_t i = f->element; i >= 0 && i < doc->element_count && guard-- > 0;
+         i = doc->elements[i].next) {
+        const Element* el = &doc->elements[i];
+        if (el->image != e || !(el->flags & ELF_USEMAP) || !el->map) continue;
+        if (!(el->map->state & MAP_PENDING) || el->map->parsing) continue;
+        f->element = el->next;
+        return el->map;
+    }
+    f->element = -1;
+    return nullptr;
 }
 
 ImageFetch* Image_NewFetch(WindowContext* window, ImageEntry* entry, int16_t kind,
@@ -173,17 +181,19 @@ int Image_FetchTask(WindowContext* window, int32_t state, void** data) {
             return THREAD_DONE;
         }
         return 2;
-    case 2: {
+    case 2:
         Image_RepaintAfterFetch(window, f);
         e->flags &= (uint16_t)~IMG_FETCHING;
-        ImageMap* map = Image_PendingMap(window, f);
+        f->loaded = e;
+        f->entry = nullptr;  // done with the entry: the map loads must not touch its flags
+        return 3;
+    case 3: {
+        // Each map of the image's elements that lives in another document is loaded now.
+        ImageMap* map = Image_PendingMap(window, f, f->loaded);
         if (!map) return THREAD_DONE;
-        f->entry = nullptr;  // done with the entry: the map's load must not touch its flags
         auto fill = [map](MapLoad& load) { load.map = map; };
         return Thread_PushNew<MapLoad>(window, Map_LoadTask, fill) ? 3 : THREAD_DONE;
     }
-    case 3:
-        return THREAD_DONE;
     default:  // abort
         Image_ReleaseFetch(f);
         if (e) e->flags &= (uint16_t)~IMG_FETCHING;

@@ -16,6 +16,7 @@ struct ImageFetch {
     int32_t element;
     int32_t status;
     int16_t pushed;  // its progress entry is on the window's stack
+    const ImageEntry* loaded;  // once fetched: the entry whose elements' maps are loaded next
 };
 
 // The data block of a parallel fetch thread.

@@ -743,6 +743,8 @@ import print_gui  # noqa: E402
 print_gui.register(sys.modules[__name__])
 import mouse_gui  # noqa: E402
 mouse_gui.register(sys.modules[__name__])
+import imagemap_gui  # noqa: E402
+imagemap_gui.register(sys.modules[__name__])
 
 
 def main():

@@ -14,6 +14,10 @@ process so the scenarios can read its request log:
               line and headers alone would already make the new, empty page current)
 /render/...   the reference-page pairs, added by render_pairs.py
 A POST to any path is recorded in Site.posts and answered with a short page (POSTED_TITLE).
+/map.html     a GIF picture of a disc and a square shown twice: with the map of /maps.html
+              (disc -> /second.html, square -> /long.html) and with a map of the page itself
+              (disc -> /long.html, square -> /second.html); MAP_AREAS gives the areas
+/maps.html    the page that defines the first map
 """
 import http.server
 import select
@@ -56,6 +60,82 @@ PAGES = {
 POSTED_TITLE = "Form Received"
 POSTED_PAGE = (f"<html><head><title>{POSTED_TITLE}</title></head><body><h1>{POSTED_TITLE}</h1>"
                "</body></html>\n")
+MAP_TITLE = "Image Map Page"
+MAP_SIZE = (160, 80)
+# The picture's shapes, also the areas of both maps: (x, y, radius) and (left, top, right, bottom).
+MAP_DISC = (40, 40, 30)
+MAP_SQUARE = (90, 10, 150, 70)
+
+
+def map_gif():
+    """The picture as a two-colour GIF: the disc and the square black on white."""
+    width, height = MAP_SIZE
+    cx, cy, r = MAP_DISC
+    left, top, right, bottom = MAP_SQUARE
+    pixels = [1 if (x - cx) ** 2 + (y - cy) ** 2 <= r * r or (
+        left <= x <= right and top <= y <= bottom) else 0
+        for y in range(height) for x in range(width)]
+    # LZW with a code size of 2 (two colours, clear 4, end 5), the table restarted when full.
+    clear, end = 4, 5
+    codes, size = [], 3
+    table, next_code = {}, 6
+    codes.append((clear, size))
+    run = (pixels[0],)
+    for p in pixels[1:]:
+        grown = run + (p,)
+        if grown in table or len(grown) == 1:
+            run = grown
+            continue
+        codes.append((table[run] if len(run) > 1 else run[0], size))
+        if next_code < 4096:
+            table[grown] = next_code
+            next_code += 1
+            if next_code > (1 << size) and size < 12:
+                size += 1
+        else:
+            codes.append((clear, size))
+            table, next_code, size = {}, 6, 3
+        run = (p,)
+    codes.append((table[run] if len(run) > 1 else run[0], size))
+    codes.append((end, size))
+    data, bits, count = bytearray(), 0, 0
+    for code, n in codes:
+        bits |= code << count
+        count += n
+        while count >= 8:
+            data.append(bits & 0xFF)
+            bits >>= 8
+            count -= 8
+    if count:
+        data.append(bits & 0xFF)
+    blocks = b"".join(bytes([len(data[i:i + 255])]) + bytes(data[i:i + 255])
+                      for i in range(0, len(data), 255))
+    return (b"GIF89a" + width.to_bytes(2, "little") + height.to_bytes(2, "little")
+            + b"\x80\x00\x00" + b"\xff\xff\xff\x00\x00\x00"
+            + b"\x2c\x00\x00\x00\x00" + width.to_bytes(2, "little")
+            + height.to_bytes(2, "little") + b"\x00\x02" + blocks + b"\x00\x3b")
+
+
+def map_areas(disc_href, square_href):
+    cx, cy, r = MAP_DISC
+    return (f'<area shape=circle coords="{cx},{cy},{r}" href="{disc_href}">'
+            f'<area coords="{",".join(map(str, MAP_SQUARE))}" href="{square_href}">')
+
+
+PAGES.update({
+    "/map.html": (f"<html><head><title>{MAP_TITLE}</title></head><body><h1>{MAP_TITLE}</h1>"
+                  f'<p><img src="/map.gif" width={MAP_SIZE[0]} height={MAP_SIZE[1]} '
+                  'usemap="/maps.html#shapes"></p>'
+                  f'<p><img src="/map.gif" width={MAP_SIZE[0]} height={MAP_SIZE[1]} '
+                  'usemap="#here"></p>'
+                  f'<map name="here">{map_areas("/long.html", "/second.html")}</map>'
+                  "</body></html>\n"),
+    "/maps.html": ("<html><head><title>Maps</title></head><body>"
+                   f'<map name="shapes">{map_areas("/second.html", "/long.html")}</map>'
+                   "</body></html>\n"),
+    "/map.gif": map_gif(),
+})
+TYPES = {"/map.gif": "image/gif"}
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -77,9 +157,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_page(body)
 
     def send_page(self, body):
-        data = body.encode("latin-1")
+        data = body if isinstance(body, bytes) else body.encode("latin-1")
         self.send_response(200)
-        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Type", TYPES.get(self.path, "text/html"))
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         self.wfile.write(data)

@@ -998,21 +998,7 @@ protected:
     }
     // Lines of the access log: "<connection> <request on it> <status> <request line>".
     // The server writes a line once it has sent its response; waits (bounded) for `count`.
-    std::vector<std::string> Log(size_t count) {
-        std::vector<std::string> lines;
-        for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; Sleep(10)) {
-            lines.clear();
-            std::string text = nginx_.AccessLog();
-            for (size_t at = 0; at < text.size();) {
-                size_t end = text.find('\n', at);
-                if (end == std::string::npos) end = text.size();
-                lines.push_back(text.substr(at, end - at));
-                at = end + 1;
-            }
-            if (lines.size() >= count) break;
-        }
-        return lines;
-    }
+    std::vector<std::string> Log(size_t count) { return nginx_.LogLines(count); }
     std::string ConnectionOf(const std::string& line) { return line.substr(0, line.find(' ')); }
     peers::Nginx nginx_;
 };

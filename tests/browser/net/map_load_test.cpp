@@ -3,37 +3,23 @@
 #include <string>
 #include <vector>
 
-#include "browser/core/atom.h"
 #include "browser/core/document.h"
-#include "browser/core/filetype.h"
-#include "browser/core/proto.h"
 #include "browser/html/element.h"
 #include "browser/html/map.h"
 #include "browser/html/map_module.h"
 #include "browser/image/image.h"
-#include "browser/image/image_module.h"
-#include "net_support.h"
-#include "peer_support.h"
-#include "support/tables.h"
+#include "client_fixture.h"
 
 namespace {
 
 using net::RunUntil;
 
-class MapLoadTest : public net::NetTest {
+// Every module registered, as in the program, and a server with the maps' page.
+class MapLoadTest : public clients::ClientTest {
 protected:
     void SetUp() override {
-        NetTest::SetUp();
-        Load();
-        FileType_InitDefaults();
-        Proto_FreeRegistry();
-        Proto_RegisterBuiltins();
-        Map_RegisterModule();
-        window_.kept.socket = -1;
-        App.window_list = &window_;
-        for (const char* name : {"text/html", "text/plain", "image/gif", "image/jpeg", "*/*",
-                                 "www/present", "www/map", "www/inline_image", "image/x-xbitmap",
-                                 "application/octet-stream", "7bit", "8bit", "binary"})
+        ClientTest::SetUp();
+        for (const char* name : {"www/map", "www/inline_image", "image/jpeg", "image/x-xbitmap"})
             Atom_Get(name);
         live_ = Mem_LiveCount();
         if (!peers::HostFileExists(peers::Nginx::kBinary))
@@ -48,12 +34,8 @@ protected:
                                "<area coords='0,0,99,99' href='/square.html'></map>"));
     }
     void TearDown() override {
-        Win_CloseCachedConnection(&window_.kept);
         Map_FlushCache();
-        NetTest::TearDown();
-        FileType_FreeAll();
-        Proto_FreeRegistry();
-        tables::Apply();
+        ClientTest::TearDown();
     }
     // Runs Map_LoadTask for the map in the window's thread until it ends.
     void LoadMap(ImageMap* map) {
@@ -66,26 +48,16 @@ protected:
             Thread_Kill(t);
         }
     }
-    // The request lines the server answered, "<status> <path>" each; waits (bounded) for
-    // `count` of them.
+    // The requests the server answered, "<status> <path>" each, once there are `count`.
     std::vector<std::string> Served(size_t count) {
-        std::vector<std::string> lines;
-        for (DWORD start = GetTickCount(); GetTickCount() - start < 3000; Sleep(10)) {
-            lines.clear();
-            std::string text = nginx_.AccessLog();
-            for (size_t at = 0; at < text.size();) {
-                size_t end = text.find('\n', at);
-                if (end == std::string::npos) end = text.size();
-                std::string line = text.substr(at, end - at);
-                // "<connection> <request> <status> GET <path> HTTP/1.0"
-                size_t status = line.find(' ', line.find(' ') + 1) + 1;
-                size_t path = line.find(' ', line.find(' ', status) + 1) + 1;
-                lines.push_back(line.substr(status, 4) + line.substr(path, line.rfind(' ') - path));
-                at = end + 1;
-            }
-            if (lines.size() >= count) break;
+        std::vector<std::string> served;
+        // "<connection> <request on it> <status> GET <path> HTTP/1.0"
+        for (const std::string& line : nginx_.LogLines(count)) {
+            size_t status = line.find(' ', line.find(' ') + 1) + 1;
+            size_t path = line.find(' ', line.find(' ', status) + 1) + 1;
+            served.push_back(line.substr(status, 4) + line.substr(path, line.rfind(' ') - path));
         }
-        return lines;
+        return served;
     }
     bool SawProgress(const std::string& text) const {
         for (const ProgressCall& p : doubles::progress)
@@ -163,15 +135,19 @@ TEST_F(MapLoadTest, AnImageWithAPendingMapLoadsItsDocumentAfterItsFetch) {
         0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b};
     ASSERT_TRUE(nginx_.Put("/pic.gif", std::string(reinterpret_cast<const char*>(gif),
                                                    sizeof gif)));
-    Image_RegisterModule();
+    // The page shows the picture twice: plainly first, then with the map.
     Document doc = {};
-    Element image = {};
-    doc.elements = &image;
-    doc.element_count = 1;
-    image.kind = ELE_IMAGE;
+    Element elements[2] = {};
+    doc.elements = elements;
+    doc.element_count = 2;
+    Element& plain = elements[0];
+    Element& image = elements[1];
+    plain.kind = image.kind = ELE_IMAGE;
+    plain.next = 1;
     image.next = -1;
     image.flags = ELF_USEMAP;
-    image.image = Image_Get(nginx_.Url("/pic.gif").c_str(), 0, 0, &doc, 0);
+    plain.image = Image_Get(nginx_.Url("/pic.gif").c_str(), 0, 0, &doc, 0);
+    image.image = Image_Get(nginx_.Url("/pic.gif").c_str(), 0, 0, &doc, 1);
     image.map = Map_Get((nginx_.Url("/sub/maps.html") + "#m").c_str());
     ASSERT_NE(image.image, nullptr);
     ASSERT_NE(image.map, nullptr);
@@ -196,6 +172,7 @@ TEST_F(MapLoadTest, AnImageWithAPendingMapLoadsItsDocumentAfterItsFetch) {
     window_.current = nullptr;
     --image.map->users;
     Image_RemoveUser(image.image, &doc, 0);
+    Image_RemoveUser(image.image, &doc, 1);
     Image_CacheFlush();
     Mem_Free(doc.layout);  // the page was laid out for the image's size
 }

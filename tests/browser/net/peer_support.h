@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 
@@ -235,6 +236,23 @@ public:
     std::string Dir() const { return dir_; }
     // The access log: one line "<connection> <request on it> <status> <request line>" each.
     std::string AccessLog() const { return ReadFileBytes(WinPath(dir_ + "/access.log")); }
+    // Its lines, once there are `count` of them or `ms` have passed (the server writes a line
+    // once it has sent its response).
+    std::vector<std::string> LogLines(size_t count, DWORD ms = 3000) const {
+        std::vector<std::string> lines;
+        for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(10)) {
+            lines.clear();
+            std::string text = AccessLog();
+            for (size_t at = 0; at < text.size();) {
+                size_t end = text.find('\n', at);
+                if (end == std::string::npos) end = text.size();
+                lines.push_back(text.substr(at, end - at));
+                at = end + 1;
+            }
+            if (lines.size() >= count) break;
+        }
+        return lines;
+    }
 
 private:
     std::string dir_;
