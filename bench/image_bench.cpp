@@ -18,17 +18,7 @@
 #include "browser/image/image_module.h"
 #include "browser/image/jpeg_stream.h"
 #include "browser/shell/services.h"
-
-static std::string ReadFile(const char* path) {
-    std::string s;
-    FILE* f = fopen(path, "rb");
-    if (!f) return s;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    fclose(f);
-    return s;
-}
+#include "support/files.h"
 
 static double Seconds() {
     LARGE_INTEGER t, f;
@@ -71,7 +61,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: image_bench gif|jpeg FILE ROUNDS\n");
         return 2;
     }
-    std::string data = ReadFile(argv[2]);
+    std::string data = ReadFileBytes(argv[2]);
     int rounds = atoi(argv[3]);
     if (data.empty() || rounds < 1) {
         fprintf(stderr, "image_bench: cannot read %s\n", argv[2]);

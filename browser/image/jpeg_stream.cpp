@@ -5,6 +5,7 @@
 #include "browser/core/err.h"
 #include "browser/core/mem.h"
 #include "browser/image/image.h"
+#include "browser/image/image_stream.h"
 #include "browser/image/image_strings.h"
 #include "browser/image/jpeg_decode.h"
 #include "browser/image/redraw.h"
@@ -59,17 +60,6 @@ void Destroy(JpegStream* s) {
     Mem_Free(s);
 }
 
-void MarkEntry(JpegStream* s, uint16_t flags) {
-    if (s->published) {
-        s->published->flags = flags;
-        Image_FreeBits(s->published);
-        s->published->width = s->published->height = 0;
-        s->published->transparent = -1;
-    } else {
-        Image_SetResult(s->request, nullptr, 0, flags, nullptr, -1, 0);
-    }
-}
-
 int16_t PutBlock(Stream* stream, const char* data, int32_t length) {
     JpegStream* s = Self(stream);
     s->decoder->end_of_data = 0;
@@ -87,7 +77,7 @@ void Free(Stream* stream) {
     d->end_of_data = 1;
     if (d->state != JPEG_DONE) s->last_result = Step(d, nullptr, 0);
     if (d->state != JPEG_SCANLINES && d->state != JPEG_FINISHING && d->state != JPEG_DONE) {
-        MarkEntry(s, IMG_FAILED);
+        ImageStream_MarkEntry(s->request, s->published, IMG_FAILED);
     } else if (Prefs.display_images_progressively) {
         Redraw(s);
     } else {
@@ -102,11 +92,7 @@ void Abort(Stream* stream, int16_t reason) {
     JpegDecoder* d = s->decoder;
     d->end_of_data = 1;
     d->state = JPEG_FAILED;
-    if (Prefs.display_images_progressively && reason == STREAM_USER_STOP &&
-        (d->rows_ready > 0 || d->pass > 0) && s->published)
-        s->published->flags |= IMG_PARTIAL;
-    else
-        MarkEntry(s, reason == STREAM_USER_STOP ? IMG_NOT_LOADED : IMG_FAILED);
+    ImageStream_Stop(s->request, s->published, reason, d->rows_ready > 0 || d->pass > 0);
     Destroy(s);
 }
 
@@ -141,14 +127,11 @@ void* DecodeMemory(const void* data, uint32_t length, int16_t mode, int32_t* wid
 }  // namespace
 
 Stream* JPEG_NewStreamImpl(WindowContext* window, Request* request, void*, Atom, Atom, Stream*) {
-    JpegStream* s = static_cast<JpegStream*>(Mem_Alloc(sizeof(JpegStream)));
-    JpegDecoder* d = static_cast<JpegDecoder*>(Mem_Alloc(sizeof(JpegDecoder)));
-    if (!s || !d) {
-        Mem_Free(s);
-        Mem_Free(d);
-        Image_SetResult(request, nullptr, 0, IMG_NOT_LOADED, nullptr, -1, 0);
+    void *stream, *decoder;
+    if (!ImageStream_Alloc(request, sizeof(JpegStream), &stream, sizeof(JpegDecoder), &decoder))
         return nullptr;
-    }
+    JpegStream* s = static_cast<JpegStream*>(stream);
+    JpegDecoder* d = static_cast<JpegDecoder*>(decoder);
     s->base.isa = &kJpegClass;
     s->request = request;
     s->window = window;

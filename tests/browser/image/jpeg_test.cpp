@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +15,8 @@
 #include "browser/image/jpeg_stream.h"
 #include "browser/resource.h"
 #include "browser/shell/services.h"
+#include "manifest.h"
+#include "stream_fixture.h"
 #include "support/doubles.h"
 #include "support/files.h"
 #include "support/records_guard.h"
@@ -90,23 +91,10 @@ int16_t DecodeInBlocks(const std::string& data, size_t block, JpegDecoder* d,
     return state;
 }
 
-struct Listed {
-    std::string name, expected;
-    int32_t width, height;
-};
-
-std::vector<Listed> Manifest() {
-    std::vector<Listed> list;
-    std::ifstream f(kDir + "manifest.txt");
-    Listed x;
-    while (f >> x.name >> x.expected >> x.width >> x.height) list.push_back(x);
-    return list;
-}
-
 TEST(JpegDecode, FixturesDecodeLikeDjpeg) {
-    std::vector<Listed> list = Manifest();
+    std::vector<ListedFixture> list = ReadManifest(kDir);
     ASSERT_GE(list.size(), 9u);
-    for (const Listed& fx : list) {
+    for (const ListedFixture& fx : list) {
         SCOPED_TRACE(fx.name);
         std::string data = Fixture(fx.name);
         ASSERT_FALSE(data.empty());
@@ -249,20 +237,13 @@ TEST(JpegDecode, MemoryRunningOut) {
     Mem_FailAfter(0);
 }
 
-class JpegStreamTest : public ::testing::Test {
+class JpegStreamTest : public ImageStreamFixture {
 protected:
+    JpegStreamTest() : ImageStreamFixture("http://h/i.jpg") {}
     void SetUp() override {
-        Prefs.image_cache_number = 50;
-        Prefs.display_images_progressively = 1;
+        ImageStreamFixture::SetUp();
         App.display_depth = 32;
-        entry_ = Image_Get(kUrl, 0, 0, nullptr, 0);
-        dest_.url = dest_.working_url = const_cast<char*>(kUrl);
-        request_.dest = &dest_;
         doubles::Reset();
-    }
-    void TearDown() override {
-        Mem_FailAfter(0);
-        Image_CacheFlush();
     }
     Stream* Open() {
         Stream* s = JPEG_NewStreamImpl(nullptr, &request_, nullptr, 0, 0, nullptr);
@@ -276,11 +257,6 @@ protected:
             go_on = s->isa->put_block(s, data.data() + at, (int32_t)std::min(block, to - at));
         return go_on;
     }
-    static constexpr const char* kUrl = "http://h/i.jpg";
-    RecordsGuard guard_;
-    ImageEntry* entry_ = nullptr;
-    Destination dest_ = {};
-    Request request_ = {};
 };
 
 TEST_F(JpegStreamTest, PublishesTheImageInTheDisplaysForm) {
