@@ -47,9 +47,10 @@ static double DecodeJpeg(const std::string& data) {
     request.dest = &dest;
     Stream* s = JPEG_NewStreamImpl(nullptr, &request, nullptr, 0, 0, nullptr);
     if (!s) return 0;
-    for (size_t at = 0; at < data.size(); at += 4096)
-        if (!s->isa->put_block(s, data.data() + at, (int32_t)std::min<size_t>(4096, data.size() - at)))
-            break;
+    for (size_t at = 0; at < data.size(); at += 4096) {
+        const int32_t n = (int32_t)std::min<size_t>(4096, data.size() - at);
+        if (!s->isa->put_block(s, data.data() + at, n)) break;
+    }
     s->isa->free(s);
     double pixels = (entry->flags & IMG_FAILED) ? 0 : (double)entry->width * entry->height;
     Image_CacheFlush();

@@ -16,7 +16,7 @@ const JOCTET kEoi[2] = {0xFF, JPEG_EOI};
 JpegDecoder* Owner(j_common_ptr library) { return static_cast<JpegDecoder*>(library->client_data); }
 
 // The library's fatal errors come back to JPEG_DecodeStep; nothing is shown.
-void ErrorExit(j_common_ptr library) {
+void JPEG_ErrorExit(j_common_ptr library) {
     JpegDecoder* d = Owner(library);
     d->error = library->err->msg_code == JERR_OUT_OF_MEMORY ? JPEG_ERR_MEMORY : JPEG_ERR_FORMAT;
     longjmp(d->jump, 1);
@@ -29,7 +29,7 @@ void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
 
 // No data yet: suspend the library until the next block, or end the image at the end of data.
-boolean FillSuspending(j_decompress_ptr library) {
+boolean JPEG_FillSuspending(j_decompress_ptr library) {
     JpegSource* src = reinterpret_cast<JpegSource*>(library->src);
     if (!src->end_of_data) return FALSE;
     src->pub.next_input_byte = kEoi;
@@ -38,7 +38,7 @@ boolean FillSuspending(j_decompress_ptr library) {
 }
 
 // A skip past the buffered bytes (a long marker segment) goes on into the blocks to come.
-void SkipSuspending(j_decompress_ptr library, long count) {
+void JPEG_SkipSuspending(j_decompress_ptr library, long count) {
     JpegSource* src = reinterpret_cast<JpegSource*>(library->src);
     if (count <= 0) return;
     if ((size_t)count <= src->pub.bytes_in_buffer) {
@@ -51,7 +51,7 @@ void SkipSuspending(j_decompress_ptr library, long count) {
     src->pub.bytes_in_buffer = 0;
 }
 
-bool InstallSuspendingSource(JpegDecoder* d, uint32_t expected) {
+bool JPEG_SuspendingSource(JpegDecoder* d, uint32_t expected) {
     JpegSource* src = &d->source;
     uint32_t size = expected + 2048 < 4096 ? 4096 : expected + 2048;
     src->buffer = static_cast<JOCTET*>(Mem_AllocRaw(size));
@@ -59,8 +59,8 @@ bool InstallSuspendingSource(JpegDecoder* d, uint32_t expected) {
     src->size = size;
     src->skip = 0;
     src->pub.init_source = InitSource;
-    src->pub.fill_input_buffer = FillSuspending;
-    src->pub.skip_input_data = SkipSuspending;
+    src->pub.fill_input_buffer = JPEG_FillSuspending;
+    src->pub.skip_input_data = JPEG_SkipSuspending;
     src->pub.resync_to_restart = jpeg_resync_to_restart;
     src->pub.term_source = TermSource;
     src->pub.next_input_byte = src->buffer;
@@ -89,7 +89,8 @@ void ChooseOutput(JpegDecoder* d) {
     } else if (grey) {
         c->desired_number_of_colors = 3;
     } else {
-        JSAMPARRAY map = c->mem->alloc_sarray(reinterpret_cast<j_common_ptr>(c), JPOOL_IMAGE, 16, 3);
+        JSAMPARRAY map =
+            c->mem->alloc_sarray(reinterpret_cast<j_common_ptr>(c), JPOOL_IMAGE, 16, 3);
         for (int i = 0; i < 16; ++i) {
             map[0][i] = kImageVgaColors[i].rgbRed;
             map[1][i] = kImageVgaColors[i].rgbGreen;
@@ -141,7 +142,7 @@ void StoreRow(JpegDecoder* d, const JSAMPLE* in, int32_t row) {
 }
 
 // 1 when every row is stored, 0 when the library suspended.
-int ReadRows(JpegDecoder* d) {
+int JPEG_ReadRows(JpegDecoder* d) {
     while (d->row < d->height) {
         JDIMENSION n = jpeg_read_scanlines(&d->library, d->rows, 8);
         if (n == 0) return 0;
@@ -206,7 +207,7 @@ int16_t JPEG_DecodeStep(const uint8_t* data, uint32_t length, JpegDecoder* d) {
     if (d->state == JPEG_DONE) return JPEG_DONE;
     if (d->state == JPEG_START) {
         jpeg_std_error(&d->errors);
-        d->errors.error_exit = ErrorExit;
+        d->errors.error_exit = JPEG_ErrorExit;
         d->errors.output_message = OutputMessage;
         d->state = JPEG_LIBRARY;
         if (!data && !d->whole_buffer) return d->state;
@@ -220,7 +221,7 @@ int16_t JPEG_DecodeStep(const uint8_t* data, uint32_t length, JpegDecoder* d) {
         d->created = 1;
         if (d->whole_buffer)
             jpeg_mem_src(c, d->memory, d->memory_length);
-        else if (!InstallSuspendingSource(d, 4096))
+        else if (!JPEG_SuspendingSource(d, 4096))
             return Fail(d, JPEG_ERR_BUFFER);
         d->state = JPEG_HEADER;
     }
@@ -247,7 +248,7 @@ int16_t JPEG_DecodeStep(const uint8_t* data, uint32_t length, JpegDecoder* d) {
         d->state = JPEG_SCANLINES;
     }
     if (d->state == JPEG_SCANLINES) {
-        if (!ReadRows(d)) return d->state;
+        if (!JPEG_ReadRows(d)) return d->state;
         d->rows_ready = d->height;
         d->state = JPEG_FINISHING;
     }

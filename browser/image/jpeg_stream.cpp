@@ -39,7 +39,7 @@ int16_t Step(JpegDecoder* d, const char* data, int32_t length) {
     return state;
 }
 
-ImageEntry* Publish(JpegStream* s) {
+ImageEntry* JPEG_PublishImage(JpegStream* s) {
     JpegDecoder* d = s->decoder;
     ImageEntry* e = Image_SetResult(s->request, d->bits, d->width, d->height, nullptr, -1,
                                     IMG_DISPLAY_FORM);
@@ -47,9 +47,9 @@ ImageEntry* Publish(JpegStream* s) {
     return e;
 }
 
-void Redraw(JpegStream* s) {
+void JPEG_ProgressiveRedraw(JpegStream* s) {
     JpegDecoder* d = s->decoder;
-    if (!s->published && d->state > JPEG_BITMAP && d->bits) Publish(s);
+    if (!s->published && d->state > JPEG_BITMAP && d->bits) JPEG_PublishImage(s);
     if (s->published) Image_ProgressiveRedraw(s->published, d->rows_ready, d->pass, d->first_pass);
 }
 
@@ -60,18 +60,19 @@ void Destroy(JpegStream* s) {
     Mem_Free(s);
 }
 
-int16_t PutBlock(Stream* stream, const char* data, int32_t length) {
+int16_t JPEG_PutBlock(Stream* stream, const char* data, int32_t length) {
     JpegStream* s = Self(stream);
     s->decoder->end_of_data = 0;
     s->last_result = Step(s->decoder, data, length);
-    if (s->last_result != JPEG_FAILED && Prefs.display_images_progressively) Redraw(s);
+    if (s->last_result != JPEG_FAILED && Prefs.display_images_progressively)
+        JPEG_ProgressiveRedraw(s);
     return s->last_result == JPEG_FAILED ? 0 : 1;
 }
 
-int16_t PutCharacter(Stream* stream, char c) { return PutBlock(stream, &c, 1); }
-int16_t PutString(Stream*, const char*) { return 0; }
+int16_t JPEG_PutCharacter(Stream* stream, char c) { return JPEG_PutBlock(stream, &c, 1); }
+int16_t JPEG_PutString(Stream*, const char*) { return 0; }
 
-void Free(Stream* stream) {
+void JPEG_Free(Stream* stream) {
     JpegStream* s = Self(stream);
     JpegDecoder* d = s->decoder;
     d->end_of_data = 1;
@@ -79,15 +80,15 @@ void Free(Stream* stream) {
     if (d->state != JPEG_SCANLINES && d->state != JPEG_FINISHING && d->state != JPEG_DONE) {
         ImageStream_MarkEntry(s->request, s->published, IMG_FAILED);
     } else if (Prefs.display_images_progressively) {
-        Redraw(s);
+        JPEG_ProgressiveRedraw(s);
     } else {
-        if (!s->published) Publish(s);
+        if (!s->published) JPEG_PublishImage(s);
         if (s->published) s->published->rows_ready = d->rows_ready;
     }
     Destroy(s);
 }
 
-void Abort(Stream* stream, int16_t reason) {
+void JPEG_Abort(Stream* stream, int16_t reason) {
     JpegStream* s = Self(stream);
     JpegDecoder* d = s->decoder;
     d->end_of_data = 1;
@@ -98,7 +99,7 @@ void Abort(Stream* stream, int16_t reason) {
 
 const StreamClass kJpegClass = {
     "JPEG", "Receiving inline JPEG image: %s", "Receiving inline JPEG image (%s): %s", nullptr,
-    Free, Abort, PutCharacter, PutString, PutBlock,
+    JPEG_Free, JPEG_Abort, JPEG_PutCharacter, JPEG_PutString, JPEG_PutBlock,
 };
 
 void* DecodeMemory(const void* data, uint32_t length, int16_t mode, int32_t* width,
