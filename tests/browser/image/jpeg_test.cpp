@@ -210,15 +210,19 @@ TEST(JpegDecode, QuantisedModesMapLikeDjpeg) {
 }
 
 TEST(JpegDecode, SizesBeyondWhatCanBeHeldFailCleanly) {
-    // The baseline file claiming 65500 x 65500: the bitmap's size cannot be had.
-    std::string data = Fixture("baseline");
-    size_t sof = data.find("\xff\xc0");
-    ASSERT_NE(sof, std::string::npos);
-    data[sof + 5] = data[sof + 7] = (char)0xff;
-    data[sof + 6] = data[sof + 8] = (char)0xdc;
-    int32_t w = 0, h = 0;
-    EXPECT_EQ(JPEG_DecodeMemory256(data.data(), (uint32_t)data.size(), &w, &h), nullptr);
-    EXPECT_EQ(JPEG_DecodeMemoryRgb(data.data(), (uint32_t)data.size(), &w, &h), nullptr);
+    // Files claiming 65500 x 65500: neither the bitmap nor a progressive file's coefficients
+    // can be had.
+    for (const char* name : {"baseline", "progressive"}) {
+        SCOPED_TRACE(name);
+        std::string data = Fixture(name);
+        size_t sof = data.find(name == std::string("baseline") ? "\xff\xc0" : "\xff\xc2");
+        ASSERT_NE(sof, std::string::npos);
+        data[sof + 5] = data[sof + 7] = (char)0xff;
+        data[sof + 6] = data[sof + 8] = (char)0xdc;
+        int32_t w = 0, h = 0;
+        EXPECT_EQ(JPEG_DecodeMemory256(data.data(), (uint32_t)data.size(), &w, &h), nullptr);
+        EXPECT_EQ(JPEG_DecodeMemoryRgb(data.data(), (uint32_t)data.size(), &w, &h), nullptr);
+    }
 }
 
 TEST(JpegDecode, MemoryRunningOut) {
