@@ -745,6 +745,8 @@ import mouse_gui  # noqa: E402
 mouse_gui.register(sys.modules[__name__])
 import imagemap_gui  # noqa: E402
 imagemap_gui.register(sys.modules[__name__])
+import jpeg_gui  # noqa: E402
+jpeg_gui.register(sys.modules[__name__])
 
 
 def main():
