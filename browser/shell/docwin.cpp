@@ -393,7 +393,8 @@ static void SelectAll(WindowContext* w) {
     d->sel_start_element = 0;
     d->sel_start_offset = 0;
     d->sel_end_element = last;
-    d->sel_end_offset = (e.kind == 1 && e.text_length > 0) ? e.text_length - 1 : 0;
+    // Selection ends are boundaries between characters: the end is after the last one.
+    d->sel_end_offset = (e.kind == 1 && e.text_length > 0) ? e.text_length : 0;
     d->selection_set = 1;  // the start is the anchor
     if (w->doc_window) InvalidateRect(w->doc_window, nullptr, TRUE);
 }

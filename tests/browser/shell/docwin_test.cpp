@@ -187,7 +187,7 @@ TEST_F(DocWindowTest, SaveAsWritesThePageSourceByteForByte) {
     EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(DocWindowTest, SelectAllRunsFromTheFirstElementToTheLastTextCharacter) {
+TEST_F(DocWindowTest, SelectAllRunsFromTheFirstElementPastTheLastTextCharacter) {
     WindowContext* w = Open();
     ASSERT_NE(w, nullptr);
     ShowPage(w, 100, 100);
@@ -203,7 +203,7 @@ TEST_F(DocWindowTest, SelectAllRunsFromTheFirstElementToTheLastTextCharacter) {
     EXPECT_EQ(doc_.sel_start_element, 0);
     EXPECT_EQ(doc_.sel_start_offset, 0);
     EXPECT_EQ(doc_.sel_end_element, 2);
-    EXPECT_EQ(doc_.sel_end_offset, 8);
+    EXPECT_EQ(doc_.sel_end_offset, 9);
     EXPECT_EQ(doc_.selection_set, 1);
     doc_.elements = nullptr;
     doc_.element_count = 0;
@@ -373,6 +373,11 @@ TEST_F(DocCommandsTest, CopyPutsTheSelectionOrTheFieldsSelectionOnTheClipboard) 
     Command(CMD_COPY);
     EXPECT_EQ(Clipboard(), "ne\r\ntw");
     EXPECT_TRUE(doubles::errors.empty());
+
+    // Select All copies the whole text, its last character too.
+    Command(CMD_SELECT_ALL);
+    Command(CMD_COPY);
+    EXPECT_EQ(Clipboard(), "one\r\ntwo");
 
     // Nothing selected: reported, and the clipboard keeps what it had.
     SetClipboard("before");
