@@ -13,6 +13,7 @@ process so the scenarios can read its request log:
               its request phase that long, the previous page still the window's own (a status
               line and headers alone would already make the new, empty page current)
 /render/...   the reference-page pairs, added by render_pairs.py
+FILES         path -> (Content-Type, bytes): files of other types that scenarios add
 """
 import http.server
 import select
@@ -51,6 +52,8 @@ PAGES = {
           "<li><a href=\"/second.html\">A short page</a></li></ul></body></html>\n"),
 }
 
+FILES = {}
+
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.0"
@@ -64,6 +67,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             site.requests.append(self.path)
         if self.path in ("/slow.html", "/stall.html"):
             return self.slow(STALL_SECONDS if self.path == "/stall.html" else 0)
+        if self.path in FILES:
+            return self.send_file(*FILES[self.path])
         body = PAGES.get(self.path)
         if body is None:
             self.send_error(404)
@@ -71,6 +76,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = body.encode("latin-1")
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def send_file(self, kind, data):
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         self.wfile.write(data)

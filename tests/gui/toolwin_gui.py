@@ -1,4 +1,4 @@
-"""GUI scenarios of the History tool window, the Preferences and Helpers dialogs, the
+"""GUI scenarios of the History tool window, the Preferences dialog, the
 toolbar's tooltips and the globe, run by gui_test.py (register())."""
 import os
 import time
@@ -101,45 +101,6 @@ def register(gui):
         check(settings.get("Main", {}).get("Home Page") == home, f"[Main] {settings.get('Main')}")
         check(settings.get("Settings", {}).get("Anchor Color") == "255,0,255",
               f"[Settings] {settings.get('Settings')}")
-
-    @scenario
-    def helpers_adds_a_type_with_its_helper(ctx, display):
-        browser, window = gui.browse(ctx, display)
-        try:
-            check(ctx.ctl(browser, "command", 19).returncode == 0, "Helpers not sent")
-            helpers = browser.wait_window(r"^Helpers$", timeout=30)
-            time.sleep(0.5)
-            browser.xdotool("windowactivate", "--sync", helpers)
-            browser.key("alt+a")
-            edit = browser.wait_window(r"^Configure File Type$", timeout=30)
-            time.sleep(0.5)
-            browser.xdotool("windowactivate", "--sync", edit)
-            browser.key("alt+d")
-            browser.type("Test Things")
-            browser.key("alt+m")
-            browser.type("application/x-test-things")
-            browser.key("alt+s")
-            browser.type(".ttt")
-            browser.key("alt+h")
-            browser.type("notepad.exe %s")
-            time.sleep(0.3)
-            ctx.shot(browser, edit, "configure-file-type")
-            browser.key("Return")
-            driver.wait_until(lambda: not browser.windows(r"^Configure File Type$") or None, 20,
-                              what="Configure File Type closed")
-            time.sleep(0.5)
-            ctx.shot(browser, helpers, "helpers")
-            browser.key("alt+c")
-            driver.wait_until(lambda: not browser.windows(r"^Helpers$") or None, 20,
-                              what="Helpers closed")
-            settings = browser.read_ini()
-            check(settings.get("Viewers", {}).get("application/x-test-things") == "notepad.exe %s",
-                  f"[Viewers] {settings.get('Viewers')}")
-            check(settings.get("Suffixes", {}).get("application/x-test-things") == ".ttt",
-                  f"[Suffixes] {settings.get('Suffixes')}")
-        finally:
-            browser.kill()
-            browser.stop_server()
 
     @scenario
     def a_tooltip_appears_over_a_toolbar_button_after_the_delay_and_goes_again(ctx, display):
