@@ -12,6 +12,9 @@
 //                         its client area shows whole and its item count
 //   navctl text CLASS [MS] prints the caption of the top-level window of class CLASS, waiting
 //                         up to MS milliseconds for one to appear (the splash is up for 3 s)
+//   navctl shown CLASS    prints whether the top-level window of class CLASS is visible (1 or
+//                         0) and its screen rectangle (exit code 1 when there is none)
+//   navctl syscommand ID  posts WM_SYSCOMMAND ID to the hidden main window (its icon's menu)
 // Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
 // process that owns the window. The scenarios read the thumb from screenshots instead.
 // Exit code 0, or 1 when there is no frame.
@@ -96,6 +99,18 @@ int main(int argc, char** argv) {
         GetWindowTextA(window, text, sizeof text);
         printf("%s\n", text);
         return 0;
+    }
+    if (strcmp(argv[1], "shown") == 0 && argc > 2) {
+        HWND window = FindWindowA(argv[2], nullptr);
+        RECT r;
+        if (!window || !GetWindowRect(window, &r)) return 1;
+        printf("%d %ld %ld %ld %ld\n", IsWindowVisible(window) ? 1 : 0, r.left, r.top, r.right,
+               r.bottom);
+        return 0;
+    }
+    if (strcmp(argv[1], "syscommand") == 0 && argc > 2) {
+        HWND hidden = FindWindowA("Quellin_Hidden", nullptr);
+        return hidden && PostMessageA(hidden, WM_SYSCOMMAND, (WPARAM)atoi(argv[2]), 0) ? 0 : 1;
     }
     HWND frame = FindWindowA(kFrameClass, nullptr);
     if (!frame) return 1;

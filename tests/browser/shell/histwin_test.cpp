@@ -232,3 +232,16 @@ TEST_F(HistWinTest, EditHotlistEntryKeepsFullFieldsAndCancelChangesNothing) {
 }
 
 }  // namespace
+
+TEST_F(HistWinTest, TheIconsHistoryEntryOpensTheHotlistAndTheFramesOpensTheHistory) {
+    Hash_Add(Hotlist_CurrentFolder(), "http://a.example/", "A", 0);
+    HWND hidden = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Hidden_WndProc(hidden, WM_SYSCOMMAND, CMD_HISTORY, 0), 0);
+    HWND hotlist = Hotlist_Window();
+    ASSERT_NE(hotlist, nullptr);
+    EXPECT_EQ(Lines(hotlist), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(History_Window(), nullptr);
+    SendMessageA(frame_, WM_COMMAND, CMD_HISTORY, 0);
+    EXPECT_NE(History_Window(), nullptr);
+    DestroyWindow(hidden);
+}
