@@ -16,6 +16,7 @@
 #include "browser/shell/dialogs.h"
 #include "browser/shell/docwin.h"
 #include "browser/shell/helpers.h"
+#include "browser/shell/histwin.h"
 #include "browser/shell/toolbar.h"
 #include "browser/shell/winlist.h"
 
@@ -179,7 +180,8 @@ static LRESULT Hidden_OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (id == CMD_ABOUT) Dlg_ShowAbout(top->frame);
     // The frame's own commands: the URL prompt and the file dialog open over it.
     if (id == CMD_OPEN_URL || id == CMD_OPEN_LOCAL) Cmd_Dispatch(top->frame, (int)id, 0);
-    // The Hotlist tool window is later work: the frame is only brought forward.
+    // The icon's History entry lists the browser's own hotlist; the frame's lists the history.
+    if (id == CMD_HISTORY) HistWin_Show(HISTWIN_HOTLIST);
     return 0;
 }
 

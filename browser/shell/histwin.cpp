@@ -230,8 +230,9 @@ void Export(HWND dlg, ToolWindow* r) {
     const char* title = App_LoadString(r->kind == HISTWIN_HISTORY ? IDS_EXPORT_HISTORY : IDS_EXPORT_HOTLIST);
     if (Dlg_SaveAs(dlg, nullptr, path, sizeof path, SAVEAS_HTML, title) == SAVEAS_CANCELLED || !path[0])
         return;
-    int written = r->kind == HISTWIN_HISTORY ? GHist_Save(path, 0) : Hotlist_WriteFile(path);
-    if (written && IsWindow(window->frame)) Cmd_LoadLocalFile(window->frame, path);
+    // Both writers answer 0 when the file was written, -1 when it could not be created.
+    int failed = r->kind == HISTWIN_HISTORY ? GHist_Save(path, 0) : Hotlist_WriteFile(path);
+    if (!failed && IsWindow(window->frame)) Cmd_LoadLocalFile(window->frame, path);
 }
 
 INT_PTR InitDialog(HWND dlg, int kind) {

@@ -1,6 +1,8 @@
 // The one tooltip popup of the program. ToolTip_Track says which button the mouse is on; the
 // popup's 500 ms ticks show the tip from the third tick to the twelfth while the mouse stays
-// on that button and its window is active.
+// on that button and its window is active. When the popup is not ours (it could not be made,
+// or someone reparented or subclassed it), the tip is drawn straight onto the screen over the
+// saved screen contents, which are put back when the tip goes.
 #include "browser/shell/tooltip.h"
 
 #include <cstdio>
@@ -20,6 +22,8 @@ HWND s_button;
 int s_current;  // command id of the tracked button; 0 none
 int s_ticks;
 RECT s_buttonRect;
+RECT s_tipRect;
+HBITMAP s_underBitmap;  // the screen under a tip drawn without the popup
 char s_text[256];
 
 // Only a live top-level popup of ours is shown or hidden.
@@ -62,6 +66,50 @@ void LoadTipText(int id, HWND button) {
     }
 }
 
+// The tip's frame and text over `r` of `dc`.
+void PaintTip(HDC dc, const RECT& r) {
+    SetBkMode(dc, TRANSPARENT);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HBRUSH brush = CreateSolidBrush(RGB(255, 255, 132));
+    SetBkColor(dc, RGB(255, 255, 132));
+    HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    TextOutA(dc, r.left + 2, r.top + 2, s_text, (int)strlen(s_text));
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
+// Saves the screen under the tip rectangle and draws the tip there, or puts the saved screen
+// back, through DCs made for this one copy.
+void CopyScreen(bool save) {
+    HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    HDC memory = screen ? CreateCompatibleDC(screen) : nullptr;
+    int width = s_tipRect.right - s_tipRect.left, height = s_tipRect.bottom - s_tipRect.top;
+    if (save && memory) s_underBitmap = CreateCompatibleBitmap(screen, width, height);
+    if (memory && s_underBitmap) {
+        HGDIOBJ saved = SelectObject(memory, s_underBitmap);
+        if (save)
+            BitBlt(memory, 0, 0, width, height, screen, s_tipRect.left, s_tipRect.top, SRCCOPY);
+        else
+            BitBlt(screen, s_tipRect.left, s_tipRect.top, width, height, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, saved);
+        if (save) PaintTip(screen, s_tipRect);
+    }
+    if (memory) DeleteDC(memory);
+    if (screen) DeleteDC(screen);
+}
+
+void RestoreScreen() {
+    if (!s_underBitmap) return;
+    CopyScreen(false);
+    DeleteObject(s_underBitmap);
+    s_underBitmap = nullptr;
+}
+
 void Place() {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
@@ -71,13 +119,20 @@ void Place() {
     ReleaseDC(nullptr, dc);
     POINT at;
     GetCursorPos(&at);
-    if (PopupIsOurs())
-        SetWindowPos(s_popup, nullptr, at.x, at.y + 16, size.cx + 4, size.cy + 4,
+    bool popup = PopupIsOurs();
+    RestoreScreen();  // where the last tip was drawn
+    s_tipRect = {at.x, at.y + 16, at.x + size.cx + 4, at.y + 16 + size.cy + 4};
+    if (popup)
+        SetWindowPos(s_popup, nullptr, s_tipRect.left, s_tipRect.top, size.cx + 4, size.cy + 4,
                      SWP_NOACTIVATE | SWP_NOZORDER);
+    else if (s_current > 0)  // an empty tip is never shown
+        CopyScreen(true);
 }
 
+// A tip drawn without the popup goes too, or it would stay on the screen after the mouse left.
 void Hide() {
     if (PopupIsOurs()) ShowWindow(s_popup, SW_HIDE);
+    RestoreScreen();
 }
 
 bool ButtonWindowActive() {
@@ -111,19 +166,7 @@ void Draw(HWND hwnd) {
     HDC dc = BeginPaint(hwnd, &ps);
     RECT r;
     GetClientRect(hwnd, &r);
-    SetBkMode(dc, TRANSPARENT);
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HBRUSH brush = CreateSolidBrush(RGB(255, 255, 132));
-    SetBkColor(dc, RGB(255, 255, 132));
-    HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    TextOutA(dc, 2, 2, s_text, (int)strlen(s_text));
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    DeleteObject(brush);
+    PaintTip(dc, r);
     EndPaint(hwnd, &ps);
 }
 
@@ -179,3 +222,4 @@ void ToolTip_Track(int id, HWND button) {
 HWND ToolTip_Window() { return s_popup; }
 const char* ToolTip_Text() { return s_text; }
 int ToolTip_Ticks() { return s_ticks; }
+bool ToolTip_DrawnOnScreen() { return s_underBitmap != nullptr; }

@@ -16,3 +16,6 @@ void CALLBACK Tip_TimerProc(HWND hwnd, UINT msg, UINT_PTR id, DWORD time);
 HWND ToolTip_Window();
 const char* ToolTip_Text();
 int ToolTip_Ticks();
+// Whether a tip is drawn straight onto the screen (no popup of its own), with the screen under
+// it saved.
+bool ToolTip_DrawnOnScreen();

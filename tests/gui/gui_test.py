@@ -747,6 +747,8 @@ import imagemap_gui  # noqa: E402
 imagemap_gui.register(sys.modules[__name__])
 import jpeg_gui  # noqa: E402
 jpeg_gui.register(sys.modules[__name__])
+import helpers_gui  # noqa: E402
+helpers_gui.register(sys.modules[__name__])
 
 
 def main():

@@ -1,5 +1,5 @@
 """GUI scenarios of inline images, run by gui_test.py (register()): a page of twenty GIFs served
-by Debian's nginx, fetched in parallel and painted."""
+by Debian's nginx, fetched in parallel and painted; an X bitmap of declared size painted."""
 import os
 import shutil
 import socket
@@ -65,7 +65,7 @@ http {{
   client_body_temp_path {self.dir}/body; proxy_temp_path {self.dir}/proxy;
   fastcgi_temp_path {self.dir}/fcgi; uwsgi_temp_path {self.dir}/uwsgi;
   scgi_temp_path {self.dir}/scgi;
-  types {{ text/html html; image/gif gif; }}
+  types {{ text/html html; image/gif gif; image/x-xbitmap xbm; }}
   keepalive_timeout 0;
   server {{
     listen 127.0.0.1:{self.port}; server_name 127.0.0.1; root {www};
@@ -123,6 +123,7 @@ def most_overlapping(requests):
 
 
 def register(gui):
+    register_xbm(gui)
     scenario, check = gui.scenario, gui.check
 
     @scenario
@@ -162,6 +163,52 @@ def register(gui):
 
             driver.wait_until(painted, 30, step=1.0, what="the images painted")
             time.sleep(0.5)
+        finally:
+            if browser is not None:
+                browser.kill()
+                browser.stop_server()
+            server.stop()
+
+
+XBM_SIZE = 64
+
+
+def solid_xbm(size):
+    """An X11 bitmap of `size` x `size` with every bit set (all foreground)."""
+    data = ", ".join(["0xff"] * (size * size // 8))
+    return (f"#define solid_width {size}\n#define solid_height {size}\n"
+            f"static char solid_bits[] = {{ {data} }};\n").encode()
+
+
+def register_xbm(gui):
+    scenario, check = gui.scenario, gui.check
+
+    @scenario
+    def inline_xbm_with_declared_size_is_painted_after_its_fetch(ctx, display):
+        # With progressive display on (the default) a picture that is never drawn row by row
+        # while it decodes, as an X bitmap is, must still be painted when its fetch ends.
+        if not os.path.exists("/usr/sbin/nginx"):
+            raise gui.Skip("nginx is not installed")
+        title = "Bitmap Page"
+        page = (f"<html><head><title>{title}</title></head><body>"
+                f'<p><img src="solid.xbm" width={XBM_SIZE} height={XBM_SIZE}></p>'
+                "</body></html>\n").encode()
+        server = Nginx({"xbm.html": page, "solid.xbm": solid_xbm(XBM_SIZE)})
+        browser = None
+        try:
+            browser, window = gui.browse(ctx, display)
+            gui.load_typed_url(browser, server.url("/xbm.html"), title)
+            shot = os.path.join(ctx.artifacts, f"inline-xbm-{driver.timestamp()}.png")
+
+            def painted():
+                path = browser.grab(gui.rect(ctx, browser, gui.DOC_WINDOW), shot)
+                _, _, rows = driver.pixels(path)
+                black = sum(1 for row in rows for p in row if tuple(p)[:3] == (0, 0, 0))
+                return black >= XBM_SIZE * XBM_SIZE
+
+            driver.wait_until(painted, 30, step=1.0, what="the bitmap painted")
+            check(any(r[3] == "/solid.xbm" and r[2] == 200 for r in server.requests()),
+                  "the bitmap was fetched")
         finally:
             if browser is not None:
                 browser.kill()

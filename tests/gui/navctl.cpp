@@ -24,6 +24,9 @@
 //   navctl status         prints the status bar's text
 //   navctl clipboard      prints the clipboard's text (exit code 1 when it holds none)
 //   navctl clipboard dib  prints the width, height and bits per pixel of its DIB
+//   navctl shown CLASS    prints whether the top-level window of class CLASS is visible (1 or
+//                         0) and its screen rectangle (exit code 1 when there is none)
+//   navctl syscommand ID  posts WM_SYSCOMMAND ID to the hidden main window (its icon's menu)
 // Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
 // process that owns the window. The scenarios read the thumb from screenshots instead.
 // Exit code 0, or 1 when there is no frame.
@@ -129,7 +132,8 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: navctl close | command ID | count | errors | title |"
                         " rect ID | key VK | lists | status | clipboard | text CLASS [MS] |"
-                        " focus | controls | dlgtext CAPTION ID | printing [MS]\n");
+                        " focus | controls | dlgtext CAPTION ID | printing [MS] | shown CLASS |"
+                        " syscommand ID\n");
         return 2;
     }
     if (strcmp(argv[1], "count") == 0) {
@@ -204,6 +208,18 @@ int main(int argc, char** argv) {
         if (data) GlobalUnlock(data);
         CloseClipboard();
         return text ? 0 : 1;
+    }
+    if (strcmp(argv[1], "shown") == 0 && argc > 2) {
+        HWND window = FindWindowA(argv[2], nullptr);
+        RECT r;
+        if (!window || !GetWindowRect(window, &r)) return 1;
+        printf("%d %ld %ld %ld %ld\n", IsWindowVisible(window) ? 1 : 0, r.left, r.top, r.right,
+               r.bottom);
+        return 0;
+    }
+    if (strcmp(argv[1], "syscommand") == 0 && argc > 2) {
+        HWND hidden = FindWindowA("Quellin_Hidden", nullptr);
+        return hidden && PostMessageA(hidden, WM_SYSCOMMAND, (WPARAM)atoi(argv[2]), 0) ? 0 : 1;
     }
     HWND frame = FindWindowA(kFrameClass, nullptr);
     if (!frame) return 1;

@@ -18,6 +18,7 @@ A POST to any path is recorded in Site.posts and answered with a short page (POS
               (disc -> /second.html, square -> /long.html) and with a map of the page itself
               (disc -> /long.html, square -> /second.html); MAP_AREAS gives the areas
 /maps.html    the page that defines the first map
+FILES         path -> (Content-Type, bytes): files of other types that scenarios add
 """
 import http.server
 import select
@@ -55,6 +56,8 @@ PAGES = {
           "<ul><li><a href=\"/long.html\">A long page</a></li>"
           "<li><a href=\"/second.html\">A short page</a></li></ul></body></html>\n"),
 }
+
+FILES = {}
 
 
 POSTED_TITLE = "Form Received"
@@ -133,9 +136,8 @@ PAGES.update({
     "/maps.html": ("<html><head><title>Maps</title></head><body>"
                    f'<map name="shapes">{map_areas("/second.html", "/long.html")}</map>'
                    "</body></html>\n"),
-    "/map.gif": map_gif(),
 })
-TYPES = {"/map.gif": "image/gif"}
+FILES["/map.gif"] = ("image/gif", map_gif())
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -150,6 +152,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             site.requests.append(self.path)
         if self.path in ("/slow.html", "/stall.html"):
             return self.slow(STALL_SECONDS if self.path == "/stall.html" else 0)
+        if self.path in FILES:
+            return self.send_file(*FILES[self.path])
         body = PAGES.get(self.path)
         if body is None:
             self.send_error(404)
@@ -157,12 +161,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_page(body)
 
     def send_page(self, body):
-        data = body if isinstance(body, bytes) else body.encode("latin-1")
-        self.send_response(200)
-        self.send_header("Content-Type", TYPES.get(self.path, "text/html"))
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
+        self.send_file("text/html", body.encode("latin-1"))
 
     def do_POST(self):
         """Records (path, content type, body) and answers with POSTED_PAGE."""
@@ -171,6 +170,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with site.lock:
             site.posts.append((self.path, self.headers.get("Content-Type", ""), body))
         self.send_page(POSTED_PAGE)
+    def send_file(self, kind, data):
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
 
     def closed(self):
         """Whether the browser has closed the connection (it sends nothing more)."""

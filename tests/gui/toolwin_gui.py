@@ -1,4 +1,4 @@
-"""GUI scenarios of the History tool window, the Preferences and Helpers dialogs, the
+"""GUI scenarios of the History and Hotlist tool windows, the Preferences dialog, the
 toolbar's tooltips and the globe, run by gui_test.py (register())."""
 import os
 import time
@@ -9,6 +9,7 @@ import testsite
 
 YELLOW = bytes((255, 255, 132))  # the tip's background
 GLOBE = 336  # the globe's control id in the URL bar
+CMD_OPEN_URL, CMD_HISTORY = 3, 23
 
 
 def register(gui):
@@ -102,68 +103,101 @@ def register(gui):
         check(settings.get("Settings", {}).get("Anchor Color") == "255,0,255",
               f"[Settings] {settings.get('Settings')}")
 
-    @scenario
-    def helpers_adds_a_type_with_its_helper(ctx, display):
-        browser, window = gui.browse(ctx, display)
-        try:
-            check(ctx.ctl(browser, "command", 19).returncode == 0, "Helpers not sent")
-            helpers = browser.wait_window(r"^Helpers$", timeout=30)
-            time.sleep(0.5)
-            browser.xdotool("windowactivate", "--sync", helpers)
-            browser.key("alt+a")
-            edit = browser.wait_window(r"^Configure File Type$", timeout=30)
-            time.sleep(0.5)
-            browser.xdotool("windowactivate", "--sync", edit)
-            browser.key("alt+d")
-            browser.type("Test Things")
-            browser.key("alt+m")
-            browser.type("application/x-test-things")
-            browser.key("alt+s")
-            browser.type(".ttt")
-            browser.key("alt+h")
-            browser.type("notepad.exe %s")
-            time.sleep(0.3)
-            ctx.shot(browser, edit, "configure-file-type")
-            browser.key("Return")
-            driver.wait_until(lambda: not browser.windows(r"^Configure File Type$") or None, 20,
-                              what="Configure File Type closed")
-            time.sleep(0.5)
-            ctx.shot(browser, helpers, "helpers")
-            browser.key("alt+c")
-            driver.wait_until(lambda: not browser.windows(r"^Helpers$") or None, 20,
-                              what="Helpers closed")
-            settings = browser.read_ini()
-            check(settings.get("Viewers", {}).get("application/x-test-things") == "notepad.exe %s",
-                  f"[Viewers] {settings.get('Viewers')}")
-            check(settings.get("Suffixes", {}).get("application/x-test-things") == ".ttt",
-                  f"[Suffixes] {settings.get('Suffixes')}")
-        finally:
-            browser.kill()
-            browser.stop_server()
+    def tip_state(ctx, browser):
+        """(visible, (left, top, right, bottom)) of the "Quellin_ToolTip" popup itself."""
+        result = ctx.ctl(browser, "shown", "Quellin_ToolTip")
+        check(result.returncode == 0, "no tooltip window")
+        values = [int(v) for v in result.stdout.split()]
+        return values[0] == 1, tuple(values[1:])
 
     @scenario
     def a_tooltip_appears_over_a_toolbar_button_after_the_delay_and_goes_again(ctx, display):
         browser, window = gui.browse(ctx, display, gui.TOOLBAR_INI)
         try:
-            left, top, right, bottom = gui.rect(ctx, browser, gui.BACK_BUTTON)
-            x, y = (left + right) // 2, (top + bottom) // 2
-            browser.xdotool("windowactivate", "--sync", window)
-            browser.xdotool("mousemove", "--sync", x - 3, y - 3)
-            browser.xdotool("mousemove", "--sync", x, y)
-            area = (x - 4, y + 12, x + 160, y + 44)
-            path = os.path.join(ctx.artifacts, f"tooltip-{driver.timestamp()}.png")
+            # The button bar's Open URL from rest, then the URL bar's Back.
+            for number, control in enumerate((CMD_OPEN_URL, gui.BACK_BUTTON)):
+                left, top, right, bottom = gui.rect(ctx, browser, control)
+                x, y = (left + right) // 2, (top + bottom) // 2
+                browser.xdotool("mousemove", "--sync", x - 3, y - 3)
+                moved = time.monotonic()
+                browser.xdotool("mousemove", "--sync", x, y)
+                shown, _ = tip_state(ctx, browser)
+                if number == 0 and time.monotonic() - moved < 0.8:
+                    check(not shown, "the tip showed at once, not after the delay")
 
-            def tip_shown():
-                browser.grab(area, path)
-                return YELLOW in driver.raw_pixels(path) or None
+                def tip_up(step=[0]):
+                    # A move that came while the window was busy is dropped: nudge the
+                    # mouse within the button, which does not restart the delay.
+                    step[0] ^= 1
+                    browser.xdotool("mousemove", "--sync", x + step[0], y)
+                    shown, place = tip_state(ctx, browser)
+                    return place if shown else None
 
-            driver.wait_until(tip_shown, 15, what="the tooltip under the Back button")
-            browser.grab((max(0, x - 120), max(0, y - 40), x + 200, y + 60),
-                         os.path.join(ctx.artifacts, f"tooltip-context-{driver.timestamp()}.png"))
-            driver.wait_until(lambda: not tip_shown() or None, 20, what="the tooltip hidden again")
+                place = driver.wait_until(tip_up, 15, what=f"the tooltip of button {control}")
+                # A window of its own, 16 pixels below where the mouse came onto the button.
+                check(place[:2] == (x - 3, y - 3 + 16), f"the tip at {place}")
+                path = browser.grab(place, os.path.join(
+                    ctx.artifacts, f"tooltip-{control}-{driver.timestamp()}.png"))
+                pixels = driver.raw_pixels(path)
+                check(YELLOW in pixels, f"no yellow in {path}")
+                check(bytes(3) in pixels[3 * (place[2] - place[0]) * 3:], f"no text in {path}")
+                browser.grab((max(0, x - 120), max(0, y - 40), x + 200, y + 60), os.path.join(
+                    ctx.artifacts, f"tooltip-context-{control}-{driver.timestamp()}.png"))
+                driver.wait_until(lambda: not tip_state(ctx, browser)[0] or None, 20,
+                                  what="the tooltip hidden again while the mouse stays")
+                gone = browser.grab(place, os.path.join(ctx.artifacts, "tooltip-gone.png"))
+                check(YELLOW not in driver.raw_pixels(gone), "the hidden tip left its picture")
+                os.remove(gone)
         finally:
             browser.kill()
             browser.stop_server()
+
+    @scenario
+    def hotlist_window_lists_the_hotlist_and_edit_changes_an_entry(ctx, display):
+        with testsite.Site() as site:
+            browser = ctx.browser(display)
+            browser.start_server()
+            ctx.fresh_prefix_files(browser)
+            hotlist_file = os.path.join(browser.windows_dir(), "hotlist.htm")
+            with open(hotlist_file, "w", newline="\r\n") as f:
+                f.write("<title>Hotlist</title>\n\n<h1>Hotlist Page</h1>\n"
+                        f'<a href="{site.url("/long.html")}">Older Saved Page</a><br>\n'
+                        f'<a href="{site.url("/second.html")}">Newer Saved Page</a><br>\n')
+            try:
+                browser.start()
+                browser.wait_window(driver.START_PAGE_TITLE, timeout=120)
+                time.sleep(1.0)
+                # The icon's "History..." entry lists the browser's own hotlist.
+                check(ctx.ctl(browser, "syscommand", CMD_HISTORY).returncode == 0,
+                      "no hidden window")
+                hotlist = browser.wait_window(r"^Hotlist$", timeout=30)
+                time.sleep(0.5)
+                ctx.shot(browser, hotlist, "hotlist-window")
+                browser.xdotool("windowactivate", "--sync", hotlist)
+                browser.key("alt+e")  # the newest entry, on line 0, is selected
+                edit = browser.wait_window(r"^Edit Hotlist Entry$", timeout=30)
+                time.sleep(0.5)
+                ctx.shot(browser, edit, "edit-hotlist-entry")
+                browser.xdotool("windowactivate", "--sync", edit)
+                browser.key("alt+t")
+                browser.type("Renamed Saved Page")
+                browser.key("Return")
+                driver.wait_until(lambda: not browser.windows(r"^Edit Hotlist Entry$") or None,
+                                  20, what="Edit Hotlist Entry closed")
+                driver.wait_until(lambda: "Renamed Saved Page" in open(
+                    hotlist_file, encoding="latin-1").read() or None, 20,
+                    what="the renamed entry in hotlist.htm")
+                text = open(hotlist_file, encoding="latin-1").read()
+                check(f'<a href="{site.url("/second.html")}">Renamed Saved Page</a>' in text
+                      and "Older Saved Page" in text, f"hotlist.htm: {text!r}")
+                time.sleep(0.5)
+                ctx.shot(browser, hotlist, "hotlist-window-after-edit")
+                browser.xdotool("windowactivate", "--sync", hotlist)
+                browser.key("alt+g")
+                browser.wait_page(testsite.SECOND_TITLE, timeout=30)
+            finally:
+                browser.kill()
+                browser.stop_server()
 
     @scenario
     def the_globe_turns_during_a_slow_load_and_stops_after_it(ctx, display):

@@ -27,6 +27,15 @@ protected:
         ToolTip_Track(0, nullptr);
         BrowserWindowTest::TearDown();
     }
+    // The mouse at rest on the Stop button of the active frame; false where the cursor cannot
+    // be put there.
+    bool RestOnStop(POINT* at) {
+        RECT r;
+        GetWindowRect(window_->stop_button, &r);
+        SetActiveWindow(frame_);
+        return SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2) && GetCursorPos(at) &&
+               PtInRect(&r, *at);
+    }
 };
 
 TEST_F(ButtonsTest, TipTextsComeFromTheStringAfterItsLineBreakOrSayWhatIsMissing) {
@@ -48,13 +57,8 @@ TEST_F(ButtonsTest, TipTextsComeFromTheStringAfterItsLineBreakOrSayWhatIsMissing
 
 TEST_F(ButtonsTest, MovingToTheNextButtonWhileATipShowsKeepsTipsComing) {
     // The mouse rests on the button of an active window, so the ticks count on.
-    RECT r;
-    GetWindowRect(window_->stop_button, &r);
-    SetActiveWindow(frame_);
-    if (!SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2)) GTEST_SKIP() << "no cursor";
     POINT at;
-    GetCursorPos(&at);
-    if (!PtInRect(&r, at)) GTEST_SKIP() << "the cursor cannot be placed here";
+    if (!RestOnStop(&at)) GTEST_SKIP() << "the cursor cannot be placed on the button";
     ToolTip_Track(CMD_BACK, window_->stop_button);
     for (int i = 0; i < 4; ++i) SendMessageA(ToolTip_Window(), WM_TIMER, 1, 0);
     ToolTip_Track(CMD_STOP, window_->stop_button);
@@ -62,6 +66,67 @@ TEST_F(ButtonsTest, MovingToTheNextButtonWhileATipShowsKeepsTipsComing) {
     ToolTip_Track(0, nullptr);
     ToolTip_Track(CMD_BACK, window_->stop_button);
     EXPECT_EQ(ToolTip_Ticks(), 0);  // after none, the full delay again
+}
+
+TEST_F(ButtonsTest, TheTipShowsFromTheThirdTickToTheTwelfthWhileTheMouseStays) {
+    POINT at;
+    if (!RestOnStop(&at)) GTEST_SKIP() << "the cursor cannot be placed on the button";
+    ToolTip_Track(CMD_STOP, window_->stop_button);
+    HWND popup = ToolTip_Window();
+    for (int tick = 1; tick <= 14; ++tick) {
+        SendMessageA(popup, WM_TIMER, 1, 0);
+        EXPECT_EQ(IsWindowVisible(popup) != 0, tick >= 3 && tick <= 12) << "tick " << tick;
+    }
+    // Shown without taking the activation from the frame, 16 pixels below the mouse.
+    EXPECT_EQ(GetActiveWindow(), frame_);
+    RECT r;
+    GetWindowRect(popup, &r);
+    EXPECT_EQ(r.left, at.x);
+    EXPECT_EQ(r.top, at.y + 16);
+}
+
+TEST_F(ButtonsTest, WithoutItsOwnPopupTheTipIsDrawnOnTheScreenAndTheScreenPutBack) {
+    HWND popup = ToolTip_Window();
+    ASSERT_NE(popup, nullptr);
+    if (!SetCursorPos(200, 200)) GTEST_SKIP() << "no cursor";
+    POINT at;
+    GetCursorPos(&at);
+    // Where the display keeps screen pixels (not the null driver's), they are checked too.
+    const COLORREF kUnder = RGB(10, 200, 30), kTip = RGB(255, 255, 132);
+    HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    RECT area = {at.x - 10, at.y, at.x + 300, at.y + 60};
+    HBRUSH brush = CreateSolidBrush(kUnder);
+    FillRect(screen, &area, brush);
+    DeleteObject(brush);
+    const int x = at.x + 6, y = at.y + 17;  // inside the tip, above its text
+    const bool pixels = GetPixel(screen, x, y) == kUnder;
+    auto shows = [&](bool tip) {
+        EXPECT_EQ(ToolTip_DrawnOnScreen(), tip);
+        if (pixels) {
+            EXPECT_EQ(GetPixel(screen, x, y), tip ? kTip : kUnder);
+        }
+    };
+    // Subclassed, the popup is no longer the tip's own.
+    LONG_PTR own = SetWindowLongPtrA(popup, GWLP_WNDPROC, (LONG_PTR)DefWindowProcA);
+    SetActiveWindow(frame_);
+
+    ToolTip_Track(CMD_BACK, window_->stop_button);
+    shows(true);  // at once: there is no popup to show later
+    EXPECT_FALSE(IsWindowVisible(popup));
+    ToolTip_Track(CMD_STOP, window_->stop_button);  // the next button's tip replaces it
+    shows(true);
+    ToolTip_Track(0, nullptr);
+    shows(false);
+
+    // The mouse gone: the next tick takes the drawn tip away too.
+    ToolTip_Track(CMD_BACK, window_->stop_button);
+    shows(true);
+    SetCursorPos(at.x + 400, at.y + 400);
+    Tip_TimerProc(popup, WM_TIMER, 1, 0);
+    shows(false);
+
+    SetWindowLongPtrA(popup, GWLP_WNDPROC, own);
+    DeleteDC(screen);
 }
 
 TEST_F(ButtonsTest, HelpTextAndTipOnlyWhileTheFrameIsActive) {

@@ -232,3 +232,59 @@ TEST_F(HistWinTest, EditHotlistEntryKeepsFullFieldsAndCancelChangesNothing) {
 }
 
 }  // namespace
+
+std::string g_exportTo, g_exportTitle;
+BOOL WINAPI ChooseExportFile(OPENFILENAMEA* ofn) {
+    g_exportTitle = ofn->lpstrTitle ? ofn->lpstrTitle : "";
+    if (g_exportTo.empty()) return FALSE;  // cancelled
+    lstrcpynA(ofn->lpstrFile, g_exportTo.c_str(), (int)ofn->nMaxFile);
+    return TRUE;
+}
+
+TEST_F(HistWinTest, ExportWritesTheListAndShowsTheFileOnlyWhenItWasWritten) {
+    HWND dlg = OpenHotlist({{"Saved", "http://a.example/"}});
+    ASSERT_NE(dlg, nullptr);
+    char dir[MAX_PATH];
+    GetTempPathA(sizeof dir, dir);
+    const std::string name = "histwin_export_" + std::to_string(GetCurrentProcessId()) + ".htm";
+    const std::string path = dir + name;
+    DeleteFileA(path.c_str());
+    Dlg_SetFileDialogs(nullptr, ChooseExportFile);
+    struct Case {
+        std::string chosen;
+        size_t loads;  // after the export
+    };
+    for (const Case& c : {Case{"", 0}, Case{std::string(dir) + "no such dir\\x.htm", 0}, Case{path, 1}}) {
+        SCOPED_TRACE(c.chosen);
+        g_exportTo = c.chosen;
+        SendMessageA(dlg, WM_COMMAND, IDC_TOOL_EXPORT, 0);
+        EXPECT_EQ(Loads().size(), c.loads);
+    }
+    Dlg_SetFileDialogs(nullptr, nullptr);
+    EXPECT_EQ(g_exportTitle, "Export Hotlist");
+    FILE* f = fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char text[512] = "";
+    fread(text, 1, sizeof text - 1, f);
+    fclose(f);
+    DeleteFileA(path.c_str());
+    EXPECT_NE(strstr(text, "<a href=\"http://a.example/\">Saved</a><br>"), nullptr) << text;
+    ASSERT_EQ(Loads().size(), 1u);
+    EXPECT_EQ(Loads()[0].window, window_);
+    const std::string url = Loads()[0].url;
+    EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
+    EXPECT_EQ(url.substr(url.size() - name.size()), name) << url;
+}
+
+TEST_F(HistWinTest, TheIconsHistoryEntryOpensTheHotlistAndTheFramesOpensTheHistory) {
+    Hash_Add(Hotlist_CurrentFolder(), "http://a.example/", "A", 0);
+    HWND hidden = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Hidden_WndProc(hidden, WM_SYSCOMMAND, CMD_HISTORY, 0), 0);
+    HWND hotlist = Hotlist_Window();
+    ASSERT_NE(hotlist, nullptr);
+    EXPECT_EQ(Lines(hotlist), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(History_Window(), nullptr);
+    SendMessageA(frame_, WM_COMMAND, CMD_HISTORY, 0);
+    EXPECT_NE(History_Window(), nullptr);
+    DestroyWindow(hidden);
+}
