@@ -85,8 +85,10 @@ void Image_RepaintAfterFetch(WindowContext* window, ImageFetch* f) {
             const Element* el = &doc->elements[i];
             if (el->image != e) continue;
             Rect32 box = Image_Box(el);
-            if (!Prefs.display_images_progressively && box.right - box.left == e->width &&
-                box.bottom - box.top == e->height) {
+            // A picture that was never drawn while it decoded (an X bitmap arrives whole) is
+            // painted now, progressive display or not.
+            const bool drawn = Prefs.display_images_progressively && e->rows_drawn >= e->height;
+            if (!drawn && box.right - box.left == e->width && box.bottom - box.top == e->height) {
                 Rect32 view = {box.left - window->h_pos, box.top - window->v_pos,
                                box.right - window->h_pos, box.bottom - window->v_pos};
                 Scroll_InvalidateRect(window, &view);
