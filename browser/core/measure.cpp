@@ -24,6 +24,9 @@ struct WidthTable {
     int32_t widths[256];
 };
 std::unordered_map<HFONT, WidthTable> s_widths;
+// The table looked up last: runs of one font follow each other.
+HFONT s_last_font;
+WidthTable* s_last_table;
 
 bool Measure_IsMultiByte(BYTE charset) {
     return charset == SHIFTJIS_CHARSET || charset == HANGUL_CHARSET || charset == JOHAB_CHARSET ||
@@ -47,13 +50,24 @@ void Measure_ReadWidths(HDC dc, WidthTable* t) {
 // extra spacing between characters.
 const WidthTable* Measure_WidthsFor(HDC dc) {
     if (s_widths.empty()) return nullptr;
-    auto it = s_widths.find(static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT)));
-    if (it == s_widths.end()) return nullptr;
-    if (GetMapMode(dc) != MM_TEXT || GetTextCharacterExtra(dc) != 0 ||
-        GetDeviceCaps(dc, TECHNOLOGY) != DT_RASDISPLAY)
-        return nullptr;
-    if (it->second.state == 0) Measure_ReadWidths(dc, &it->second);
-    return it->second.state == 1 ? &it->second : nullptr;
+    const HFONT font = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
+    if (font != s_last_font || !s_last_table) {
+        auto it = s_widths.find(font);
+        if (it == s_widths.end()) return nullptr;
+        s_last_font = font;
+        s_last_table = &it->second;
+    }
+    WidthTable* t = s_last_table;
+    if (GetMapMode(dc) != MM_TEXT || GetTextCharacterExtra(dc) != 0) return nullptr;
+    // A context's device does not change; asking for it is a call into the window system.
+    // (A handle names one context at a time: its value is not given again at once.)
+    static HDC s_display;
+    if (dc != s_display) {
+        if (GetDeviceCaps(dc, TECHNOLOGY) != DT_RASDISPLAY) return nullptr;
+        s_display = dc;
+    }
+    if (t->state == 0) Measure_ReadWidths(dc, t);
+    return t->state == 1 ? t : nullptr;
 }
 }  // namespace
 
@@ -61,7 +75,11 @@ void Measure_TrackFont(HFONT font) {
     if (font) s_widths[font] = WidthTable{};
 }
 
-void Measure_ForgetFont(HFONT font) { s_widths.erase(font); }
+void Measure_ForgetFont(HFONT font) {
+    s_widths.erase(font);
+    s_last_font = nullptr;
+    s_last_table = nullptr;
+}
 
 static int32_t Measure_GdiTextExtent(HDC dc, const char* text, int32_t length, Size32* out) {
     const WidthTable* t = Measure_WidthsFor(dc);

@@ -48,6 +48,9 @@ struct LayoutState {
     FloatEntry right_floats[LAYOUT_FLOAT_STACK];
     int16_t pending_clear;  // 1 left, 2 right, 3 both
     int16_t measuring;
+    // A font the context is to hold before anything is measured with the font it holds: a
+    // table cell starts from the system font, selected only when a measurement needs it.
+    HGDIOBJ font_pending;
 };
 
 struct Document;

@@ -60,9 +60,22 @@ static int Line_Collapses(const StyleSheet* sheet, const Element* e) {
     return style ? style->collapse != 0 : 1;
 }
 
+// Before a run is measured in whatever font the context holds, the font it is to hold is put in.
+static void Line_SelectPendingFont(LayoutState* state) {
+    if (!state || !state->font_pending) return;
+    SelectObject(state->dc, state->font_pending);
+    state->font_pending = nullptr;
+}
+
 static void Line_MeasureRunFont(Document* doc, const FontCacheEntry* font, LayoutState* state,
                                 int32_t offset, int32_t length, Size32* out) {
     out->width = out->height = 0;
+    if (state) {
+        if (font && font->font)
+            state->font_pending = nullptr;  // the run's own font is selected instead
+        else
+            Line_SelectPendingFont(state);
+    }
     const PoolMethods* m = doc->pool.methods;
     if (m && m->measure_run_font) m->measure_run_font(&doc->pool, font, state, offset, length, out);
 }
@@ -71,6 +84,7 @@ static int32_t Line_MeasureRun(Document* doc, const FontCacheEntry* font, Layout
                                int32_t offset, int32_t n) {
     const PoolMethods* m = doc->pool.methods;
     if (!m || !m->measure_run) return 0;
+    Line_SelectPendingFont(state);
     return m->measure_run(&doc->pool, font, state, offset, n).width;
 }
 
