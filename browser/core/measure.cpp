@@ -46,11 +46,11 @@ void Measure_ReadWidths(HDC dc, WidthTable* t) {
     t->state = 1;
 }
 
-// The table of the context's font when it serves this context: the screen, unscaled, with no
-// extra spacing between characters.
-const WidthTable* Measure_WidthsFor(HDC dc) {
+// The table of the font when it serves this context: the screen, unscaled, with no extra
+// spacing between characters. `read` lets a table not read yet be read from the context, whose
+// current font the font must then be.
+const WidthTable* Measure_WidthsOf(HDC dc, HFONT font, bool read) {
     if (s_widths.empty()) return nullptr;
-    const HFONT font = static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
     if (font != s_last_font || !s_last_table) {
         auto it = s_widths.find(font);
         if (it == s_widths.end()) return nullptr;
@@ -66,8 +66,23 @@ const WidthTable* Measure_WidthsFor(HDC dc) {
         if (GetDeviceCaps(dc, TECHNOLOGY) != DT_RASDISPLAY) return nullptr;
         s_display = dc;
     }
-    if (t->state == 0) Measure_ReadWidths(dc, t);
+    if (t->state == 0) {
+        if (!read) return nullptr;
+        Measure_ReadWidths(dc, t);
+    }
     return t->state == 1 ? t : nullptr;
+}
+
+const WidthTable* Measure_WidthsFor(HDC dc) {
+    if (s_widths.empty()) return nullptr;
+    return Measure_WidthsOf(dc, static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT)), true);
+}
+
+void Measure_Sum(const WidthTable* t, const char* text, int32_t length, Size32* out) {
+    int64_t width = 0;
+    for (int32_t i = 0; i < length; ++i) width += t->widths[(unsigned char)text[i]];
+    out->width = width > INT32_MAX ? INT32_MAX : (int32_t)width;
+    out->height = t->height;
 }
 }  // namespace
 
@@ -84,10 +99,7 @@ void Measure_ForgetFont(HFONT font) {
 static int32_t Measure_GdiTextExtent(HDC dc, const char* text, int32_t length, Size32* out) {
     const WidthTable* t = Measure_WidthsFor(dc);
     if (!t) return Measure_ExtentTextExtent(dc, text, length, out);
-    int64_t width = 0;
-    for (int32_t i = 0; i < length; ++i) width += t->widths[(unsigned char)text[i]];
-    out->width = width > INT32_MAX ? INT32_MAX : (int32_t)width;
-    out->height = t->height;
+    Measure_Sum(t, text, length, out);
     return 1;
 }
 
@@ -97,13 +109,25 @@ static int32_t Measure_GdiTextMetrics(HDC dc, TEXTMETRICA* out) {
 
 const MeasureMethods Measure_GdiMethods = {Measure_GdiTextExtent, Measure_GdiTextMetrics};
 const MeasureMethods Measure_ExtentMethods = {Measure_ExtentTextExtent, Measure_GdiTextMetrics};
-
 static const MeasureMethods* s_methods = &Measure_GdiMethods;
 
 const MeasureMethods* Measure_GetMethods() { return s_methods; }
 
 void Measure_SetMethods(const MeasureMethods* methods) {
     s_methods = methods ? methods : &Measure_GdiMethods;
+}
+
+int32_t Measure_TextExtentInFont(HDC dc, HFONT font, const char* text, int32_t length,
+                                 Size32* out) {
+    if (s_methods != &Measure_GdiMethods || !dc || !font) return 0;
+    const WidthTable* t = Measure_WidthsOf(dc, font, false);
+    if (!t) return 0;
+    if (length <= 0 || !text) {
+        out->width = out->height = 0;  // as Util_MeasureText answers
+        return 1;
+    }
+    Measure_Sum(t, text, length, out);
+    return 1;
 }
 
 int32_t Measure_TextExtent(HDC dc, const char* text, int32_t length, Size32* out) {

@@ -275,6 +275,7 @@ void Layout_Reformat(WindowContext* window) {
     HDC dc = GetDC(window->doc_window);
     GdiSelection font(dc, GetStockObject(SYSTEM_FONT));
     state->dc = dc;
+    state->font_pending = nullptr;  // a context of its own: it holds the system font
 
     doc->line_count = doc->last_valid_line + 1 > 0 ? doc->last_valid_line + 1 : 0;
     int32_t first = 0;
