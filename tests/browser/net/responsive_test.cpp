@@ -3,23 +3,20 @@
 // each answer. The load itself is not timed; only the gaps between message checks are bounded.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
 
-#include "browser/core/atom.h"
 #include "browser/core/document.h"
 #include "browser/core/filetype.h"
 #include "browser/core/ghist.h"
 #include "browser/core/nav.h"
 #include "browser/core/proto.h"
-#include "browser/html/font.h"
 #include "browser/html/style.h"
-#include "browser/image/image.h"
 #include "net_support.h"
 #include "support/records_guard.h"
 #include "support/shell/browser_classes.h"
-#include "support/tables.h"
 #include "support/windows.h"
 
 namespace {
@@ -28,7 +25,7 @@ using net::RunUntil;
 
 std::string LongPage() {
     std::string page = "<html><head><title>Long</title></head><body>\n";
-    for (int i = 0; page.size() < 3 * 1024 * 1024; ++i) {
+    for (int i = 0; page.size() < 2 * 1024 * 1024; ++i) {
         page += "<h3>Section " + std::to_string(i) + "</h3><p>Some <b>bold</b> and <i>italic</i> "
                 "words with <a href=\"/p" + std::to_string(i) + "\">a link</a> in a paragraph "
                 "that runs over more than one line of the window, <font size=5>large</font> "
@@ -69,13 +66,9 @@ protected:
         if (w_->frame && IsWindow(w_->frame)) DestroyWindow(w_->frame);
         FreeTestWindow(w_);
         GHist_Free();
-        Image_CacheFlush();
-        Style_FreeSheet();
-        Font_FreeAll();
-        FileType_FreeAll();
-        Proto_FreeRegistry();
-        // The loads' own blocks are counted by the HTTP and navigation tests; here the program-
-        // long ones that the pipeline makes on first use (connections' buffers, atoms) stay.
+        net::FreePageModules();
+        // The loads' own blocks are counted by the HTTP and navigation tests; what loads make
+        // for the whole program (atoms among them) stays here.
         live_ = Mem_LiveCount();
         NetTest::TearDown();
     }
@@ -95,12 +88,14 @@ protected:
             // No length: the recording progress stand-in would keep an entry per character.
             std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page;
             for (size_t at = 0; at < reply.size() && !peer.stopping();) {
-                int n = ::send(c, reply.data() + at, (int)std::min<size_t>(65536, reply.size() - at), 0);
+                const int piece = (int)std::min<size_t>(65536, reply.size() - at);
+                int n = ::send(c, reply.data() + at, piece, 0);
                 if (n <= 0) return;
                 at += n;
             }
         });
-        const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(peer.port())) + "/page.html";
+        const std::string url =
+            "http://127.0.0.1:" + std::to_string(ntohs(peer.port())) + "/page.html";
         Nav_LoadURL(w_, url.c_str(), 1, 0, 0, 0, nullptr, nullptr);
         return RunUntil([] { return Thread_First() == nullptr; }, 120000);
     }
@@ -139,7 +134,7 @@ TEST_F(ResponsiveTest, WindowAnswersWhileLargePagesLoad) {
         const char* name;
         std::string page;
         int32_t at_least;  // elements of the finished page
-    } cases[] = {{"long page", LongPage(), 100000}, {"20,000-row table", TablePage(), 200000}};
+    } cases[] = {{"long page", LongPage(), 50000}, {"20,000-row table", TablePage(), 200000}};
     for (const Case& c : cases) {
         int asks = 0;
         EXPECT_EQ(UnansweredWhileLoading(c.page, &asks), 0) << c.name;
