@@ -48,8 +48,9 @@ struct LayoutState {
     FloatEntry right_floats[LAYOUT_FLOAT_STACK];
     int16_t pending_clear;  // 1 left, 2 right, 3 both
     int16_t measuring;
-    // A font the context is to hold before anything is measured with the font it holds: a
-    // table cell starts from the system font, selected only when a measurement needs it.
+    // The font the context is to hold, selected only once something is measured in the
+    // context's own font (each selection costs a font lookup): the font of a run measured
+    // through its advance widths, or the system font a table cell starts from.
     HGDIOBJ font_pending;
 };
 

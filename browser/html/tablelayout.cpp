@@ -230,9 +230,9 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
         // One context for a cell and all the cells inside it.
         const bool own_dc = s_cell_depth == 0 || !s_dc;
         HDC dc = own_dc ? Table_MeasuringDC() : s_dc;
-        // The cell is measured from the system font on. Selecting it costs a font lookup
-        // under Wine, so it is selected only when a run is measured without a font of its own;
-        // a cell inside another puts the outer cell's font back after it.
+        // The cell is measured from the system font on, selected only once something is
+        // measured in the context's own font; a cell inside another puts the outer cell's font
+        // back after it.
         const HGDIOBJ outer_font = GetCurrentObject(dc, OBJ_FONT);
         const HGDIOBJ system_font = GetStockObject(SYSTEM_FONT);
         st.font_pending = outer_font != system_font ? system_font : nullptr;
