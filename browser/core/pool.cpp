@@ -106,7 +106,9 @@ static int32_t Pool_MeasureRunFont(TextPool* pool, const FontCacheEntry* font, L
         return 0;
     }
     if (font) {
-        if (font->font) SelectObject(state->dc, font->font);
+        // Runs of one font follow each other: selecting it again would cost a font lookup.
+        if (font->font && GetCurrentObject(state->dc, OBJ_FONT) != font->font)
+            SelectObject(state->dc, font->font);
         if (state->leading == -1) state->leading = font->metrics.tmExternalLeading;
     }
     Util_MeasureText(state->dc, Pool_At(pool, offset), Pool_Readable(pool, offset, length), out);

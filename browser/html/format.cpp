@@ -153,7 +153,16 @@ static void Fmt_AppendChar(FormatterState* s, char c) {
         s->text_run_open = 0;
         if (!Fmt_OpenRun(s)) return;
     }
-    int32_t stored = Fmt_PoolAppend(d, &c, 1);
+    // Text arrives a character at a time: while the block has room the character is stored in
+    // place, as the pool's append would store it.
+    TextPool* pool = &d->pool;
+    int32_t stored;
+    if (pool->text && (int64_t)pool->used + 1 < pool->size) {
+        pool->text[pool->used++] = c;
+        stored = 1;
+    } else {
+        stored = Fmt_PoolAppend(d, &c, 1);
+    }
     Element* e = &d->elements[s->current_element];
     e->text_length = (uint16_t)(e->text_length + stored);
     if (stored > 0) s->last_char = c;

@@ -152,8 +152,14 @@ void PutEntity(StructuredStream* stream, int entity) {
 
 int PutSource(StructuredStream* stream, const char* data, int32_t count) {
     HTMLObject* o = Self(stream);
-    if (!o->source) return -1;
-    return ByteBuf_AddBytes(o->source, data, count) < 0 ? -1 : 0;
+    ByteBuffer* b = o->source;
+    if (!b) return -1;
+    // The tokenizer hands the source on a character at a time.
+    if (count == 1 && data && b->data && b->length < b->capacity) {
+        b->data[b->length++] = *data;
+        return 0;
+    }
+    return ByteBuf_AddBytes(b, data, count) < 0 ? -1 : 0;
 }
 
 void BlockDone(StructuredStream* stream) { Fmt_ScrollToFragment(Self(stream)->formatter); }

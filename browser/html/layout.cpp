@@ -203,6 +203,16 @@ static void Layout_RunLines(Document* doc, LayoutState* state, int32_t current,
     }
 }
 
+// Whether the line is a whole table: one that has all its cells, and ends its line, so that
+// nothing arriving later changes it (laying a large table out again costs as much as the first).
+static bool Layout_IsTableLine(Document* doc, int32_t line) {
+    if (line < 0 || !doc->lines || line >= doc->line_count) return false;
+    const Element* first = Layout_At(doc, doc->lines[line].first_element);
+    return first && first->kind == ELE_TABLE &&
+           first->t.table.end == doc->lines[line].last_element &&
+           Table_IsComplete(doc, doc->lines[line].first_element);
+}
+
 // The laid-out size: the bottom of the last valid line and the largest right edge of the lines
 // laid out, which each line keeps as it is recorded, so a pass costs only its new lines.
 static void Layout_SetExtent(Document* doc) {
@@ -265,6 +275,7 @@ void Layout_Reformat(WindowContext* window) {
     HDC dc = GetDC(window->doc_window);
     GdiSelection font(dc, GetStockObject(SYSTEM_FONT));
     state->dc = dc;
+    state->font_pending = nullptr;  // a context of its own: it holds the system font
 
     doc->line_count = doc->last_valid_line + 1 > 0 ? doc->last_valid_line + 1 : 0;
     int32_t first = 0;
@@ -285,7 +296,7 @@ void Layout_Reformat(WindowContext* window) {
 
     if (has_last) doc->elements[last].kind = last_kind;
     doc->last_valid_line = doc->line_count > 0 ? doc->line_count - 1 : -1;
-    if (!doc->complete) {
+    if (!doc->complete && !Layout_IsTableLine(doc, doc->last_valid_line)) {
         // The last line of an arriving page is formatted again next time: more may follow.
         if (doc->last_valid_line >= 0) --doc->last_valid_line;
         *state = before_last;

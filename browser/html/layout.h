@@ -48,6 +48,10 @@ struct LayoutState {
     FloatEntry right_floats[LAYOUT_FLOAT_STACK];
     int16_t pending_clear;  // 1 left, 2 right, 3 both
     int16_t measuring;
+    // The font the context is to hold, selected only once something is measured in the
+    // context's own font (each selection costs a font lookup): the font of a run measured
+    // through its advance widths, or the system font a table cell starts from.
+    HGDIOBJ font_pending;
 };
 
 struct Document;

@@ -9,6 +9,7 @@
 
 #include "browser/core/document.h"
 #include "browser/core/err.h"
+#include "browser/core/measure.h"
 #include "browser/core/mem.h"
 #include "browser/core/pool.h"
 #include "browser/html/element.h"
@@ -60,17 +61,60 @@ static int Line_Collapses(const StyleSheet* sheet, const Element* e) {
     return style ? style->collapse != 0 : 1;
 }
 
+// Before a run is measured in whatever font the context holds, the font it is to hold is put in.
+static void Line_SelectPendingFont(LayoutState* state) {
+    if (!state || !state->font_pending) return;
+    if (GetCurrentObject(state->dc, OBJ_FONT) != state->font_pending)
+        SelectObject(state->dc, state->font_pending);
+    state->font_pending = nullptr;
+}
+
+// The characters a run's measurement covers, as the pool's own measuring takes them.
+static const char* Line_RunText(const TextPool* pool, int32_t offset, int64_t length, int32_t* n) {
+    *n = 0;
+    if (!pool->text || offset < 0 || offset >= pool->size || length <= 0) return "";
+    int64_t left = (int64_t)pool->size - offset;
+    *n = (int32_t)(length < left ? length : left);
+    return pool->text + offset;
+}
+
+// A run in its font. When the font's advance widths serve the context, nothing is selected:
+// the font becomes the one the context is to hold, selected once a measurement needs the
+// context's own font (each selection costs a font lookup under Wine).
 static void Line_MeasureRunFont(Document* doc, const FontCacheEntry* font, LayoutState* state,
                                 int32_t offset, int32_t length, Size32* out) {
     out->width = out->height = 0;
     const PoolMethods* m = doc->pool.methods;
-    if (m && m->measure_run_font) m->measure_run_font(&doc->pool, font, state, offset, length, out);
+    if (!m || !m->measure_run_font) return;
+    if (state && font && font->font) {
+        int32_t n;
+        const char* text = Line_RunText(&doc->pool, offset, length, &n);
+        if (Measure_TextExtentInFont(state->dc, font->font, text, n, out)) {
+            state->font_pending = font->font;
+            if (state->leading == -1) state->leading = font->metrics.tmExternalLeading;
+            return;
+        }
+        state->font_pending = nullptr;  // the run's own font is selected instead
+    } else {
+        Line_SelectPendingFont(state);
+    }
+    m->measure_run_font(&doc->pool, font, state, offset, length, out);
 }
 
+// A run (and the character after it) in the font the context holds.
 static int32_t Line_MeasureRun(Document* doc, const FontCacheEntry* font, LayoutState* state,
                                int32_t offset, int32_t n) {
     const PoolMethods* m = doc->pool.methods;
     if (!m || !m->measure_run) return 0;
+    if (state && state->font_pending) {
+        int32_t count;
+        const char* text = Line_RunText(&doc->pool, offset, (int64_t)n + 1, &count);
+        Size32 size;
+        if (Measure_TextExtentInFont(state->dc, static_cast<HFONT>(state->font_pending), text,
+                                     count, &size))
+            return size.width;
+    }
+    Line_SelectPendingFont(state);
     return m->measure_run(&doc->pool, font, state, offset, n).width;
 }
 

@@ -230,7 +230,12 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
         // One context for a cell and all the cells inside it.
         const bool own_dc = s_cell_depth == 0 || !s_dc;
         HDC dc = own_dc ? Table_MeasuringDC() : s_dc;
-        GdiSelection font(dc, GetStockObject(SYSTEM_FONT));
+        // The cell is measured from the system font on, selected only once something is
+        // measured in the context's own font; a cell inside another puts the outer cell's font
+        // back after it.
+        const HGDIOBJ outer_font = GetCurrentObject(dc, OBJ_FONT);
+        const HGDIOBJ system_font = GetStockObject(SYSTEM_FONT);
+        st.font_pending = outer_font != system_font ? system_font : nullptr;
         if (own_dc) s_dc = dc;
         st.dc = dc;
         ++s_cell_depth;
@@ -257,8 +262,10 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
             i = d->elements[st.line_last].next;
         }
         --s_cell_depth;
-        font.Restore();
-        if (own_dc) s_dc = nullptr;
+        if (own_dc)
+            s_dc = nullptr;
+        else if (outer_font && GetCurrentObject(dc, OBJ_FONT) != outer_font)
+            SelectObject(dc, outer_font);
         // The content's extent. A nested table counts by its frame, which holds its cells; its
         // inside may not have been placed again when its size came from the measurements.
         int32_t right = -1, bottom = -1;

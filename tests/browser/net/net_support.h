@@ -11,10 +11,15 @@
 #include <string>
 #include <thread>
 
+#include "browser/core/filetype.h"
 #include "browser/core/host.h"
 #include "browser/core/mem.h"
+#include "browser/core/proto.h"
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
+#include "browser/html/font.h"
+#include "browser/html/style.h"
+#include "browser/image/image.h"
 #include "browser/net/sock.h"
 #include "browser/net/wsock.h"
 #include "browser/shell/app.h"
@@ -178,6 +183,16 @@ inline u_short ClosedPort() {
     ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
     ::closesocket(s);
     return a.sin_port;
+}
+
+// Frees what showing pages filled for the whole program: the image cache, the style sheet,
+// the fonts, the file types and the protocols.
+inline void FreePageModules() {
+    Image_CacheFlush();
+    Style_FreeSheet();
+    Font_FreeAll();
+    FileType_FreeAll();
+    Proto_FreeRegistry();
 }
 
 // The hidden window, scheduler and wait table afresh for every test; WinSock unloaded after.

@@ -1,6 +1,7 @@
 // Navigation into real browser windows.
 #include "browser/core/nav_fixture.h"
 #include "support/shell/browser_classes.h"
+#include "support/tables.h"
 
 #include "browser/core/filetype.h"
 #include "browser/html/element.h"
@@ -46,6 +47,41 @@ TEST_F(NavWindowTest, ViewSourceShowsThePageTextInANewWindow) {
     DestroyWindow(view->frame);
     FreeWindow(view);
     FileType_FreeAll();
+}
+
+}  // namespace
+
+namespace {
+
+// The toolbar's Stop ends a chain of moves at once, not only Esc: the real progress stack
+// enables the button while the load runs, and a click on it kills the load between two moves.
+TEST_F(NavWindowTest, StopButtonEndsAChainOfMovesAtOnce) {
+    tables::SetAside stack(tables::ProgressEntries);
+    tables::SetAside strip(tables::ToolbarEntries);
+    g_pages["fake://host/self"] = "=> fake://host/self";
+    App.window_list = w_;
+    Prefs.show_toolbar = 1;
+    ASSERT_TRUE(GDOC_CreateBrowserWindow(w_));
+    ASSERT_NE(w_->stop_button, nullptr);
+    Go("fake://host/b");
+    g_served.clear();
+    doubles::errors.clear();
+    Nav_LoadURL(w_, "fake://host/self", 1, 0, 0, 0, nullptr, nullptr);
+    for (int n = 0; n < 1000 && g_served.size() < 3; ++n) Thread_RunOnce();
+    ASSERT_EQ(g_served.size(), 3u);
+    ASSERT_NE(w_->progress, nullptr);
+
+    SendMessageA(w_->stop_button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageA(w_->stop_button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(Thread_First(), nullptr);
+    Drain();
+    EXPECT_EQ(g_served.size(), 3u);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(CurrentUrl(), "fake://host/b");
+    EXPECT_EQ(w_->progress, nullptr);
+
+    App.window_list = nullptr;
+    DestroyWindow(w_->frame);
 }
 
 }  // namespace
