@@ -2,6 +2,7 @@
 
 #include "browser/core/proto.h"
 #include "browser/image/image_module.h"
+#include "browser/image/viewer.h"
 #include "browser/net/spm.h"
 #include "browser/net/dcache.h"
 #include "browser/net/filewriter.h"
@@ -15,6 +16,7 @@ void Engine_RegisterModules() {
     // and its table's defaults answer for it.
     Proto_RegisterBuiltins();
     Image_RegisterModule();
+    Viewer_RegisterModule();
     SPM_RegisterHost();
     DCache_Register();
     FileWriter_Register();
