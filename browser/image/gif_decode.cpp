@@ -41,6 +41,8 @@ void FreeWork(GifDecoder* d) {
     Mem_Free(d->prefix);
     Mem_Free(d->suffix);
     Mem_Free(d->stack);
+    Mem_Free(d->lengths);
+    d->lengths = nullptr;
     d->prefix = nullptr;
     d->suffix = nullptr;
     d->stack = nullptr;
@@ -122,13 +124,16 @@ bool SetUpLzw(GifDecoder* d, uint8_t min_size) {
     d->prefix = static_cast<uint16_t*>(Mem_AllocRaw(kMaxCodes * sizeof(uint16_t)));
     d->suffix = static_cast<uint8_t*>(Mem_AllocRaw(kMaxCodes));
     d->stack = static_cast<uint8_t*>(Mem_AllocRaw(kMaxCodes + 1));
+    d->lengths = static_cast<uint16_t*>(Mem_AllocRaw(kMaxCodes * sizeof(uint16_t)));
+    if (d->lengths)
+        for (int32_t i = 0; i < d->clear_code; ++i) d->lengths[i] = 1;
     d->x = d->y = d->rows_done = d->pass = d->rows_ready = 0;
     d->first_pass = 1;
     d->row_step = d->interlaced ? 8 : 1;
     d->replicate = d->interlaced ? 7 : 0;
     d->last_dithered = -1;
     d->color_mode = d->display_8bit ? GIF_MODE_CUBE : GIF_MODE_RAW;
-    bool ok = d->prefix && d->suffix && d->stack;
+    bool ok = d->prefix && d->suffix && d->stack && d->lengths;
     for (auto& row : d->errors) {
         int16_t* block = static_cast<int16_t*>(Mem_Alloc((uint32_t)(d->width + 2) * 2));
         row = block ? block + 1 : nullptr;
@@ -180,13 +185,21 @@ void EndRow(GifDecoder* d) {
 }
 
 // Writes one decoded string (held reversed on the stack); false on pixels past the image.
+// Locals keep the hot state in registers: stores through the byte pointers could alias the record.
 bool PutPixels(GifDecoder* d, const uint8_t* map, int32_t top) {
-    uint8_t* buffer = d->raw ? d->raw : d->bits;
+    uint8_t* const buffer = d->raw ? d->raw : d->bits;
+    const uint8_t* const stack = d->stack;
+    const int32_t width = d->width;
     while (top > 0) {
         if (d->rows_done >= d->height) return false;
-        uint8_t* row = RowOf(d, buffer, d->y);
-        while (top > 0 && d->x < d->width) row[d->x++] = map[d->stack[--top]];
-        if (d->x == d->width) EndRow(d);
+        const int32_t x = d->x;
+        const int32_t n = top < width - x ? top : width - x;
+        uint8_t* out = RowOf(d, buffer, d->y) + x;
+        const uint8_t* from = stack + top;
+        for (int32_t i = 0; i < n; ++i) out[i] = map[*--from];
+        top -= n;
+        d->x = x + n;
+        if (d->x == width) EndRow(d);
     }
     return true;
 }
@@ -224,23 +237,28 @@ bool Code(GifDecoder* d, int32_t code, const uint8_t* map) {
         return false;
     }
     int32_t in_code = code, top = 0;
+    uint8_t* const stack = d->stack;
+    const uint8_t* const suffix = d->suffix;
+    const uint16_t* const prefix = d->prefix;
+    const int32_t clear = d->clear_code;
     if (code == d->next_code) {
-        d->stack[top++] = (uint8_t)d->first_char;
+        stack[top++] = (uint8_t)d->first_char;
         code = d->old_code;
     }
-    while (code > d->clear_code) {
+    while (code > clear) {
         if (top >= kMaxCodes) {
             Fail(d, GIF_ERR_FORMAT);
             return false;
         }
-        d->stack[top++] = d->suffix[code];
-        code = d->prefix[code];
+        stack[top++] = suffix[code];
+        code = prefix[code];
     }
-    d->stack[top++] = (uint8_t)code;
+    stack[top++] = (uint8_t)code;
     d->first_char = code;
     if (d->next_code < kMaxCodes) {
         d->prefix[d->next_code] = (uint16_t)d->old_code;
         d->suffix[d->next_code] = (uint8_t)d->first_char;
+        d->lengths[d->next_code] = (uint16_t)(d->lengths[d->old_code] + 1);
         if (++d->next_code >= d->code_limit && d->code_size < 12) {
             ++d->code_size;
             d->code_limit <<= 1;
@@ -251,6 +269,42 @@ bool Code(GifDecoder* d, int32_t code, const uint8_t* map) {
         Fail(d, GIF_ERR_FORMAT);
         return false;
     }
+    return true;
+}
+
+// The common code: a string already in the table that ends within the current row, written
+// straight into the row from its last pixel back. False leaves everything else to Code().
+inline bool FastCode(GifDecoder* d, int32_t code, const uint8_t* map) {
+    const int32_t clear = d->clear_code;
+    if (code >= d->next_code || code == clear || code == clear + 1 || d->expect_first ||
+        d->rows_done >= d->height)
+        return false;
+    const uint16_t* const prefix = d->prefix;
+    const uint8_t* const suffix = d->suffix;
+    uint16_t* const lengths = d->lengths;
+    const int32_t length = code < clear ? 1 : lengths[code], x = d->x;
+    if (length > d->width - x) return false;
+    uint8_t* out = RowOf(d, d->raw ? d->raw : d->bits, d->y) + x;
+    int32_t c = code;
+    for (int32_t i = length - 1; i > 0; --i) {
+        out[i] = map[suffix[c]];
+        c = prefix[c];
+    }
+    out[0] = map[c];
+    d->first_char = c;
+    const int32_t next = d->next_code;
+    if (next < kMaxCodes) {
+        d->prefix[next] = (uint16_t)d->old_code;
+        d->suffix[next] = (uint8_t)c;
+        lengths[next] = (uint16_t)(lengths[d->old_code] + 1);
+        if ((d->next_code = next + 1) >= d->code_limit && d->code_size < 12) {
+            ++d->code_size;
+            d->code_limit <<= 1;
+        }
+    }
+    d->old_code = code;
+    d->x = x + length;
+    if (d->x == d->width) EndRow(d);
     return true;
 }
 
@@ -277,15 +331,29 @@ void DecodePixels(GifInput* in, GifDecoder* d) {
             d->block_left = count;
             continue;
         }
-        d->bit_buffer |= (uint32_t)in->data[in->consumed++] << d->bit_count;
-        d->bit_count += 8;
-        --d->block_left;
-        while (d->bit_count >= d->code_size) {
-            int32_t code = (int32_t)(d->bit_buffer & ((1u << d->code_size) - 1));
-            d->bit_buffer >>= d->code_size;
-            d->bit_count -= d->code_size;
-            if (!Code(d, code, map)) break;
+        // Up to three bytes of the sub-block at once, then every whole code they hold.
+        uint32_t bits = d->bit_buffer, avail = in->length - in->consumed;
+        int32_t count = d->bit_count;
+        if (avail > d->block_left) avail = d->block_left;
+        const uint8_t* next = in->data + in->consumed;
+        const uint8_t* const stop = next + avail;
+        while (next < stop && count <= 24) {
+            bits |= (uint32_t)*next++ << count;
+            count += 8;
         }
+        const uint32_t taken = (uint32_t)(next - (in->data + in->consumed));
+        in->consumed += taken;
+        d->block_left -= taken;
+        int32_t size = d->code_size;
+        while (count >= size) {
+            int32_t code = (int32_t)(bits & ((1u << size) - 1));
+            bits >>= size;
+            count -= size;
+            if (!FastCode(d, code, map) && !Code(d, code, map)) break;
+            size = d->code_size;
+        }
+        d->bit_buffer = bits;
+        d->bit_count = count;
     }
     if (d->state != GIF_PIXELS) return;
     DitherReady(d);

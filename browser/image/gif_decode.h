@@ -76,6 +76,7 @@ struct GifDecoder {
     uint16_t* prefix;
     uint8_t* suffix;
     uint8_t* stack;
+    uint16_t* lengths;  // of each code's string, so strings can be written straight into rows
     // Row position.
     int32_t x, y, rows_done, row_step;
     int16_t replicate;

@@ -7,6 +7,7 @@
 #include "browser/core/err.h"
 #include "browser/core/mem.h"
 #include "browser/image/image.h"
+#include "browser/image/image_stream.h"
 #include "browser/image/image_strings.h"
 #include "browser/image/redraw.h"
 #include "browser/html/palette.h"
@@ -81,19 +82,6 @@ void Destroy(GifStream* s) {
     Mem_Free(s);
 }
 
-void MarkEntry(GifStream* s, uint16_t flags) {
-    if (s->published) {
-        s->published->flags = flags;
-        if (flags & (IMG_FAILED | IMG_NOT_LOADED)) {
-            Image_FreeBits(s->published);
-            s->published->width = s->published->height = 0;
-            s->published->transparent = -1;
-        }
-    } else {
-        Image_SetResult(s->request, nullptr, 0, flags, nullptr, -1, 0);
-    }
-}
-
 int16_t PutBlock(Stream* stream, const char* data, int32_t length) {
     GifStream* s = Self(stream);
     s->input = {reinterpret_cast<const uint8_t*>(data), (uint32_t)(length > 0 ? length : 0), 0, 0};
@@ -112,7 +100,7 @@ void Free(Stream* stream) {
     if (d->state != GIF_DONE) s->last_result = Run(s);
     bool decoding = d->state == GIF_PIXELS || d->state == GIF_COMPLETE || d->state == GIF_DONE;
     if (!decoding) {
-        MarkEntry(s, IMG_FAILED);
+        ImageStream_MarkEntry(s->request, s->published, IMG_FAILED);
     } else {
         int32_t rows = d->rows_ready;
         if (!s->published) Publish(s);
@@ -129,13 +117,8 @@ void Free(Stream* stream) {
 void Abort(Stream* stream, int16_t reason) {
     GifStream* s = Self(stream);
     GifDecoder* d = s->decoder;
-    bool some_rows = d->pass > 0 || d->rows_ready > 0;
     d->state = GIF_FAILED;
-    if (Prefs.display_images_progressively && reason == STREAM_USER_STOP && some_rows &&
-        s->published)
-        s->published->flags |= IMG_PARTIAL;
-    else
-        MarkEntry(s, reason == STREAM_USER_STOP ? IMG_NOT_LOADED : IMG_FAILED);
+    ImageStream_Stop(s->request, s->published, reason, d->pass > 0 || d->rows_ready > 0);
     Destroy(s);
 }
 
@@ -147,14 +130,11 @@ const StreamClass kGifClass = {
 }  // namespace
 
 Stream* GIF_NewStreamImpl(WindowContext* window, Request* request, void*, Atom, Atom, Stream*) {
-    GifStream* s = static_cast<GifStream*>(Mem_Alloc(sizeof(GifStream)));
-    GifDecoder* d = static_cast<GifDecoder*>(Mem_Alloc(sizeof(GifDecoder)));
-    if (!s || !d) {
-        Mem_Free(s);
-        Mem_Free(d);
-        Image_SetResult(request, nullptr, 0, IMG_NOT_LOADED, nullptr, -1, 0);
+    void *stream, *decoder;
+    if (!ImageStream_Alloc(request, sizeof(GifStream), &stream, sizeof(GifDecoder), &decoder))
         return nullptr;
-    }
+    GifStream* s = static_cast<GifStream*>(stream);
+    GifDecoder* d = static_cast<GifDecoder*>(decoder);
     s->base.isa = &kGifClass;
     s->request = request;
     s->window = window;

@@ -5,12 +5,14 @@
 #include "browser/image/fetch.h"
 #include "browser/image/gif_stream.h"
 #include "browser/image/image.h"
+#include "browser/image/jpeg_stream.h"
 #include "browser/image/xbm_stream.h"
 
 void Image_RegisterModule() {
     ImageServices s = {};
     s.GIF_NewStream = GIF_NewStreamImpl;
     s.XBM_NewStream = XBM_NewStreamImpl;
+    s.JPEG_NewStream = JPEG_NewStreamImpl;
     s.Image_LoadDocumentImagesTask = Image_LoadDocumentImagesTaskImpl;
     s.Image_FetchOneTask = Image_FetchOneTaskImpl;
     s.Image_Draw = Image_DrawImpl;

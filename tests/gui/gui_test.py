@@ -722,6 +722,8 @@ import download_gui  # noqa: E402
 download_gui.register(sys.modules[__name__])
 import toolwin_gui  # noqa: E402
 toolwin_gui.register(sys.modules[__name__])
+import jpeg_gui  # noqa: E402
+jpeg_gui.register(sys.modules[__name__])
 
 
 def main():

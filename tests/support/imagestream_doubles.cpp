@@ -7,10 +7,6 @@ static Stream* Rec_GIF_NewStream(WindowContext* w, Request* r, void* extra, Atom
                       Stream* sink) {
     return presentdoubles::Record("GIF_NewStream", w, r, extra, type, format, sink);
 }
-static Stream* Rec_JPEG_NewStream(WindowContext* w, Request* r, void* extra, Atom type, Atom format,
-                       Stream* sink) {
-    return presentdoubles::Record("JPEG_NewStream", w, r, extra, type, format, sink);
-}
 static Stream* Rec_XBM_NewStream(WindowContext* w, Request* r, void* extra, Atom type, Atom format,
                       Stream* sink) {
     return presentdoubles::Record("XBM_NewStream", w, r, extra, type, format, sink);
@@ -28,7 +24,6 @@ static int Rec_Image_LoadDocumentImagesTask(WindowContext*, int32_t state, void*
 
 static const bool s_registered = [] {
     tables::Image().GIF_NewStream = Rec_GIF_NewStream;
-    tables::Image().JPEG_NewStream = Rec_JPEG_NewStream;
     tables::Image().XBM_NewStream = Rec_XBM_NewStream;
     tables::Image().Image_LoadDocumentImagesTask = Rec_Image_LoadDocumentImagesTask;
     tables::Apply();

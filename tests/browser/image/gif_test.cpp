@@ -12,6 +12,8 @@
 #include "browser/image/gif_stream.h"
 #include "browser/image/image.h"
 #include "browser/shell/services.h"
+#include "manifest.h"
+#include "stream_fixture.h"
 #include "support/files.h"
 #include "support/records_guard.h"
 
@@ -50,23 +52,10 @@ std::string Rgb(const GifDecoder& d, int32_t x, int32_t y) {
     return std::string{(char)q.rgbRed, (char)q.rgbGreen, (char)q.rgbBlue};
 }
 
-struct Fixture {
-    std::string name, expected;
-    int32_t width, height;
-};
-
-std::vector<Fixture> Manifest() {
-    std::vector<Fixture> list;
-    std::ifstream f(kDir + "manifest.txt");
-    Fixture x;
-    while (f >> x.name >> x.expected >> x.width >> x.height) list.push_back(x);
-    return list;
-}
-
 TEST(GifDecoder, FixturesDecodeLikeImageMagick) {
-    std::vector<Fixture> list = Manifest();
+    std::vector<ListedFixture> list = ReadManifest(kDir);
     ASSERT_GE(list.size(), 15u);
-    for (const Fixture& fx : list) {
+    for (const ListedFixture& fx : list) {
         SCOPED_TRACE(fx.name);
         std::string data = ReadFileBytes(kDir + fx.name + ".gif");
         ASSERT_FALSE(data.empty());
@@ -201,21 +190,9 @@ TEST(GifDecoder, FailedDecoderIgnoresFurtherInput) {
     EXPECT_EQ(early.state, GIF_FAILED);
 }
 
-class GifStreamTest : public ::testing::Test {
+class GifStreamTest : public ImageStreamFixture {
 protected:
-    void SetUp() override {
-        Prefs.image_cache_number = 50;
-        Prefs.display_images_progressively = 1;
-        entry_ = Image_Get(kUrl, 0, 0, nullptr, 0);
-        dest_.url = dest_.working_url = const_cast<char*>(kUrl);
-        request_.dest = &dest_;
-    }
-    void TearDown() override { Image_CacheFlush(); }
-    static constexpr const char* kUrl = "http://h/i.gif";
-    RecordsGuard guard_;
-    ImageEntry* entry_ = nullptr;
-    Destination dest_ = {};
-    Request request_ = {};
+    GifStreamTest() : ImageStreamFixture("http://h/i.gif") {}
 };
 
 TEST_F(GifStreamTest, WholeStreamPublishesTheImage) {

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The image half of scripts/bench: GIF decoding beside giflib's decoder (a native program on
+# libgif, built here) on the same files, and JPEG decoding through the image stream beside djpeg,
+# in megapixels per second, each pair measured in this run.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$top/build/cmake
+cmake --build "$build" --target image_bench >/dev/null
+files=$top/build/bench-images
+mkdir -p "$files"
+cd "$files"
+peer=$files/gif_peer
+[ "$peer" -nt "$top/bench/gif_peer.c" ] || gcc -O2 -o "$peer" "$top/bench/gif_peer.c" -lgif
+
+# A noisy photograph (2000 x 1500) and a chart of flat colours, the two ends of what LZW meets.
+[ -f photo.ppm ] || convert -size 800x600 plasma:fractal -resize 2000x1500 -attenuate 0.3 \
+  +noise Gaussian -depth 8 photo.ppm
+[ -f photo.gif ] || convert photo.ppm -colors 256 photo.gif
+[ -f photo-interlaced.gif ] || convert photo.ppm -colors 256 -interlace GIF photo-interlaced.gif
+[ -f chart.gif ] || convert -size 2000x1500 gradient:navy-gold +dither -colors 16 chart.gif
+[ -f photo.jpg ] || cjpeg -quality 85 -outfile photo.jpg photo.ppm
+[ -f photo-progressive.jpg ] || cjpeg -quality 85 -progressive -outfile photo-progressive.jpg photo.ppm
+
+ours() { "$top/scripts/wine-run" "$build/bench/image_bench.exe" "$@" | tr -d '\r'; }
+rate() { python3 -c 'import re,sys; print(re.search(r"([0-9.]+) Mpx/s", sys.argv[1]).group(1))' "$1"; }
+ratio() { python3 -c 'import sys; print(f"{float(sys.argv[1]) / float(sys.argv[2]):.2f}")' "$1" "$2"; }
+
+for gif in photo.gif photo-interlaced.gif chart.gif; do
+  mine=$(ours gif "$files/$gif" 15)
+  theirs=$("$peer" "$gif" 15)
+  echo "GIF $gif: $mine; $theirs; ratio navora / giflib: $(ratio "$(rate "$mine")" "$(rate "$theirs")")"
+done
+
+# djpeg decodes with the same fast integer DCT into a file nobody reads; the best of five runs.
+for jpg in photo.jpg photo-progressive.jpg; do
+  mine=$(ours jpeg "$files/$jpg" 5)
+  theirs=$(python3 - "$jpg" <<'PY'
+import subprocess, sys, time
+best = 1e30
+for _ in range(5):
+    t = time.perf_counter()
+    subprocess.run(["djpeg", "-dct", "fast", "-outfile", "/dev/null", sys.argv[1]], check=True)
+    best = min(best, time.perf_counter() - t)
+print(f"djpeg: {2000 * 1500 / best / 1e6:.2f} Mpx/s")
+PY
+)
+  echo "JPEG $jpg: $mine; $theirs; ratio navora stream / djpeg: $(ratio "$(rate "$mine")" "$(rate "$theirs")")"
+done
