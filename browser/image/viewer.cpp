@@ -18,6 +18,7 @@
 #include "browser/image/display_info.h"
 #include "browser/image/gif_stream.h"
 #include "browser/image/image_strings.h"
+#include "browser/image/jpeg_stream.h"
 #include "browser/image/viewer_internal.h"
 #include "browser/resource.h"
 #include "browser/net/filewriter.h"
@@ -124,9 +125,29 @@ void DecodeGif(ImageViewer* v, const uint8_t* data, uint32_t length) {
     v->transparent = transparent;
 }
 
+void DecodeJpeg(ImageViewer* v, const uint8_t* data, uint32_t length) {
+    int32_t width = 0, height = 0;
+    if (App.display_depth == 4) {
+        v->bits = JPEG_DecodeMemory16(data, length, &width, &height);
+        if (v->bits) v->header = Image_MakeVgaInfo(width, height);
+    } else if (App.display_depth == 8) {
+        v->bits = JPEG_DecodeMemory256(data, length, &width, &height);
+        if (v->bits) v->header = Image_MakePalIndexInfo(width, height, false);
+    } else {
+        v->bits = JPEG_DecodeMemoryRgb(data, length, &width, &height);
+        if (v->bits) v->header = Image_Make24Info(width, height);
+    }
+    v->width = width;
+    v->height = height;
+    v->transparent = -1;
+}
+
 Stream* Present(WindowContext* window, Request* request, void*, Atom type, Atom, Stream*) {
     const char* name = Atom_Name(type);
-    int16_t kind = name && strcmp(name, "image/gif") == 0 ? VIEWER_GIF : 0;
+    int16_t kind = !name                           ? 0
+                   : strcmp(name, "image/gif") == 0  ? VIEWER_GIF
+                   : strcmp(name, "image/jpeg") == 0 ? VIEWER_JPEG
+                                                     : 0;
     if (!kind || !request) return nullptr;
     if (!s_viewers && !(s_viewers = Hash_New())) {
         Err_Report(nullptr, ERR_NO_MEMORY, nullptr, nullptr);
@@ -254,7 +275,10 @@ void Viewer_Open(ImageViewer* v, const char* url) {
     uint32_t length = 0;
     uint8_t* data = ReadWhole(v, &length);
     if (data) {
-        if (v->type == VIEWER_GIF) DecodeGif(v, data, length);
+        if (v->type == VIEWER_GIF)
+            DecodeGif(v, data, length);
+        else
+            DecodeJpeg(v, data, length);
         Mem_Free(data);
     }
     // Nothing that can be shown: no window, and nothing left behind.

@@ -71,7 +71,7 @@ http {{
   server {{
     listen 127.0.0.1:{self.port}; server_name 127.0.0.1; root {www};
     location ~ \\.gif$ {{ limit_rate 2k; }}
-    location ^~ /view/ {{ }}
+    location ^~ /view/ {{ types {{ text/html html; image/gif gif; image/jpeg jpg; }} }}
   }}
 }}
 """)
@@ -261,7 +261,16 @@ def viewer_scenarios(gui):
         big = gif_of(*BIG_SIZE, banded)
         page = (f"<html><head><title>{PAGE}</title></head><body><h1>{PAGE}</h1>"
                 "</body></html>\n").encode()
-        server = Nginx({"view/small.gif": small, "view/big.gif": big, "view/page.html": page})
+        with tempfile.TemporaryDirectory() as tmp:
+            # The small picture as a JPEG too: its flat quadrants come through nearly exact.
+            with open(os.path.join(tmp, "s.gif"), "wb") as f:
+                f.write(small)
+            subprocess.run(["convert", os.path.join(tmp, "s.gif"), "-quality", "95",
+                            os.path.join(tmp, "s.jpg")], check=True)
+            with open(os.path.join(tmp, "s.jpg"), "rb") as f:
+                photo = f.read()
+        server = Nginx({"view/small.gif": small, "view/big.gif": big, "view/page.html": page,
+                        "view/photo.jpg": photo})
         browser = None
         try:
             browser, window = gui.browse(ctx, display)
@@ -323,6 +332,20 @@ def viewer_scenarios(gui):
             check({8, 9} <= on_clipboard, f"clipboard formats {sorted(on_clipboard)}")
             print(f"clipboard formats after Copy: {sorted(on_clipboard)}")
 
+            # A JPEG URL opens a viewer too.
+            left, top, right, bottom = gui.rect(ctx, browser, gui.DOC_WINDOW)
+            browser.click(right - 30, bottom - 30)
+            time.sleep(0.5)
+            gui.load_typed_url(browser, server.url("/view/photo.jpg"))
+            jpeg = browser.wait_window(r"view/photo\.jpg$", timeout=60)
+            time.sleep(1.0)
+            _, _, rows = driver.pixels(ctx.shot(browser, jpeg, "viewer-jpeg"))
+            def near(p, c):
+                return max(abs(a - b) for a, b in zip(p, c)) <= 12
+            counts = [sum(1 for row in rows for p in row if near(p, c)) for c in QUADRANTS]
+            check(all(n >= quarter * 9 // 10 for n in counts),
+                  f"JPEG quadrant pixels {counts}, want about {quarter} each")
+
             # A large image: the viewer fills the screen and scrolls.
             # The frame comes forward by a click on its page, away from the viewer.
             left, top, right, bottom = gui.rect(ctx, browser, gui.DOC_WINDOW)
@@ -353,12 +376,11 @@ def viewer_scenarios(gui):
 
             # Closing the viewers leaves the browser window's page as it is: no reload.
             before = [r for r in server.requests() if r[3] == "/view/page.html"]
-            for v in (large, viewer):
+            for v in (large, jpeg, viewer):  # topmost first
                 activate(browser, v)
                 browser.key("alt+F4")
-                driver.wait_until(lambda: not browser.windows(r"view/(small|big)\.gif$")
-                                  or v not in browser.windows(r"view/(small|big)\.gif$"),
-                                  30, what="the viewer to close")
+                driver.wait_until(lambda: v not in browser.windows(r"view/"), 30,
+                                  what="the viewer to close")
             time.sleep(1.0)
             after = [r for r in server.requests() if r[3] == "/view/page.html"]
             check(len(after) == len(before) == 1, f"page requests {before} then {after}")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -346,6 +347,62 @@ TEST_F(ViewerTest, SaveAsCompletesTheNameByFilterAndWritesABitmapOrACopy) {
     SendMessageA(w, WM_COMMAND, CMD_SAVE_AS, 0);
     EXPECT_FALSE(Exists(scratch_.Path("cancelled.GIF")));
     EXPECT_FALSE(Exists(scratch_.Path("cancelled.BMP")));
+}
+
+// The pixels of a binary PPM file (as djpeg writes it), top-down RGB.
+std::string PpmPixels(const std::string& data, int* width, int* height) {
+    std::istringstream in(data);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> *width >> *height >> maximum;
+    in.get();
+    return magic == "P6" ? data.substr((size_t)in.tellg()) : "";
+}
+
+TEST_F(ViewerTest, AJpegSavesAsAJpgCopyOrATrueColourBitmap) {
+    const std::string jpegs = "tests/browser/image/jpeg-fixtures/";
+    CopyFileA((jpegs + "baseline.jpg").c_str(), scratch_.Path("baseline.jpg").c_str(), FALSE);
+    std::string file = scratch_.Path("baseline.jpg");
+    HWND w = Download("http://example.test/photos/baseline.jpg", file, "", "image/jpeg");
+    ASSERT_NE(w, nullptr);
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.bottom, 53);
+    const std::string jpeg = ReadBytes(file);
+    int width = 0, height = 0;
+    const std::string reference = PpmPixels(ReadBytes(jpegs + "baseline.ppm"), &width, &height);
+    ASSERT_EQ(reference.size(), (size_t)77 * 53 * 3);
+    struct Case {
+        int filter;
+        const char* typed;
+        const char* written;
+        bool bitmap;
+    } cases[] = {
+        {1, "photo", "photo.JPG", false},
+        {2, "photo", "photo.BMP", true},
+        {2, "long.JPEG", "long.JPEG", false},  // the longer extension is the JPEG's own too
+        {1, "wrong.gif", "wrong.gif.JPG", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        s_answer = scratch_.Path(c.typed);
+        s_filter = c.filter;
+        SendMessageA(w, WM_COMMAND, CMD_SAVE_AS, 0);
+        EXPECT_EQ(s_proposed, "baseline");
+        std::string saved = ReadBytes(scratch_.Path(c.written));
+        ASSERT_FALSE(saved.empty());
+        if (!c.bitmap) {
+            EXPECT_EQ(saved, jpeg);
+            continue;
+        }
+        EXPECT_EQ((uint8_t)saved[28], 24);
+        std::string pixels = BmpPixels(saved, &width, &height);
+        ASSERT_EQ(pixels.size(), reference.size());
+        int worst = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            worst = std::max(worst, std::abs((uint8_t)pixels[i] - (uint8_t)reference[i]));
+        EXPECT_LE(worst, 2) << "against djpeg's decode";
+    }
 }
 
 std::vector<UINT> ClipboardFormats() {
