@@ -276,6 +276,13 @@ def viewer_scenarios(gui):
             browser, window = gui.browse(ctx, display)
             frame = gui.load_typed_url(browser, server.url("/view/page.html"), PAGE)
 
+            def open_in_frame(path):
+                # The frame comes forward by a click on its page, away from the viewers.
+                left, top, right, bottom = gui.rect(ctx, browser, gui.DOC_WINDOW)
+                browser.click(right - 30, bottom - 30)
+                time.sleep(0.5)
+                gui.load_typed_url(browser, server.url(path))
+
             # A GIF URL opens a viewer showing the image at its own size, pixel for pixel.
             gui.load_typed_url(browser, server.url("/view/small.gif"))
             viewer = browser.wait_window(r"view/small\.gif$", timeout=60)
@@ -333,10 +340,7 @@ def viewer_scenarios(gui):
             print(f"clipboard formats after Copy: {sorted(on_clipboard)}")
 
             # A JPEG URL opens a viewer too.
-            left, top, right, bottom = gui.rect(ctx, browser, gui.DOC_WINDOW)
-            browser.click(right - 30, bottom - 30)
-            time.sleep(0.5)
-            gui.load_typed_url(browser, server.url("/view/photo.jpg"))
+            open_in_frame("/view/photo.jpg")
             jpeg = browser.wait_window(r"view/photo\.jpg$", timeout=60)
             time.sleep(1.0)
             _, _, rows = driver.pixels(ctx.shot(browser, jpeg, "viewer-jpeg"))
@@ -347,11 +351,7 @@ def viewer_scenarios(gui):
                   f"JPEG quadrant pixels {counts}, want about {quarter} each")
 
             # A large image: the viewer fills the screen and scrolls.
-            # The frame comes forward by a click on its page, away from the viewer.
-            left, top, right, bottom = gui.rect(ctx, browser, gui.DOC_WINDOW)
-            browser.click(right - 30, bottom - 30)
-            time.sleep(0.5)
-            gui.load_typed_url(browser, server.url("/view/big.gif"))
+            open_in_frame("/view/big.gif")
             large = browser.wait_window(r"view/big\.gif$", timeout=60)
             time.sleep(1.0)
             top_shot = ctx.shot(browser, large, "viewer-big-top")

@@ -79,6 +79,13 @@ int SaveDialog(HWND, const char*, char* name, uint32_t size, int, const char*) {
 WindowContext* s_topFrame;
 WindowContext* TopFrame() { return s_topFrame; }
 
+struct SaveCase {
+    int filter;  // 1 the image's own format, 2 bitmap
+    const char* typed;
+    const char* written;
+    bool bitmap;
+};
+
 class ViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,6 +133,15 @@ protected:
         }
         Request_Free(r);
         return Viewer_EnumWindows(1);
+    }
+
+    // Save As with the dialog answering the typed name and filter: the proposed name, and the
+    // bytes of the file that should have been written ("" when there is none).
+    std::string SaveAs(HWND w, int filter, const char* typed, const char* written) {
+        s_answer = scratch_.Path(typed);
+        s_filter = filter;
+        SendMessageA(w, WM_COMMAND, CMD_SAVE_AS, 0);
+        return ReadBytes(scratch_.Path(written));
     }
 
     RecordsGuard guard_;
@@ -305,25 +321,17 @@ TEST_F(ViewerTest, SaveAsCompletesTheNameByFilterAndWritesABitmapOrACopy) {
     ASSERT_NE(w, nullptr);
     const std::string gif = ReadBytes(file);
     const std::string pixels = Rgb(ReadBytes(kDir + "plasma8.rgba"));
-    struct Case {
-        int filter;
-        const char* typed;
-        const char* written;
-        bool bitmap;
-    } cases[] = {
+    const SaveCase cases[] = {
         {2, "picture", "picture.BMP", true},
         {1, "picture", "picture.GIF", false},
         {1, "lower.bmp", "lower.bmp", true},  // the extension in any case decides
         {2, "upper.Gif", "upper.Gif", false},
         {1, "notes.txt", "notes.txt.GIF", false},
     };
-    for (const Case& c : cases) {
+    for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.typed);
-        s_answer = scratch_.Path(c.typed);
-        s_filter = c.filter;
-        SendMessageA(w, WM_COMMAND, CMD_SAVE_AS, 0);
+        std::string saved = SaveAs(w, c.filter, c.typed, c.written);
         EXPECT_EQ(s_proposed, "plasma8");
-        std::string saved = ReadBytes(scratch_.Path(c.written));
         ASSERT_FALSE(saved.empty());
         if (c.bitmap) {
             int width = 0, height = 0;
@@ -342,10 +350,7 @@ TEST_F(ViewerTest, SaveAsCompletesTheNameByFilterAndWritesABitmapOrACopy) {
     SendMessageA(w, WM_COMMAND, CMD_SAVE_AS, 0);
     EXPECT_EQ(ReadBytes(file), gif);
     // Cancelled: nothing is written.
-    s_answer = scratch_.Path("cancelled");
-    s_filter = 0xFFFF;
-    SendMessageA(w, WM_COMMAND, CMD_SAVE_AS, 0);
-    EXPECT_FALSE(Exists(scratch_.Path("cancelled.GIF")));
+    EXPECT_EQ(SaveAs(w, 0xFFFF, "cancelled", "cancelled.GIF"), "");
     EXPECT_FALSE(Exists(scratch_.Path("cancelled.BMP")));
 }
 
@@ -372,24 +377,16 @@ TEST_F(ViewerTest, AJpegSavesAsAJpgCopyOrATrueColourBitmap) {
     int width = 0, height = 0;
     const std::string reference = PpmPixels(ReadBytes(jpegs + "baseline.ppm"), &width, &height);
     ASSERT_EQ(reference.size(), (size_t)77 * 53 * 3);
-    struct Case {
-        int filter;
-        const char* typed;
-        const char* written;
-        bool bitmap;
-    } cases[] = {
+    const SaveCase cases[] = {
         {1, "photo", "photo.JPG", false},
         {2, "photo", "photo.BMP", true},
         {2, "long.JPEG", "long.JPEG", false},  // the longer extension is the JPEG's own too
         {1, "wrong.gif", "wrong.gif.JPG", false},
     };
-    for (const Case& c : cases) {
+    for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.typed);
-        s_answer = scratch_.Path(c.typed);
-        s_filter = c.filter;
-        SendMessageA(w, WM_COMMAND, CMD_SAVE_AS, 0);
+        std::string saved = SaveAs(w, c.filter, c.typed, c.written);
         EXPECT_EQ(s_proposed, "baseline");
-        std::string saved = ReadBytes(scratch_.Path(c.written));
         ASSERT_FALSE(saved.empty());
         if (!c.bitmap) {
             EXPECT_EQ(saved, jpeg);
