@@ -390,3 +390,37 @@ def viewer_scenarios(gui):
                 browser.kill()
                 browser.stop_server()
             server.stop()
+
+    @scenario
+    def on_an_eight_bit_display_copy_puts_the_device_bitmap_and_the_palette(ctx, display):
+        if not os.path.exists("/usr/sbin/nginx"):
+            raise gui.Skip("nginx is not installed")
+        server = Nginx({"view/small.gif": gif_of(*SMALL_SIZE, quadrant)})
+        browser = None
+        try:
+            with driver.Display(size="1024x768x8") as eight:
+                browser = ctx.browser(eight)
+                browser.start_server()
+                ctx.fresh_prefix_files(browser)
+                browser.start([server.url("/view/small.gif")])
+                viewer = browser.wait_window(r"view/small\.gif$", timeout=120)
+                time.sleep(1.0)
+                ctx.shot(browser, viewer, "viewer-8bit")
+                activate(browser, viewer)
+                browser.key("ctrl+c")
+                def formats():
+                    out = [int(f) for f in ctx.ctl(browser, "clipboard").stdout.decode().split()]
+                    return out if 2 in out else None
+                on_clipboard = driver.wait_until(formats, 15, what="the image on the clipboard")
+                # Formats enumerate in the order they were put, synthesized ones after: the
+                # bitmap itself, then its palette.
+                check(on_clipboard[:2] == [2, 9], f"clipboard formats {on_clipboard}")
+                print(f"8-bit display, clipboard formats after Copy: {on_clipboard}")
+                browser.kill()
+                browser.stop_server()
+                browser = None
+        finally:
+            if browser is not None:
+                browser.kill()
+                browser.stop_server()
+            server.stop()
