@@ -11,6 +11,8 @@
 
 #include "browser/core/atom.h"
 #include "browser/core/dest.h"
+#include "browser/core/hash.h"
+#include "browser/core/hotlist.h"
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
 #include "browser/core/str.h"
@@ -20,6 +22,7 @@
 #include "browser/image/viewer_internal.h"
 #include "browser/net/filewriter.h"
 #include "browser/resource.h"
+#include "support/doubles.h"
 #include "support/records_guard.h"
 #include "support/tables.h"
 
@@ -400,6 +403,28 @@ TEST_F(ViewerTest, AJpegSavesAsAJpgCopyOrATrueColourBitmap) {
             worst = std::max(worst, std::abs((uint8_t)pixels[i] - (uint8_t)reference[i]));
         EXPECT_LE(worst, 2) << "against djpeg's decode";
     }
+}
+
+TEST_F(ViewerTest, AddToHotlistTakesTheUrlAsTitleAndTellsTheViewerOfADuplicate) {
+    const std::string url = "http://example.test/hot/plasma8.gif";
+    HWND w = Download(url, scratch_.Copy("plasma8.gif"));
+    ASSERT_NE(w, nullptr);
+    Hotlist_Reset();
+    Hotlist_SetLoading(1);  // nothing written to a hotlist file
+    doubles::errors.clear();
+    SendMessageA(w, WM_COMMAND, CMD_ADD_CURRENT, 0);
+    const char* title = nullptr;
+    EXPECT_GE(Hash_Find(Hotlist_CurrentFolder(), url.c_str(), &title, nullptr), 0);
+    EXPECT_STREQ(title, url.c_str());
+    EXPECT_TRUE(doubles::errors.empty());
+    SendMessageA(w, WM_COMMAND, CMD_ADD_CURRENT, 0);
+    ASSERT_EQ(doubles::errors.size(), 1u);
+    EXPECT_EQ(doubles::errors[0].message, IDS_HOTLIST_DUPLICATE);
+    // Reported to the viewer's own window context, whose frame is the viewer.
+    ASSERT_EQ(doubles::errors[0].window, Viewer_FromWindow(w)->context);
+    EXPECT_EQ(doubles::errors[0].window->frame, w);
+    Hotlist_Reset();
+    Hotlist_SetLoading(0);
 }
 
 std::vector<UINT> ClipboardFormats() {
