@@ -267,6 +267,11 @@ void Viewer_OnDownloaded(void* record, const char* url, int failed) {
 void Viewer_Open(ImageViewer* v, const char* url) {
     if (!v) return;
     Str_CopyN(v->url, url ? url : "", sizeof v->url - 1);
+    // Two loads of one URL that ran side by side: the first viewer stays, and comes forward.
+    if (Activate(v->url)) {
+        Viewer_Free(v);
+        return;
+    }
     if (!s_viewers || Hash_Add(s_viewers, v->url, nullptr, (int32_t)(intptr_t)v) != 0) {
         Err_Report(v->loading_window, ERR_NO_MEMORY, nullptr, nullptr);
         Viewer_Free(v);

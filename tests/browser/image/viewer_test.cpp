@@ -213,8 +213,16 @@ TEST_F(ViewerTest, ADownloadedImageLivesInATemporaryFileUntilTheViewerCloses) {
     ASSERT_NE(w, nullptr);
     ASSERT_FALSE(temporary_.empty());
     EXPECT_TRUE(Exists(temporary_));
-    DestroyWindow(w);
+    const std::string first = temporary_;
+    // A second load of the URL that ran beside the first: still one viewer, and no file left.
+    doubles::errors.clear();
+    EXPECT_EQ(Download("http://example.test/a/plasma4.gif", "", ReadBytes(kDir + "plasma4.gif")), w);
+    EXPECT_EQ(Viewer_EnumWindows(0), nullptr);
+    EXPECT_NE(temporary_, first);
     EXPECT_FALSE(Exists(temporary_));
+    EXPECT_TRUE(doubles::errors.empty());
+    DestroyWindow(w);
+    EXPECT_FALSE(Exists(first));
 }
 
 TEST_F(ViewerTest, WhatCannotBeShownOpensNoWindowAndLeavesNoFile) {
