@@ -91,6 +91,7 @@
 #define ERR_HTTP_NO_MEMORY 20072
 #define IDS_UNABLE_TO_SAVE 20074
 #define IDS_NOT_FOUND 20077
+#define IDS_HOTLIST_DUPLICATE 20078
 #define IDS_CANNOT_COPY 20080
 #define MSG_UNSUPPORTED_PROTOCOL 20088
 #define IDS_IMAGE_NOT_SHOWN 20092
@@ -296,6 +297,7 @@
 // ---- Menus and commands -------------------------------------------------------------------
 
 #define IDM_FRAME_MENU 32512
+#define IDM_VIEWER_MENU 32631  // the image viewer's menu bar
 
 // Each command's menu help line is the string of the same number.
 #define CMD_NEW_WINDOW 2

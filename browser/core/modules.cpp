@@ -3,6 +3,7 @@
 #include "browser/core/proto.h"
 #include "browser/html/map_module.h"
 #include "browser/image/image_module.h"
+#include "browser/image/viewer.h"
 #include "browser/net/spm.h"
 #include "browser/net/dcache.h"
 #include "browser/net/filewriter.h"
@@ -17,6 +18,7 @@ void Engine_RegisterModules() {
     Proto_RegisterBuiltins();
     Image_RegisterModule();
     Map_RegisterModule();
+    Viewer_RegisterModule();
     SPM_RegisterHost();
     DCache_Register();
     FileWriter_Register();

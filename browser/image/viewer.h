@@ -19,3 +19,6 @@
     X(void, Viewer_DestroyAll, (), ())
 
 SERVICE_DECLARE_TABLE(ViewerServices, VIEWER_SERVICES, Viewer_SetServices)
+
+// Registers the viewer's table.
+void Viewer_RegisterModule();

@@ -3,6 +3,7 @@
 
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
+#include "browser/shell/winlist.h"
 
 
 static BOOL(WINAPI* s_wait)() = WaitMessage;
@@ -10,9 +11,11 @@ static BOOL(WINAPI* s_wait)() = WaitMessage;
 void App_SetWaitMessage(BOOL(WINAPI* wait)()) { s_wait = wait ? wait : WaitMessage; }
 
 // Whether the window is a browser frame or lies inside one: only there do the accelerators apply
-// (elsewhere, in a dialog, their commands 1 and 2 would be IDOK and IDCANCEL).
+// (elsewhere, in a dialog, their commands 1 and 2 would be IDOK and IDCANCEL). The image viewers
+// take them too, for the keys their menus show.
 static bool App_InBrowserFrame(HWND hwnd) {
     HWND root = GetAncestor(hwnd, GA_ROOT);
+    if (WinList_IsAppWindow(root)) return true;
     for (WindowContext* w = App.window_list; w; w = w->next)
         if (w->frame && w->frame == root) return true;
     return false;

@@ -234,6 +234,22 @@ enum { WM_APP_MODALCALL = WM_USER + 301 };
     X(int, App_AddCleanup, (void (*callback)()), (callback))                                   \
     /* Makes the window the active one, restored when iconic.                                */ \
     X(int, WinList_Activate, (HWND window), (window)) \
+    /* The image viewers' part of the window list: the window commands that frames and      */ \
+    /* viewers share (new window, page setup, exit, history, hotlist, tile, cascade, help,   */ \
+    /* about, next window, the Window menu's entries, Select Window) carried out for a       */ \
+    /* viewer: 1 when the id was one of them.                                                 */ \
+    X(int, WinList_WindowCommand, (HWND window, int id), (window, id))                         \
+    /* Fills the Window popup of the window's menu bar with the window list.                 */ \
+    X(void, WinList_FillWindowMenu, (HWND window, HMENU menu_bar), (window, menu_bar))          \
+    /* Activates the first enabled window that the window owns: 1 when one was found.        */ \
+    X(int, WinList_ActivateOwned, (HWND window), (window))                                     \
+    /* The context of the topmost browser frame, or null.                                    */ \
+    X(WindowContext*, WinList_TopFrame, (), ())                                                 \
+    /* The Save As dialog (kind 4: GIF or bitmap, 5: JPEG or bitmap): the filter chosen     */  \
+    /* (1-based) with the full path in file_name, or 0xFFFF when cancelled.                 */  \
+    X(int, Dlg_SaveFileAs, (HWND owner, const char* initial_directory, char* file_name,        \
+                            uint32_t size, int kind, const char* title),                       \
+      (owner, initial_directory, file_name, size, kind, title))                                \
     /* Asks what to do with data of an unhandled type: 1 when the dialog is shown (it       */  \
     /* writes the answer into the block and unblocks the thread when it closes), else 0.    */  \
     X(int, Dlg_UnhandledFileType, (WindowContext * window, SetupParams * block,                \

@@ -23,6 +23,7 @@ ShellServices Shell_BuildServices() {
     services.WinList_Activate = WinList_ActivateWindow;
     Unhandled_AddServices(&services);
     HistWin_AddServices(&services);
+    Viewers_AddServices(&services);
     return services;
 }
 

@@ -15,6 +15,7 @@ void GDOCForms_AddServices(ShellServices* services);
 void AppModal_AddServices(ShellServices* services);
 void Prefs_AddServices(ShellServices* services);
 void Unhandled_AddServices(ShellServices* services);
+void Viewers_AddServices(ShellServices* services);
 
 // The table of everything the shell serves; entries it does not serve yet stay empty.
 ShellServices Shell_BuildServices();

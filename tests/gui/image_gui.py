@@ -50,6 +50,7 @@ class Nginx:
         www = os.path.join(self.dir, "www")
         os.makedirs(www)
         for name, data in files.items():
+            os.makedirs(os.path.dirname(os.path.join(www, name)), exist_ok=True)
             with open(os.path.join(www, name), "wb") as f:
                 f.write(data)
         self.port = free_port()
@@ -70,6 +71,7 @@ http {{
   server {{
     listen 127.0.0.1:{self.port}; server_name 127.0.0.1; root {www};
     location ~ \\.gif$ {{ limit_rate 2k; }}
+    location ^~ /view/ {{ types {{ text/html html; image/gif gif; image/jpeg jpg; }} }}
   }}
 }}
 """)
@@ -163,6 +165,261 @@ def register(gui):
 
             driver.wait_until(painted, 30, step=1.0, what="the images painted")
             time.sleep(0.5)
+        finally:
+            if browser is not None:
+                browser.kill()
+                browser.stop_server()
+            server.stop()
+    viewer_scenarios(gui)
+
+
+# ---- the image viewer
+
+QUADRANTS = [(0xC0, 0x20, 0x20), (0x20, 0xA0, 0x40), (0x30, 0x40, 0xD0), (0xF0, 0xE0, 0x10)]
+SMALL_SIZE = (240, 160)
+BIG_SIZE = (1400, 1200)
+BAND = 5          # the big image's rows come in bands of one colour each
+MARK_X = 1340     # a black column of the big image, off screen until it is scrolled right
+PAGE = "View Test Page"
+
+
+def gif_of(width, height, colour_at):
+    """A GIF written by ImageMagick from the pixels colour_at(x, y) gives: at most 256
+    colours, kept exactly (without +dither ImageMagick would still dither them)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        ppm = os.path.join(tmp, "p.ppm")
+        with open(ppm, "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (width, height))
+            for y in range(height):
+                f.write(b"".join(bytes(colour_at(x, y)) for x in range(width)))
+        out = os.path.join(tmp, "p.gif")
+        subprocess.run(["convert", ppm, "+dither", out], check=True)
+        with open(out, "rb") as f:
+            return f.read()
+
+
+def quadrant(x, y):
+    w, h = SMALL_SIZE
+    return QUADRANTS[(x >= w // 2) + 2 * (y >= h // 2)]
+
+
+def band_colour(band):
+    return (8 + band, 0x40, 0x80)
+
+
+def banded(x, y):
+    return (0, 0, 0) if x == MARK_X else band_colour(y // BAND)
+
+
+def rgb_bytes(path):
+    return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                          check=True).stdout
+
+
+def big_view(path):
+    """Where the big image lies in a screenshot of its viewer: (client left, client top,
+    client width, client height, vertical offset, the black column's x in the client or
+    None)."""
+    width, height, rows = driver.pixels(path)
+    def is_band(p):
+        return p[1] == 0x40 and p[2] == 0x80 and 8 <= p[0] < 8 + BIG_SIZE[1] // BAND
+    middle = rows[height // 2]
+    xs = [x for x, p in enumerate(middle) if is_band(p) or p == (0, 0, 0)]
+    left, right = xs[0], xs[-1]
+    column = [rows[y][left + 2] for y in range(height)]
+    ys = [y for y, p in enumerate(column) if is_band(p)]
+    top, bottom = ys[0], ys[-1]
+    # The first row where the band changes fixes the offset exactly.
+    offset = None
+    for y in range(top + 1, bottom + 1):
+        if column[y] != column[y - 1]:
+            offset = (column[y][0] - 8) * BAND - (y - top)
+            break
+    marks = [x - left for x, p in enumerate(middle) if p == (0, 0, 0) and left <= x <= right]
+    return left, top, right - left + 1, bottom - top + 1, offset, (marks[0] if marks else None)
+
+
+def activate(browser, window):
+    """Makes a viewer the active window: a click in the middle of its picture (X focus alone
+    does not move Wine's activation when a dialog has just handed it back)."""
+    out = browser.xdotool("getwindowgeometry", "--shell", window)
+    geometry = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    x = int(geometry["X"]) + int(geometry["WIDTH"]) // 2
+    y = int(geometry["Y"]) + int(geometry["HEIGHT"]) // 2
+    browser.click(x, y)
+    time.sleep(0.5)
+
+
+def viewer_scenarios(gui):
+    scenario, check = gui.scenario, gui.check
+
+    @scenario
+    def gif_url_opens_the_viewer_which_scrolls_saves_copies_and_joins_the_window_list(ctx,
+                                                                                     display):
+        if not os.path.exists("/usr/sbin/nginx"):
+            raise gui.Skip("nginx is not installed")
+        small = gif_of(*SMALL_SIZE, quadrant)
+        big = gif_of(*BIG_SIZE, banded)
+        page = (f"<html><head><title>{PAGE}</title></head><body><h1>{PAGE}</h1>"
+                "</body></html>\n").encode()
+        with tempfile.TemporaryDirectory() as tmp:
+            # The small picture as a JPEG too: its flat quadrants come through nearly exact.
+            with open(os.path.join(tmp, "s.gif"), "wb") as f:
+                f.write(small)
+            subprocess.run(["convert", os.path.join(tmp, "s.gif"), "-quality", "95",
+                            os.path.join(tmp, "s.jpg")], check=True)
+            with open(os.path.join(tmp, "s.jpg"), "rb") as f:
+                photo = f.read()
+        server = Nginx({"view/small.gif": small, "view/big.gif": big, "view/page.html": page,
+                        "view/photo.jpg": photo})
+        browser = None
+        try:
+            browser, window = gui.browse(ctx, display)
+            frame = gui.load_typed_url(browser, server.url("/view/page.html"), PAGE)
+
+            def open_in_frame(path):
+                # The frame comes forward by a click on its page, away from the viewers.
+                left, top, right, bottom = gui.rect(ctx, browser, gui.DOC_WINDOW)
+                browser.click(right - 30, bottom - 30)
+                time.sleep(0.5)
+                gui.load_typed_url(browser, server.url(path))
+
+            # A GIF URL opens a viewer showing the image at its own size, pixel for pixel.
+            gui.load_typed_url(browser, server.url("/view/small.gif"))
+            viewer = browser.wait_window(r"view/small\.gif$", timeout=60)
+            time.sleep(1.0)
+            shot = ctx.shot(browser, viewer, "viewer-small")
+            _, _, rows = driver.pixels(shot)
+            counts = [sum(1 for row in rows for p in row if p == c) for c in QUADRANTS]
+            quarter = SMALL_SIZE[0] * SMALL_SIZE[1] // 4
+            check(counts == [quarter] * 4, f"quadrant pixels {counts}, want {quarter} each")
+
+            # The window list has the viewer: the viewer's own Window menu (a look) and the
+            # frame's Select Window dialog (read back).
+            browser.xdotool("windowfocus", "--sync", viewer)
+            browser.key("alt+w")
+            time.sleep(1.0)
+            browser.grab((0, 0, 1024, 768), os.path.join(
+                ctx.artifacts, f"viewer-window-menu-{driver.timestamp()}.png"))
+            browser.key("Escape", "Escape")
+            time.sleep(0.5)
+            entries = ctx.ctl(browser, "windows").stdout.decode("latin-1").splitlines()
+            check(len(entries) == 2 and entries[1].endswith("/view/small.gif"),
+                  f"Select Window lists {entries}")
+            driver.wait_until(lambda: not browser.windows("^Select Window$"), 15,
+                              what="the Select Window dialog to close")
+
+            # Save As a bitmap: ImageMagick reads back the GIF's pixels.
+            saved = os.path.join(browser.windows_dir(), "temp", "viewer-save.bmp")
+            if os.path.exists(saved):
+                os.remove(saved)
+            activate(browser, viewer)
+            browser.key("ctrl+s")
+            dialog = browser.wait_window("^Save As$", timeout=30)
+            browser.xdotool("windowfocus", "--sync", dialog)
+            time.sleep(0.5)
+            browser.key("End", "shift+Home")
+            browser.type("C:\\windows\\temp\\viewer-save.bmp")
+            browser.key("Return")
+            driver.wait_until(lambda: os.path.exists(saved) and os.path.getsize(saved) > 0, 30,
+                              what="the saved bitmap")
+            time.sleep(0.5)
+            with open(saved, "rb") as f:
+                check(f.read(2) == b"BM", "the saved file is no bitmap")
+            gif_path = os.path.join(server.dir, "www", "view", "small.gif")
+            check(rgb_bytes(saved) == rgb_bytes(gif_path),
+                  "the saved bitmap's pixels differ from the GIF's")
+
+            # Copy: the image and its palette on the clipboard.
+            activate(browser, viewer)
+            browser.key("ctrl+c")
+            def formats():
+                out = ctx.ctl(browser, "clipformats").stdout.decode().split()
+                return set(int(f) for f in out) if {"8", "9"} <= set(out) else None
+            on_clipboard = driver.wait_until(formats, 15, what="the image on the clipboard")
+            check({8, 9} <= on_clipboard, f"clipboard formats {sorted(on_clipboard)}")
+            print(f"clipboard formats after Copy: {sorted(on_clipboard)}")
+
+            # A JPEG URL opens a viewer too.
+            open_in_frame("/view/photo.jpg")
+            jpeg = browser.wait_window(r"view/photo\.jpg$", timeout=60)
+            time.sleep(1.0)
+            _, _, rows = driver.pixels(ctx.shot(browser, jpeg, "viewer-jpeg"))
+            def near(p, c):
+                return max(abs(a - b) for a, b in zip(p, c)) <= 12
+            counts = [sum(1 for row in rows for p in row if near(p, c)) for c in QUADRANTS]
+            check(all(n >= quarter * 9 // 10 for n in counts),
+                  f"JPEG quadrant pixels {counts}, want about {quarter} each")
+
+            # A large image: the viewer fills the screen and scrolls.
+            open_in_frame("/view/big.gif")
+            large = browser.wait_window(r"view/big\.gif$", timeout=60)
+            time.sleep(1.0)
+            top_shot = ctx.shot(browser, large, "viewer-big-top")
+            left, top, width, height, offset, mark = big_view(top_shot)
+            check(offset == 0 and mark is None, f"not shown from its top left: {offset}, {mark}")
+            check(height < BIG_SIZE[1] and width < BIG_SIZE[0], f"client {width}x{height}")
+            activate(browser, large)
+            browser.key("Next")
+            time.sleep(0.7)
+            paged = big_view(ctx.shot(browser, large, "viewer-big-paged"))
+            limit = BIG_SIZE[1] - height
+            check(paged[4] == limit // 2, f"Page Down went to {paged[4]}, want {limit // 2}")
+            browser.key("Next", "Next")
+            time.sleep(0.7)
+            bottom = big_view(ctx.shot(browser, large, "viewer-big-bottom"))
+            check(bottom[4] == limit, f"the bottom is at {bottom[4]}, want {limit}")
+            browser.key(*["Right"] * 6)
+            time.sleep(0.7)
+            right = big_view(ctx.shot(browser, large, "viewer-big-right"))
+            want = MARK_X - (BIG_SIZE[0] - width)
+            check(right[5] == want, f"the black column is at {right[5]}, want {want}")
+
+            # Closing the viewers leaves the browser window's page as it is: no reload.
+            before = [r for r in server.requests() if r[3] == "/view/page.html"]
+            for v in (large, jpeg, viewer):  # topmost first
+                activate(browser, v)
+                browser.key("alt+F4")
+                driver.wait_until(lambda: v not in browser.windows(r"view/"), 30,
+                                  what="the viewer to close")
+            time.sleep(1.0)
+            after = [r for r in server.requests() if r[3] == "/view/page.html"]
+            check(len(after) == len(before) == 1, f"page requests {before} then {after}")
+            ctx.shot(browser, frame, "viewer-closed-frame")
+        finally:
+            if browser is not None:
+                browser.kill()
+                browser.stop_server()
+            server.stop()
+
+    @scenario
+    def on_an_eight_bit_display_copy_puts_the_device_bitmap_and_the_palette(ctx, display):
+        if not os.path.exists("/usr/sbin/nginx"):
+            raise gui.Skip("nginx is not installed")
+        server = Nginx({"view/small.gif": gif_of(*SMALL_SIZE, quadrant)})
+        browser = None
+        try:
+            with driver.Display(size="1024x768x8") as eight:
+                browser = ctx.browser(eight)
+                browser.start_server()
+                ctx.fresh_prefix_files(browser)
+                browser.start([server.url("/view/small.gif")])
+                viewer = browser.wait_window(r"view/small\.gif$", timeout=120)
+                time.sleep(1.0)
+                ctx.shot(browser, viewer, "viewer-8bit")
+                activate(browser, viewer)
+                browser.key("ctrl+c")
+                def formats():
+                    out = [int(f) for f in ctx.ctl(browser, "clipformats").stdout.decode().split()]
+                    return out if 2 in out else None
+                on_clipboard = driver.wait_until(formats, 15, what="the image on the clipboard")
+                # Formats enumerate in the order they were put, synthesized ones after: the
+                # bitmap itself, then its palette.
+                check(on_clipboard[:2] == [2, 9], f"clipboard formats {on_clipboard}")
+                print(f"8-bit display, clipboard formats after Copy: {on_clipboard}")
+                browser.kill()
+                browser.stop_server()
+                browser = None
         finally:
             if browser is not None:
                 browser.kill()

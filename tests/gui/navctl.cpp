@@ -27,6 +27,9 @@
 //   navctl shown CLASS    prints whether the top-level window of class CLASS is visible (1 or
 //                         0) and its screen rectangle (exit code 1 when there is none)
 //   navctl syscommand ID  posts WM_SYSCOMMAND ID to the hidden main window (its icon's menu)
+//   navctl clipformats    prints the number of each format on the clipboard, one a line
+//   navctl windows        opens the frame's Select Window dialog, prints its list of windows
+//                         one a line, and cancels it
 // Scroll positions cannot be read from here: Wine keeps a window's scroll bar state in the
 // process that owns the window. The scenarios read the thumb from screenshots instead.
 // Exit code 0, or 1 when there is no frame.
@@ -133,7 +136,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: navctl close | command ID | count | errors | title |"
                         " rect ID | key VK | lists | status | clipboard | text CLASS [MS] |"
                         " focus | controls | dlgtext CAPTION ID | printing [MS] | shown CLASS |"
-                        " syscommand ID\n");
+                        " syscommand ID | clipformats | windows\n");
         return 2;
     }
     if (strcmp(argv[1], "count") == 0) {
@@ -221,8 +224,37 @@ int main(int argc, char** argv) {
         HWND hidden = FindWindowA("Quellin_Hidden", nullptr);
         return hidden && PostMessageA(hidden, WM_SYSCOMMAND, (WPARAM)atoi(argv[2]), 0) ? 0 : 1;
     }
+    if (strcmp(argv[1], "clipformats") == 0) {
+        if (!OpenClipboard(nullptr)) return 1;
+        for (UINT f = EnumClipboardFormats(0); f; f = EnumClipboardFormats(f)) printf("%u\n", f);
+        CloseClipboard();
+        return 0;
+    }
     HWND frame = FindWindowA(kFrameClass, nullptr);
     if (!frame) return 1;
+    if (strcmp(argv[1], "windows") == 0) {
+        // The Select Window dialog lists every window of the window list.
+        PostMessageA(frame, WM_COMMAND, CMD_SELECT_WINDOW, 0);
+        HWND dialog = nullptr, list = nullptr;
+        for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+            dialog = FindWindowA("#32770", "Select Window");
+            list = dialog ? GetDlgItem(dialog, IDC_SELECT_WINDOW_LIST) : nullptr;
+            if (list) break;
+        }
+        if (!list) return 1;
+        LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            // The text crosses the process boundary as Unicode.
+            wchar_t wide[1200] = L"";
+            char text[1200] = "";
+            if (SendMessageW(list, LB_GETTEXTLEN, (WPARAM)i, 0) < 1200)
+                SendMessageW(list, LB_GETTEXT, (WPARAM)i, (LPARAM)wide);
+            WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+            printf("%s\n", text);
+        }
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return 0;
+    }
     if (strcmp(argv[1], "close") == 0) return PostMessageA(frame, WM_CLOSE, 0, 0) ? 0 : 1;
     if (strcmp(argv[1], "command") == 0 && argc > 2)
         return PostMessageA(frame, WM_COMMAND, (WPARAM)atoi(argv[2]), 0) ? 0 : 1;
