@@ -19,12 +19,14 @@
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "browser/html/palette.h"
+#include "browser/html/print.h"
 #include "browser/image/viewer_internal.h"
 #include "browser/net/filewriter.h"
 #include "browser/resource.h"
 #include "support/doubles.h"
 #include "support/records_guard.h"
 #include "support/tables.h"
+#include "support/test_printer.h"
 
 namespace {
 
@@ -493,6 +495,85 @@ TEST_F(ViewerTest, CopyPutsTheImageAndItsPaletteOnTheClipboard) {
     GetPaletteEntries(palette, 36 * 5 + 6 * 1 + 2, 1, &e);  // a cube colour
     EXPECT_EQ(RGB(e.peRed, e.peGreen, e.peBlue), RGB(255, 51, 102));
     CloseClipboard();
+}
+
+BOOL WINAPI ChooseTestPrinter(PRINTDLGA* dialog) {
+    dialog->hDC = CreateDCA(nullptr, testprinter::kName, nullptr, nullptr);
+    return dialog->hDC != nullptr;
+}
+int EnableAllWindows(int, int) { return 1; }
+
+// The printed page through Wine's PostScript driver, rendered by ghostscript at 72 dpi: the
+// image stands inside the margins at one point a pixel.
+TEST_F(ViewerTest, PrintPutsTheImageInsideTheMarginsAtOnePointAPixel) {
+    if (!Exists("Z:\\usr\\bin\\gs")) GTEST_SKIP() << "ghostscript is not installed";
+    const std::string unix_dir = testprinter::UnixPath(scratch_.Path(""));
+    ASSERT_FALSE(unix_dir.empty());
+    const std::string page_file = unix_dir + "/page.pgm";
+    ASSERT_TRUE(testprinter::Install("|cat > " + unix_dir + "/job.ps; /usr/bin/gs -q -dSAFER " +
+                                     "-dBATCH -dNOPAUSE -sDEVICE=pgmraw -r72 -sOutputFile=" +
+                                     page_file + " " + unix_dir + "/job.ps; touch " + unix_dir +
+                                     "/job.done"));
+    // The dialog, the modal lock and the printer are put back however the test ends.
+    struct Restore {
+        decltype(tables::Shell().App_EnableAllWindows) lock = tables::Shell().App_EnableAllWindows;
+        ~Restore() {
+            Print_SetDialog(nullptr);
+            Print_FreeSetup();
+            testprinter::Remove();
+            tables::Shell().App_EnableAllWindows = lock;
+        }
+    } restore;
+    Print_SetDialog(ChooseTestPrinter);
+    // Only the shell's table: the other tables hold the real viewer and writer.
+    tables::Shell().App_EnableAllWindows = EnableAllWindows;
+    ShellServices shell = tables::Shell();
+    Shell_SetServices(&shell);
+    Prefs.page_setup.margin_left = Prefs.page_setup.margin_top = 0.75f;
+    Prefs.page_setup.margin_right = Prefs.page_setup.margin_bottom = 0.75f;
+
+    CopyFileA("tests/browser/image/jpeg-fixtures/baseline.jpg",
+              scratch_.Path("baseline.jpg").c_str(), FALSE);
+    HWND w = Download("http://example.test/photos/baseline.jpg", scratch_.Path("baseline.jpg"),
+                      "", "image/jpeg");
+    ASSERT_NE(w, nullptr);
+    SendMessageA(w, WM_COMMAND, CMD_PRINT, 0);
+    for (int waited = 0; waited < 300 && !Exists(scratch_.Path("job.done")); ++waited) Sleep(100);
+    ASSERT_TRUE(Exists(scratch_.Path("job.done"))) << "the job did not reach ghostscript";
+
+    // P5, width, height and 255 (ghostscript puts a comment line between), then a byte a
+    // pixel: the box of what is not paper-white.
+    std::istringstream in(ReadBytes(scratch_.Path("page.pgm")));
+    std::string magic, field;
+    std::vector<int> numbers;
+    in >> magic;
+    while (numbers.size() < 3 && in >> field) {
+        if (field[0] == '#')
+            std::getline(in, field);
+        else
+            numbers.push_back(atoi(field.c_str()));
+    }
+    in.get();
+    ASSERT_EQ(magic, "P5");
+    ASSERT_EQ(numbers.size(), 3u);
+    const int width = numbers[0], height = numbers[1];
+    ASSERT_EQ((width + 1) / 72, 8);  // Letter paper: 8.5 by 11 inches
+    std::string pixels((size_t)width * (size_t)height, '\0');
+    in.read(&pixels[0], (std::streamsize)pixels.size());
+    int left = width, top = height, right = -1, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((unsigned char)pixels[(size_t)y * width + x] < 240) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "nothing was printed";
+    // The printable area starts 18 points from the paper's left and 36 from its top; the margins
+    // add 54 points each. The picture's top row and left column are dark all along.
+    EXPECT_NEAR(left, 18 + 54, 1);
+    EXPECT_NEAR(top, 36 + 54, 1);
+    EXPECT_NEAR(right - left + 1, 77, 1);
+    EXPECT_NEAR(bottom - top + 1, 53, 1);
 }
 
 }  // namespace
