@@ -272,3 +272,18 @@ START_PAGE_TITLE = r"^Tarvik Quellin 16 - \[Welcome to Quellin\]"
 PAGE_CAPTION = "Tarvik Quellin 16 - [%s]"
 ANY_PAGE_TITLE = r"^Tarvik Quellin 16 - \["
 NO_DOCUMENT_TITLE = r"^Tarvik Quellin 16 - \[No Document\]$"
+
+
+def gif_of(width, height, colour_at):
+    """A GIF written by ImageMagick from the pixels colour_at(x, y) gives: at most 256
+    colours, kept exactly (without +dither ImageMagick would still dither them)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        ppm = os.path.join(tmp, "p.ppm")
+        with open(ppm, "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (width, height))
+            for y in range(height):
+                f.write(b"".join(bytes(colour_at(x, y)) for x in range(width)))
+        out = os.path.join(tmp, "p.gif")
+        subprocess.run(["convert", ppm, "+dither", out], check=True)
+        with open(out, "rb") as f:
+            return f.read()

@@ -183,21 +183,6 @@ MARK_X = 1340     # a black column of the big image, off screen until it is scro
 PAGE = "View Test Page"
 
 
-def gif_of(width, height, colour_at):
-    """A GIF written by ImageMagick from the pixels colour_at(x, y) gives: at most 256
-    colours, kept exactly (without +dither ImageMagick would still dither them)."""
-    with tempfile.TemporaryDirectory() as tmp:
-        ppm = os.path.join(tmp, "p.ppm")
-        with open(ppm, "wb") as f:
-            f.write(b"P6 %d %d 255\n" % (width, height))
-            for y in range(height):
-                f.write(b"".join(bytes(colour_at(x, y)) for x in range(width)))
-        out = os.path.join(tmp, "p.gif")
-        subprocess.run(["convert", ppm, "+dither", out], check=True)
-        with open(out, "rb") as f:
-            return f.read()
-
-
 def quadrant(x, y):
     w, h = SMALL_SIZE
     return QUADRANTS[(x >= w // 2) + 2 * (y >= h // 2)]
@@ -258,8 +243,8 @@ def viewer_scenarios(gui):
                                                                                      display):
         if not os.path.exists("/usr/sbin/nginx"):
             raise gui.Skip("nginx is not installed")
-        small = gif_of(*SMALL_SIZE, quadrant)
-        big = gif_of(*BIG_SIZE, banded)
+        small = driver.gif_of(*SMALL_SIZE, quadrant)
+        big = driver.gif_of(*BIG_SIZE, banded)
         page = (f"<html><head><title>{PAGE}</title></head><body><h1>{PAGE}</h1>"
                 "</body></html>\n").encode()
         with tempfile.TemporaryDirectory() as tmp:
@@ -396,7 +381,7 @@ def viewer_scenarios(gui):
     def on_an_eight_bit_display_copy_puts_the_device_bitmap_and_the_palette(ctx, display):
         if not os.path.exists("/usr/sbin/nginx"):
             raise gui.Skip("nginx is not installed")
-        server = Nginx({"view/small.gif": gif_of(*SMALL_SIZE, quadrant)})
+        server = Nginx({"view/small.gif": driver.gif_of(*SMALL_SIZE, quadrant)})
         browser = None
         try:
             with driver.Display(size="1024x768x8") as eight:

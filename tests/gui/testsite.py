@@ -26,6 +26,8 @@ import socket
 import threading
 import time
 
+import driver
+
 FIND_WORD = "quokka"
 LONG_TITLE = "Long Test Page"
 SECOND_TITLE = "Second Test Page"
@@ -72,51 +74,14 @@ MAP_SQUARE = (90, 10, 150, 70)
 
 def map_gif():
     """The picture as a two-colour GIF: the disc and the square black on white."""
-    width, height = MAP_SIZE
     cx, cy, r = MAP_DISC
     left, top, right, bottom = MAP_SQUARE
-    pixels = [1 if (x - cx) ** 2 + (y - cy) ** 2 <= r * r or (
-        left <= x <= right and top <= y <= bottom) else 0
-        for y in range(height) for x in range(width)]
-    # LZW with a code size of 2 (two colours, clear 4, end 5), the table restarted when full.
-    clear, end = 4, 5
-    codes, size = [], 3
-    table, next_code = {}, 6
-    codes.append((clear, size))
-    run = (pixels[0],)
-    for p in pixels[1:]:
-        grown = run + (p,)
-        if grown in table or len(grown) == 1:
-            run = grown
-            continue
-        codes.append((table[run] if len(run) > 1 else run[0], size))
-        if next_code < 4096:
-            table[grown] = next_code
-            next_code += 1
-            if next_code > (1 << size) and size < 12:
-                size += 1
-        else:
-            codes.append((clear, size))
-            table, next_code, size = {}, 6, 3
-        run = (p,)
-    codes.append((table[run] if len(run) > 1 else run[0], size))
-    codes.append((end, size))
-    data, bits, count = bytearray(), 0, 0
-    for code, n in codes:
-        bits |= code << count
-        count += n
-        while count >= 8:
-            data.append(bits & 0xFF)
-            bits >>= 8
-            count -= 8
-    if count:
-        data.append(bits & 0xFF)
-    blocks = b"".join(bytes([len(data[i:i + 255])]) + bytes(data[i:i + 255])
-                      for i in range(0, len(data), 255))
-    return (b"GIF89a" + width.to_bytes(2, "little") + height.to_bytes(2, "little")
-            + b"\x80\x00\x00" + b"\xff\xff\xff\x00\x00\x00"
-            + b"\x2c\x00\x00\x00\x00" + width.to_bytes(2, "little")
-            + height.to_bytes(2, "little") + b"\x00\x02" + blocks + b"\x00\x3b")
+
+    def colour(x, y):
+        inside = (x - cx) ** 2 + (y - cy) ** 2 <= r * r or (
+            left <= x <= right and top <= y <= bottom)
+        return (0, 0, 0) if inside else (255, 255, 255)
+    return driver.gif_of(*MAP_SIZE, colour)
 
 
 def map_areas(disc_href, square_href):
