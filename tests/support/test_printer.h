@@ -33,17 +33,18 @@ constexpr const char* kPPD =
     "*DefaultPaperDimension: Letter\n*PaperDimension Letter/US Letter: \"612 792\"\n"
     "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004)\" Standard ROM\n";
 
-inline void Remove() {
+inline void Remove(const char* name = kName) {
     HANDLE printer = nullptr;
-    if (OpenPrinterA(const_cast<char*>(kName), &printer, nullptr)) {
+    if (OpenPrinterA(const_cast<char*>(name), &printer, nullptr)) {
         DeletePrinter(printer);
         ClosePrinter(printer);
     }
 }
 
-// Installs the driver (its PPD goes where the driver reads it) and the printer on `port`,
+// Installs the driver (its PPD goes where the driver reads it) and the printer `name` on `port`,
 // replacing one of the same name; optionally the default printer. True when it is there.
-inline bool Install(const std::string& port, bool make_default = false) {
+inline bool Install(const std::string& port, bool make_default = false,
+                    const char* name = kName) {
     char drivers[MAX_PATH];
     DWORD need = 0;
     if (!GetPrinterDriverDirectoryA(nullptr, nullptr, 1, (BYTE*)drivers, sizeof drivers, &need))
@@ -60,9 +61,9 @@ inline bool Install(const std::string& port, bool make_default = false) {
     driver.pDataFile = const_cast<char*>(ppd.c_str());
     driver.pConfigFile = const_cast<char*>("wineps.drv");
     AddPrinterDriverExA(nullptr, 3, (BYTE*)&driver, APD_COPY_NEW_FILES);
-    Remove();
+    Remove(name);
     PRINTER_INFO_2A info = {};
-    info.pPrinterName = const_cast<char*>(kName);
+    info.pPrinterName = const_cast<char*>(name);
     info.pPortName = const_cast<char*>(port.c_str());
     info.pDriverName = driver.pName;
     info.pPrintProcessor = const_cast<char*>("WinPrint");
@@ -70,7 +71,7 @@ inline bool Install(const std::string& port, bool make_default = false) {
     HANDLE added = AddPrinterA(nullptr, 2, (BYTE*)&info);
     if (!added) return false;
     ClosePrinter(added);
-    if (make_default) SetDefaultPrinterA(kName);
+    if (make_default) SetDefaultPrinterA(name);
     return true;
 }
 

@@ -497,8 +497,10 @@ TEST_F(ViewerTest, CopyPutsTheImageAndItsPaletteOnTheClipboard) {
     CloseClipboard();
 }
 
+// A printer of its own: the printing tests of other programs may run at the same time.
+const char kViewerPrinter[] = "Viewer Test Printer";
 BOOL WINAPI ChooseTestPrinter(PRINTDLGA* dialog) {
-    dialog->hDC = CreateDCA(nullptr, testprinter::kName, nullptr, nullptr);
+    dialog->hDC = CreateDCA(nullptr, kViewerPrinter, nullptr, nullptr);
     return dialog->hDC != nullptr;
 }
 int EnableAllWindows(int, int) { return 1; }
@@ -513,14 +515,15 @@ TEST_F(ViewerTest, PrintPutsTheImageInsideTheMarginsAtOnePointAPixel) {
     ASSERT_TRUE(testprinter::Install("|cat > " + unix_dir + "/job.ps; /usr/bin/gs -q -dSAFER " +
                                      "-dBATCH -dNOPAUSE -sDEVICE=pgmraw -r72 -sOutputFile=" +
                                      page_file + " " + unix_dir + "/job.ps; touch " + unix_dir +
-                                     "/job.done"));
+                                     "/job.done",
+                                     false, kViewerPrinter));
     // The dialog, the modal lock and the printer are put back however the test ends.
     struct Restore {
         decltype(tables::Shell().App_EnableAllWindows) lock = tables::Shell().App_EnableAllWindows;
         ~Restore() {
             Print_SetDialog(nullptr);
             Print_FreeSetup();
-            testprinter::Remove();
+            testprinter::Remove(kViewerPrinter);
             tables::Shell().App_EnableAllWindows = lock;
         }
     } restore;
