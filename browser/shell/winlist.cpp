@@ -46,6 +46,11 @@ int WinList_ActivateNextEnabled(HWND window) {
 // ---- Recognising the windows.
 
 static bool IsFrameClass(HWND window) {
+    // Window classes belong to their process on Win32: a frame of another running copy, or of
+    // another program that registers the same name, is none of this window list's.
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId()) return false;
     char cls[80], want[80];
     if (!GetClassNameA(window, cls, sizeof cls)) return false;
     snprintf(want, sizeof want, "%s_Frame", App.short_name ? App.short_name : "");
