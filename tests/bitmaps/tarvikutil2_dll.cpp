@@ -57,8 +57,13 @@ Canvas::~Canvas() {
 std::string Canvas::Save(const char* name) const {
     const char* dir = std::getenv("BITMAPS_ARTIFACTS");
     if (!dir || !*dir) return "";
+    // Each missing directory of the path in turn: a fresh checkout has no build/test-artifacts.
+    const std::string folder = dir;
+    for (size_t at = folder.find_first_of("/\\", 1); at != std::string::npos;
+         at = folder.find_first_of("/\\", at + 1))
+        CreateDirectoryA(folder.substr(0, at).c_str(), nullptr);
     CreateDirectoryA(dir, nullptr);
-    std::string path = std::string(dir) + "/" + name;
+    std::string path = folder + "/" + name;
     std::wstring wide(path.begin(), path.end());
     GdiFlush();
     bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
