@@ -15,6 +15,7 @@
 #include "browser/html/dtd.h"
 #include "browser/net/netpage.h"
 #include "doc_recorder.h"
+#include "load_fixture.h"
 #include "net_support.h"
 #include "peer_support.h"
 #include "support/tables.h"
@@ -135,37 +136,17 @@ private:
 
 inline std::string Hex(const std::string& bytes) { return peers::Hex(bytes); }
 
-class ClientTest : public net::NetTest {
+class ClientTest : public net::LoadTest {
 protected:
-    void SetUp() override {
-        NetTest::SetUp();
-        Load();
-        FileType_InitDefaults();
-        Proto_FreeRegistry();
+    void RegisterClients() override {
         Engine_RegisterModules();
-        g_docs.clear();
-        g_refuseAfter = -1;
         g_page.clear();
         g_pages = 0;
         NetPage_SetMaker(NewRecorder);
-        window_.kept.socket = -1;
-        App.window_list = &window_;
-        for (const char* name : {"text/html", "text/plain", "image/gif", "*/*", "www/present",
-                                 "7bit", "8bit", "binary", "www/unknown"})
-            Atom_Get(name);
-        live_ = Mem_LiveCount();
     }
     void TearDown() override {
-        Win_CloseCachedConnection(&window_.kept);
-        for (Request* r : requests_) {
-            Dest_Free(r->dest);
-            Request_Free(r);
-        }
-        requests_.clear();
+        LoadTest::TearDown();
         NetPage_SetMaker(nullptr);
-        NetTest::TearDown();
-        FileType_FreeAll();
-        Proto_FreeRegistry();
         tables::Apply();  // the modules registered above give way to the recorders again
     }
     Request* NewRequest(const std::string& url) {
@@ -178,33 +159,13 @@ protected:
         requests_.push_back(r);
         return r;
     }
-    // One dispatch of the URL in the window's thread: its status word.
-    int32_t Run(Request* r, DWORD ms = 15000) {
-        status_ = 12345;
-        LoadParams* p = net::NewBlock<LoadParams>();
-        p->request = r;
-        p->status = &status_;
-        Thread* t = Thread_Create(Load_Dispatch, p, &window_);
-        if (!net::RunUntil([&] { return !Thread_Exists(t); }, ms)) {
-            ADD_FAILURE() << "the load did not end";
-            Thread_Kill(t);
-        }
-        return status_;
-    }
+    using LoadTest::Run;
     int32_t Run(const std::string& url) { return Run(NewRequest(url)); }
-    std::vector<int> Errors() const {
-        std::vector<int> ids;
-        for (const ErrCall& e : doubles::errors) ids.push_back(e.message);
-        return ids;
-    }
     bool Reported(int id) const {
         for (const ErrCall& e : doubles::errors)
             if (e.message == id) return true;
         return false;
     }
-
-    std::vector<Request*> requests_;
-    int32_t status_ = 0;
 };
 
 }  // namespace clients

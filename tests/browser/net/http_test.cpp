@@ -13,6 +13,7 @@
 #include "browser/core/request.h"
 #include "browser/net/http.h"
 #include "browser/net/httpmsg.h"
+#include "load_fixture.h"
 #include "net_support.h"
 #include "peer_support.h"
 #include "doc_recorder.h"
@@ -56,37 +57,12 @@ Connection Once(const std::string& response, bool wait = false) {
     return c;
 }
 
-class HttpTest : public net::NetTest {
+class HttpTest : public net::LoadTest {
 protected:
-    void SetUp() override {
-        NetTest::SetUp();
-        Load();
-        FileType_InitDefaults();
-        Proto_FreeRegistry();
+    void RegisterClients() override {
         Proto_RegisterBuiltins();
         spmdoubles::Reset();
         netdoubles::Reset();
-        g_docs.clear();
-        g_refuseAfter = -1;
-        window_.kept.socket = -1;
-        App.window_list = &window_;
-        for (const char* name : {"text/html", "text/plain", "image/gif", "image/jpeg", "*/*",
-                                 "www/present", "www/inline_image", "image/x-xbitmap",
-                                 "application/octet-stream", "text/*", "7bit", "8bit", "binary",
-                                 "iso-8859-1", "x-sjis", "application/x-www-form-urlencoded"})
-            Atom_Get(name);
-        live_ = Mem_LiveCount();
-    }
-    void TearDown() override {
-        Win_CloseCachedConnection(&window_.kept);
-        for (Request* r : requests_) {
-            Dest_Free(r->dest);
-            Request_Free(r);
-        }
-        requests_.clear();
-        NetTest::TearDown();
-        FileType_FreeAll();
-        Proto_FreeRegistry();
     }
 
     // A Request with the conversions a window registers, each presenting into a Doc.
@@ -106,35 +82,11 @@ protected:
         requests_.push_back(r);
         return r;
     }
-    // Runs one dispatch of the Request in the window's thread; its status word.
-    int32_t Run(Request* r, DWORD ms = 15000) {
-        status_ = 12345;
-        Thread* t = Start(r);
-        if (!RunUntil([&] { return !Thread_Exists(t); }, ms)) {
-            ADD_FAILURE() << "the load did not end";
-            Thread_Kill(t);
-        }
-        return status_;
-    }
-    Thread* Start(Request* r) {
-        LoadParams* p = net::NewBlock<LoadParams>();
-        p->request = r;
-        p->status = &status_;
-        return Thread_Create(Load_Dispatch, p, &window_);
-    }
-    std::vector<int> Errors() const {
-        std::vector<int> ids;
-        for (const ErrCall& e : doubles::errors) ids.push_back(e.message);
-        return ids;
-    }
     bool SawProgressText(const std::string& text) const {
         for (const ProgressCall& p : doubles::progress)
             if (p.op == "text" && p.text == text) return true;
         return false;
     }
-
-    std::vector<Request*> requests_;
-    int32_t status_ = 0;
 };
 
 // ---- Without the network ----
