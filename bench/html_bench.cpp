@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
     WindowContext* w = Win_NewContext(1);
     if (mode != "format") {
         // The view is the document window's client area less the vertical scroll bar.
-        w->doc_window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0,
-                                        600 + GetSystemMetrics(SM_CXVSCROLL), 800, nullptr,
-                                        nullptr, App.instance, nullptr);
+        w->doc_window =
+            CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 600 + GetSystemMetrics(SM_CXVSCROLL),
+                            800, nullptr, nullptr, App.instance, nullptr);
     }
     char url[] = "http://bench/page.html";
     Destination dest = {};

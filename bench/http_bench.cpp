@@ -9,9 +9,9 @@
 
 #include "browser/core/conv.h"
 #include "browser/core/dest.h"
+#include "browser/core/load.h"
 #include "browser/core/mem.h"
 #include "browser/core/proto.h"
-#include "browser/core/load.h"
 #include "browser/core/request.h"
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
@@ -41,8 +41,8 @@ static int16_t Count_Block(Stream* s, const char*, int32_t n) {
     reinterpret_cast<CountingStream*>(s)->bytes += n;
     return 1;
 }
-static const StreamClass kCountClass = {"Count", "", "", nullptr, Count_Free, Count_Abort,
-                                        Count_Char, Count_String, Count_Block};
+static const StreamClass kCountClass = {
+    "Count", "", "", nullptr, Count_Free, Count_Abort, Count_Char, Count_String, Count_Block};
 
 int main(int argc, char** argv) {
     if (argc < 2) {

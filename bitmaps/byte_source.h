@@ -6,7 +6,7 @@
 #include <cstring>
 
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     virtual uint64_t Size() const = 0;
     // Exactly n bytes at offset; false when the source ends first or the read fails.
@@ -14,7 +14,7 @@ public:
 };
 
 class MemorySource : public ByteSource {
-public:
+  public:
     MemorySource(const void* data, size_t size)
         : data_(static_cast<const uint8_t*>(data)), size_(size) {}
     uint64_t Size() const override { return size_; }
@@ -24,7 +24,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const uint8_t* data_;
     size_t size_;
 };

@@ -9,9 +9,10 @@ namespace {
 
 // A caller's DIB block, locked while the object lives.
 class LockedDib {
-public:
+  public:
     explicit LockedDib(HGLOBAL h)
-        : h_(h), p_(h ? static_cast<const uint8_t*>(GlobalLock(h)) : nullptr),
+        : h_(h),
+          p_(h ? static_cast<const uint8_t*>(GlobalLock(h)) : nullptr),
           size_(p_ ? GlobalSize(h) : 0) {}
     ~LockedDib() {
         if (p_) GlobalUnlock(h_);
@@ -21,7 +22,7 @@ public:
     const uint8_t* Data() const { return p_; }
     size_t Size() const { return size_; }
 
-private:
+  private:
     HGLOBAL h_;
     const uint8_t* p_;
     size_t size_;
@@ -99,11 +100,10 @@ extern "C" BOOL WINAPI PAINTBITMAP(HDC dc, LPRECT dest, HBITMAP bitmap, LPRECT s
     SetStretchBltMode(dc, COLORONCOLOR);
     const int dw = dest->right - dest->left, dh = dest->bottom - dest->top;
     const int sw = source->right - source->left, sh = source->bottom - source->top;
-    BOOL result = dw == sw && dh == sh
-                      ? BitBlt(dc, dest->left, dest->top, sw, sh, memory, source->left,
-                               source->top, SRCCOPY)
-                      : StretchBlt(dc, dest->left, dest->top, dw, dh, memory, source->left,
-                                   source->top, sw, sh, SRCCOPY);
+    BOOL result = dw == sw && dh == sh ? BitBlt(dc, dest->left, dest->top, sw, sh, memory,
+                                                source->left, source->top, SRCCOPY)
+                                       : StretchBlt(dc, dest->left, dest->top, dw, dh, memory,
+                                                    source->left, source->top, sw, sh, SRCCOPY);
     if (oldBitmap) SelectObject(memory, oldBitmap);
     if (oldMemoryPalette) SelectPalette(memory, oldMemoryPalette, TRUE);
     if (oldPalette) SelectPalette(dc, oldPalette, TRUE);

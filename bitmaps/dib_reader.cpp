@@ -23,11 +23,16 @@ uint32_t MaxColours(int bits) { return bits <= 8 ? 1u << bits : 256u; }
 // Whether the compression fits the bit count and the direction of the rows.
 bool ValidCompression(DWORD compression, int bits, bool topDown) {
     switch (compression) {
-    case BI_RGB: return true;
-    case BI_RLE8: return bits == 8 && !topDown;
-    case BI_RLE4: return bits == 4 && !topDown;
-    case BI_BITFIELDS: return bits == 16 || bits == 32;
-    default: return false;
+        case BI_RGB:
+            return true;
+        case BI_RLE8:
+            return bits == 8 && !topDown;
+        case BI_RLE4:
+            return bits == 4 && !topDown;
+        case BI_BITFIELDS:
+            return bits == 16 || bits == 32;
+        default:
+            return false;
     }
 }
 
@@ -41,7 +46,7 @@ uint32_t UncompressedSize(int64_t width, int64_t height, int bits) {
 
 // Reads a source byte by byte through a buffer, for walking RLE data.
 class ByteReader {
-public:
+  public:
     ByteReader(ByteSource& source, uint64_t at) : source_(source), pos_(at) {}
     bool Next(uint8_t* b) {
         if (have_ == used_) {
@@ -65,7 +70,7 @@ public:
     }
     uint64_t Count() const { return count_; }
 
-private:
+  private:
     ByteSource& source_;
     uint64_t pos_;
     uint8_t buf_[4096];
@@ -81,8 +86,8 @@ uint32_t Dib_RleLength(ByteSource& data, uint64_t at, int bits) {
     while (in.Count() < kMaxBlock && in.Next(&count) && in.Next(&value)) {
         if (count != 0) continue;  // an encoded run: count pixels of one value
         if (value == 1) return static_cast<uint32_t>(in.Count());  // end of bitmap
-        if (value == 0) continue;                                   // end of line
-        if (value == 2) {                                           // delta: two offset bytes
+        if (value == 0) continue;                                  // end of line
+        if (value == 2) {                                          // delta: two offset bytes
             if (!in.Skip(2)) return 0;
             continue;
         }
@@ -102,10 +107,14 @@ uint32_t Dib_NumColors(const void* header) {
         if (used != 0) return used;
     }
     switch (bits) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+        case 1:
+            return 2;
+        case 4:
+            return 16;
+        case 8:
+            return 256;
+        default:
+            return 0;
     }
 }
 
@@ -194,8 +203,7 @@ bool Dib_DescribeTable(const uint8_t* dib, size_t size, PackedDib* out) {
     if (headerSize == sizeof(BITMAPCOREHEADER)) {
         if (size < headerSize) return false;
         int bits = U16(dib + 10);
-        if (U16(dib + 8) != 1 || (bits != 1 && bits != 4 && bits != 8 && bits != 24))
-            return false;
+        if (U16(dib + 8) != 1 || (bits != 1 && bits != 4 && bits != 8 && bits != 24)) return false;
         out->core = true;
         out->entrySize = sizeof(RGBTRIPLE);
         out->tableOffset = headerSize;

@@ -23,9 +23,9 @@ struct DibPlan {
     BITMAPINFOHEADER header;  // as stored: biSize 40, biClrUsed and biSizeImage filled in
     DWORD masks[3];           // BI_BITFIELDS only: stored right after the header
     bool hasMasks;
-    uint32_t colours;         // RGBQUAD entries of the colour table
-    uint64_t tableAt;         // file offset of the colour table (right after the file's header)
-    uint64_t bitsAt;          // file offset of the bits
+    uint32_t colours;  // RGBQUAD entries of the colour table
+    uint64_t tableAt;  // file offset of the colour table (right after the file's header)
+    uint64_t bitsAt;   // file offset of the bits
     uint32_t bitsSize;
 
     uint32_t TableOffset() const { return 40 + (hasMasks ? 12 : 0); }
@@ -44,10 +44,10 @@ uint32_t Dib_NumColors(const void* header);
 
 // A packed DIB given by a caller, checked against the size of its block.
 struct PackedDib {
-    bool core;            // BITMAPCOREHEADER with RGBTRIPLE entries
+    bool core;  // BITMAPCOREHEADER with RGBTRIPLE entries
     uint32_t colours;
     uint32_t tableOffset;
-    uint32_t entrySize;   // 4 (RGBQUAD) or 3 (RGBTRIPLE)
+    uint32_t entrySize;  // 4 (RGBQUAD) or 3 (RGBTRIPLE)
     uint32_t bitsOffset;
     uint32_t bitsSize;
 };

@@ -4,7 +4,7 @@
 #include "bitmaps/byte_source.h"
 
 class FileSource : public ByteSource {
-public:
+  public:
     FileSource() = default;
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
@@ -16,7 +16,7 @@ public:
     uint64_t Size() const override { return size_; }
     bool ReadAt(uint64_t offset, void* dest, size_t n) override;
 
-private:
+  private:
     HANDLE file_ = INVALID_HANDLE_VALUE;
     uint64_t size_ = 0;
 };

@@ -51,8 +51,9 @@ int BuildImage(FileSource& file, const IconImage& image, IconKind kind, HGLOBAL*
     mono.header.biCompression = BI_RGB;
     mono.header.biSizeImage = image.maskSize;
     HBITMAP mask = ok ? CreateBitmap(image.width, image.height, 1, 1, nullptr) : nullptr;
-    ok = ok && mask && SetDIBits(screen, mask, 0, image.height, maskBits,
-                                 reinterpret_cast<BITMAPINFO*>(&mono), DIB_RGB_COLORS);
+    ok = ok && mask &&
+         SetDIBits(screen, mask, 0, image.height, maskBits, reinterpret_cast<BITMAPINFO*>(&mono),
+                   DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
 
     BITMAP bm;

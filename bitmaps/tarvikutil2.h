@@ -21,7 +21,7 @@ enum IconResult : int {
 
 // Kinds of icon image, by the image's width, height and bits per pixel.
 enum IconKind : WORD {
-    ICON_KIND_NONE = 0,       // anything else: skipped, not counted
+    ICON_KIND_NONE = 0,  // anything else: skipped, not counted
     ICON_KIND_32X16_MONO = 1,
     ICON_KIND_32X32_MONO = 2,  // never returned: passing one sends the index to 0
     ICON_KIND_32X32_16 = 3,

@@ -157,9 +157,12 @@ bool CheckTransfer(Grab& g) {
     HWND dialog = *g.handle;
     bool move = g.kind == GRAB_MOVE;
     UINT failed = 0;
-    if (g.list.empty()) failed = move ? IDS_NOTHING_TO_MOVE : IDS_NOTHING_TO_COPY;
-    else if (!g.dest) failed = IDS_NO_DESTINATION;
-    else if (g.dest == g.source) failed = move ? IDS_MOVE_SAME : IDS_COPY_SAME;
+    if (g.list.empty())
+        failed = move ? IDS_NOTHING_TO_MOVE : IDS_NOTHING_TO_COPY;
+    else if (!g.dest)
+        failed = IDS_NO_DESTINATION;
+    else if (g.dest == g.source)
+        failed = move ? IDS_MOVE_SAME : IDS_COPY_SAME;
     else if (std::find(g.list.begin(), g.list.end(), g.dest) != g.list.end())
         failed = move ? IDS_MOVE_INTO_SELF : IDS_COPY_INTO_SELF;
     else if (std::any_of(g.list.begin(), g.list.end(),
@@ -181,8 +184,10 @@ bool CheckTransfer(Grab& g) {
 
 void Finish(Grab& g, HWND dialog) {
     EndWatches(g);
-    if (Hot.close_dialogs) DestroyWindow(dialog);
-    else FocusGrab(dialog);
+    if (Hot.close_dialogs)
+        DestroyWindow(dialog);
+    else
+        FocusGrab(dialog);
 }
 
 void MoveListed(Grab& g) {
@@ -240,8 +245,7 @@ void CopyListed(Grab& g) {
         EndWatches(g);
         return;
     }
-    HotSendWindow(HOTCMD_SELECT_LIST, (int)copies.size(),
-                  reinterpret_cast<LPARAM>(copies.data()));
+    HotSendWindow(HOTCMD_SELECT_LIST, (int)copies.size(), reinterpret_cast<LPARAM>(copies.data()));
     HotView_SetModified(true);
     HotView_UpdateMenus();
     Finish(g, dialog);
@@ -257,35 +261,48 @@ void FolderChanged(Grab& g) {
 
 INT_PTR GrabProc(Grab& g, HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_INITDIALOG:
-        *g.handle = dialog;
-        g.source = g.dest = nullptr;
-        g.list.clear();
-        HotTreeCtl_Setup(TreeOf(g), Hot.url);
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_GRAB_CONTENTS: GrabContents(g); break;
-        case IDC_GRAB_FOLDER: GrabFolder(g); break;
-        case HOTCMD_WATCH: OnWatch(g, HIWORD(wParam), reinterpret_cast<HotItem*>(lParam)); break;
-        case HOTCMD_FOLDER_CHANGED:
-            if (g.kind != GRAB_DELETE) FolderChanged(g);
-            break;
-        case IDOK:
-            if (g.kind == GRAB_DELETE) DeleteListed(g);
-            else if (g.kind == GRAB_MOVE) MoveListed(g);
-            else CopyListed(g);
-            break;
-        case IDCANCEL: DestroyWindow(dialog); break;
-        }
-        return TRUE;
-    case WM_CLOSE: DestroyWindow(dialog); return TRUE;
-    case WM_DESTROY:
-        HotWatch_RemoveWindow(dialog);
-        g.list.clear();
-        g.source = g.dest = nullptr;
-        if (*g.handle == dialog) *g.handle = nullptr;
-        return TRUE;
+        case WM_INITDIALOG:
+            *g.handle = dialog;
+            g.source = g.dest = nullptr;
+            g.list.clear();
+            HotTreeCtl_Setup(TreeOf(g), Hot.url);
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDC_GRAB_CONTENTS:
+                    GrabContents(g);
+                    break;
+                case IDC_GRAB_FOLDER:
+                    GrabFolder(g);
+                    break;
+                case HOTCMD_WATCH:
+                    OnWatch(g, HIWORD(wParam), reinterpret_cast<HotItem*>(lParam));
+                    break;
+                case HOTCMD_FOLDER_CHANGED:
+                    if (g.kind != GRAB_DELETE) FolderChanged(g);
+                    break;
+                case IDOK:
+                    if (g.kind == GRAB_DELETE)
+                        DeleteListed(g);
+                    else if (g.kind == GRAB_MOVE)
+                        MoveListed(g);
+                    else
+                        CopyListed(g);
+                    break;
+                case IDCANCEL:
+                    DestroyWindow(dialog);
+                    break;
+            }
+            return TRUE;
+        case WM_CLOSE:
+            DestroyWindow(dialog);
+            return TRUE;
+        case WM_DESTROY:
+            HotWatch_RemoveWindow(dialog);
+            g.list.clear();
+            g.source = g.dest = nullptr;
+            if (*g.handle == dialog) *g.handle = nullptr;
+            return TRUE;
     }
     return FALSE;
 }

@@ -32,9 +32,9 @@ static void SetDefault(HWND dialog, int id, bool on) {
 }
 
 static void ShowFolder(HWND dialog) {
-    SetDlgItemTextA(dialog, IDC_DESTINATION,
-                    Hot.current_folder && Hot.current_folder->title ? Hot.current_folder->title
-                                                                    : "");
+    SetDlgItemTextA(
+        dialog, IDC_DESTINATION,
+        Hot.current_folder && Hot.current_folder->title ? Hot.current_folder->title : "");
 }
 
 static void FillRows(HWND tree, const HotItem* folder, int level) {
@@ -139,8 +139,7 @@ static void Import(HWND dialog) {
         HotView_SetModified(true);
         HotView_UpdateMenus();
         SetCursor(old);
-        if (!Hot.close_dialogs)
-            HotMsgText(dialog, HotStr(IDS_IMPORT_DONE), IDS_CONGRATULATIONS);
+        if (!Hot.close_dialogs) HotMsgText(dialog, HotStr(IDS_IMPORT_DONE), IDS_CONGRATULATIONS);
     }
     if (!ClearStaging(dialog) || Hot.close_dialogs) DestroyWindow(dialog);
 }
@@ -148,54 +147,67 @@ static void Import(HWND dialog) {
 extern "C" INT_PTR CALLBACK IMPORTDLG(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     (void)lParam;
     switch (msg) {
-    case WM_INITDIALOG: {
-        Hot.import = dialog;
-        DropStaging();
-        s_staging = NewStaging();
-        if (!s_staging) {
+        case WM_INITDIALOG: {
+            Hot.import = dialog;
+            DropStaging();
+            s_staging = NewStaging();
+            if (!s_staging) {
+                DestroyWindow(dialog);
+                return TRUE;
+            }
+            HWND tree = GetDlgItem(dialog, IDC_IMPORT_TREE);
+            Hot.import_tree = tree;
+            SendMessageA(tree, STM_DEEPBUTTONS, 0, 0);
+            HotTreeCtl_Setup(tree, Hot.group);
+            SendMessageA(tree, STM_SHOWLINES, Hot.lines, 0);
+            ShowFolder(dialog);
+            for (UINT id : {IDS_FORMAT_OWN, IDS_FORMAT_NETSCAPE})
+                SendDlgItemMessageA(dialog, IDC_FORMAT, CB_ADDSTRING, 0,
+                                    reinterpret_cast<LPARAM>(HotStr(id)));
+            SendDlgItemMessageA(dialog, IDC_FORMAT, CB_SETCURSEL, Hot.import_format, 0);
+            SetFocus(GetDlgItem(dialog, IDC_IMPORT_FILE));
+            HotKeys_Import(dialog);
+            return FALSE;
+        }
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDC_BROWSE:
+                    Browse(dialog);
+                    break;
+                case IDC_LOAD_FILE:
+                    LoadFile(dialog);
+                    break;
+                case IDOK:
+                    Import(dialog);
+                    break;
+                case IDCANCEL:
+                    DestroyWindow(dialog);
+                    break;
+                case HOTCMD_FOLDER_CHANGED:
+                    ShowFolder(dialog);
+                    break;
+                case IDC_IMPORT_TREE:
+                    if (HIWORD(wParam) == STN_CLICK_PICTURE ||
+                        HIWORD(wParam) == STN_DBLCLK_PICTURE) {
+                        HWND tree = GetDlgItem(dialog, IDC_IMPORT_TREE);
+                        int caret = (int)SendMessageA(tree, STM_GETCARET, 0, 0);
+                        if (caret >= 0) {
+                            bool shown = SendMessageA(tree, STM_CHILDRENSHOWN, caret, 0) != 0;
+                            SendMessageA(tree, STM_EXPAND, caret,
+                                         MAKELPARAM(shown ? 0 : 1, GetKeyState(VK_CONTROL) < 0));
+                        }
+                    }
+                    break;
+            }
+            return TRUE;
+        case WM_CLOSE:
             DestroyWindow(dialog);
             return TRUE;
-        }
-        HWND tree = GetDlgItem(dialog, IDC_IMPORT_TREE);
-        Hot.import_tree = tree;
-        SendMessageA(tree, STM_DEEPBUTTONS, 0, 0);
-        HotTreeCtl_Setup(tree, Hot.group);
-        SendMessageA(tree, STM_SHOWLINES, Hot.lines, 0);
-        ShowFolder(dialog);
-        for (UINT id : {IDS_FORMAT_OWN, IDS_FORMAT_NETSCAPE})
-            SendDlgItemMessageA(dialog, IDC_FORMAT, CB_ADDSTRING, 0,
-                                reinterpret_cast<LPARAM>(HotStr(id)));
-        SendDlgItemMessageA(dialog, IDC_FORMAT, CB_SETCURSEL, Hot.import_format, 0);
-        SetFocus(GetDlgItem(dialog, IDC_IMPORT_FILE));
-        HotKeys_Import(dialog);
-        return FALSE;
-    }
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_BROWSE: Browse(dialog); break;
-        case IDC_LOAD_FILE: LoadFile(dialog); break;
-        case IDOK: Import(dialog); break;
-        case IDCANCEL: DestroyWindow(dialog); break;
-        case HOTCMD_FOLDER_CHANGED: ShowFolder(dialog); break;
-        case IDC_IMPORT_TREE:
-            if (HIWORD(wParam) == STN_CLICK_PICTURE || HIWORD(wParam) == STN_DBLCLK_PICTURE) {
-                HWND tree = GetDlgItem(dialog, IDC_IMPORT_TREE);
-                int caret = (int)SendMessageA(tree, STM_GETCARET, 0, 0);
-                if (caret >= 0) {
-                    bool shown = SendMessageA(tree, STM_CHILDRENSHOWN, caret, 0) != 0;
-                    SendMessageA(tree, STM_EXPAND, caret,
-                                 MAKELPARAM(shown ? 0 : 1, GetKeyState(VK_CONTROL) < 0));
-                }
-            }
-            break;
-        }
-        return TRUE;
-    case WM_CLOSE: DestroyWindow(dialog); return TRUE;
-    case WM_DESTROY:
-        DropStaging();
-        Hot.import_tree = nullptr;
-        if (Hot.import == dialog) Hot.import = nullptr;
-        return TRUE;
+        case WM_DESTROY:
+            DropStaging();
+            Hot.import_tree = nullptr;
+            if (Hot.import == dialog) Hot.import = nullptr;
+            return TRUE;
     }
     return FALSE;
 }

@@ -30,52 +30,52 @@ LRESULT HotKeys_Handle(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, con
     HWND dialog = GetParent(control);
     int id = GetDlgCtrlID(control);
     switch (msg) {
-    case WM_GETDLGCODE:
-        return CallWindowProcA(old, control, msg, wParam, lParam) | DLGC_WANTALLKEYS |
-               DLGC_WANTTAB;
-    case WM_KEYDOWN:
-        if (wParam == VK_TAB) {
-            int at = 0;
-            while (at < count && ids[at] != id) ++at;
-            at = GetKeyState(VK_SHIFT) < 0 ? (at + count - 1) % count : (at + 1) % count;
-            SetFocus(GetDlgItem(dialog, ids[at]));
-            return 0;
-        }
-        if (wParam == VK_RETURN) {
-            if (!import_rules) {
-                SendMessageA(dialog, WM_COMMAND, IDOK, 0);
-            } else {
-                for (int b : {IDCANCEL, IDOK, IDC_LOAD_FILE, IDC_BROWSE})
-                    if (IsDefault(dialog, b)) {
-                        SendMessageA(dialog, WM_COMMAND, b, 0);
-                        break;
-                    }
+        case WM_GETDLGCODE:
+            return CallWindowProcA(old, control, msg, wParam, lParam) | DLGC_WANTALLKEYS |
+                   DLGC_WANTTAB;
+        case WM_KEYDOWN:
+            if (wParam == VK_TAB) {
+                int at = 0;
+                while (at < count && ids[at] != id) ++at;
+                at = GetKeyState(VK_SHIFT) < 0 ? (at + count - 1) % count : (at + 1) % count;
+                SetFocus(GetDlgItem(dialog, ids[at]));
+                return 0;
             }
-            return 0;
-        }
-        if (wParam == VK_ESCAPE) {
-            SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-            return 0;
-        }
-        if (wParam == VK_SPACE && IsButton(control)) {
-            SendMessageA(control, BM_SETSTATE, TRUE, 0);
-            return 0;
-        }
-        break;
-    case WM_KEYUP:
-        if (wParam == VK_SPACE && IsButton(control)) {
-            SendMessageA(control, BM_SETSTATE, FALSE, 0);
-            SendMessageA(dialog, WM_COMMAND, id, 0);
-            return 0;
-        }
-        break;
-    case WM_CHAR:
-        if (wParam == '\t' || wParam == '\r' || wParam == '\n' || wParam == 27) return 0;
-        if (wParam == ' ' && IsButton(control)) return 0;
-        break;
-    case WM_NCDESTROY:
-        RemovePropA(control, kOldProc);
-        break;
+            if (wParam == VK_RETURN) {
+                if (!import_rules) {
+                    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+                } else {
+                    for (int b : {IDCANCEL, IDOK, IDC_LOAD_FILE, IDC_BROWSE})
+                        if (IsDefault(dialog, b)) {
+                            SendMessageA(dialog, WM_COMMAND, b, 0);
+                            break;
+                        }
+                }
+                return 0;
+            }
+            if (wParam == VK_ESCAPE) {
+                SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                return 0;
+            }
+            if (wParam == VK_SPACE && IsButton(control)) {
+                SendMessageA(control, BM_SETSTATE, TRUE, 0);
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+            if (wParam == VK_SPACE && IsButton(control)) {
+                SendMessageA(control, BM_SETSTATE, FALSE, 0);
+                SendMessageA(dialog, WM_COMMAND, id, 0);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            if (wParam == '\t' || wParam == '\r' || wParam == '\n' || wParam == 27) return 0;
+            if (wParam == ' ' && IsButton(control)) return 0;
+            break;
+        case WM_NCDESTROY:
+            RemovePropA(control, kOldProc);
+            break;
     }
     return CallWindowProcA(old, control, msg, wParam, lParam);
 }
@@ -83,7 +83,7 @@ LRESULT HotKeys_Handle(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, con
 static const int kAddUrl[] = {IDC_TITLE, IDC_VALUE, IDOK, IDCANCEL};
 static const int kAddGroup[] = {IDC_NAME, IDC_DESC, IDOK, IDCANCEL};
 static const int kImport[] = {IDC_IMPORT_FILE, IDC_BROWSE, IDC_FORMAT,
-                              IDC_LOAD_FILE, IDOK, IDCANCEL};
+                              IDC_LOAD_FILE,   IDOK,       IDCANCEL};
 
 extern "C" LRESULT CALLBACK HANDLE_ADDURLDLG_TABS(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return HotKeys_Handle(w, m, wp, lp, kAddUrl, 4, false);

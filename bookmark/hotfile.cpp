@@ -12,13 +12,26 @@
 static void HotFile_PutField(FILE* f, const char* s) {
     for (; s && *s; ++s) {
         switch (*s) {
-        case '<': fputs("&lt;", f); break;
-        case '>': fputs("&gt;", f); break;
-        case '&': fputs("&amp;", f); break;
-        case '"': fputs("&quot;", f); break;
-        case '\r': fputs("&#13;", f); break;
-        case '\n': fputs("&#10;", f); break;
-        default: fputc(*s, f);
+            case '<':
+                fputs("&lt;", f);
+                break;
+            case '>':
+                fputs("&gt;", f);
+                break;
+            case '&':
+                fputs("&amp;", f);
+                break;
+            case '"':
+                fputs("&quot;", f);
+                break;
+            case '\r':
+                fputs("&#13;", f);
+                break;
+            case '\n':
+                fputs("&#10;", f);
+                break;
+            default:
+                fputc(*s, f);
         }
     }
 }
@@ -142,10 +155,14 @@ std::string Decode(const std::string& raw, size_t max) {
             if (semi != std::string::npos && semi - i <= 8) {
                 std::string name = raw.substr(i + 1, semi - i - 1);
                 int code = -1;
-                if (name == "lt") code = '<';
-                else if (name == "gt") code = '>';
-                else if (name == "amp") code = '&';
-                else if (name == "quot") code = '"';
+                if (name == "lt")
+                    code = '<';
+                else if (name == "gt")
+                    code = '>';
+                else if (name == "amp")
+                    code = '&';
+                else if (name == "quot")
+                    code = '"';
                 else if (name.size() > 1 && name[0] == '#' &&
                          name.find_first_not_of("0123456789", 1) == std::string::npos) {
                     int n = atoi(name.c_str() + 1);
@@ -180,10 +197,10 @@ HotItem* Add(HotItem* folder, int kind, const std::string& text, const std::stri
 int Fail(Match m) { return m == END ? HOTFILE_OK : HOTFILE_SYNTAX; }
 }  // namespace
 
-#define EXPECT(call)                              \
-    do {                                          \
-        Match m_ = (call);                        \
-        if (m_ != MATCHED) return Fail(m_);       \
+#define EXPECT(call)                        \
+    do {                                    \
+        Match m_ = (call);                  \
+        if (m_ != MATCHED) return Fail(m_); \
     } while (0)
 
 static int ReadPageIn(Reader& r, HotItem* folder, int depth) {
@@ -195,46 +212,53 @@ static int ReadPageIn(Reader& r, HotItem* folder, int depth) {
         if (!SkipPast(r, '<')) return HOTFILE_OK;
         int c = r.get();
         switch (c) {
-        case EOF: return HOTFILE_OK;
-        case 'l': EXPECT(Expect(r, "i>")); break;
-        case 'p': EXPECT(Expect(r, ">")); break;
-        case 'b': EXPECT(Expect(r, "r>")); break;
-        case 'a': {
-            EXPECT(Expect(r, " href=\""));
-            std::string url, title;
-            if (!ReadField(r, '"', url)) return HOTFILE_OK;
-            EXPECT(Expect(r, ">"));
-            if (!ReadField(r, '<', title)) return HOTFILE_OK;
-            EXPECT(Expect(r, "/a>"));
-            if (!Add(folder, HOT_URL, Decode(url, HOT_URL_MAX), Decode(title, HOT_TITLE_MAX)))
-                return HOTFILE_NO_MEMORY;
-            break;
-        }
-        case 'u': {
-            EXPECT(Expect(r, "l><h"));
-            EXPECT(ExpectDigit(r));
-            EXPECT(Expect(r, ">"));
-            std::string name, description;
-            if (!ReadField(r, '<', name)) return HOTFILE_OK;
-            EXPECT(Expect(r, "/h"));
-            EXPECT(ExpectDigit(r));
-            EXPECT(Expect(r, ">"));
-            bool more = ReadField(r, '\n', description);
-            HotItem* sub = Add(folder, HOT_FOLDER, Decode(description, HOT_DESC_MAX),
-                               Decode(name, HOT_NAME_MAX));
-            if (!sub) return HOTFILE_NO_MEMORY;
-            if (!more) return HOTFILE_OK;
-            int result = ReadPageIn(r, sub, depth + 1);
-            if (result != HOTFILE_OK) return result;
-            break;
-        }
-        case '/':
-            EXPECT(Expect(r, "ul>\n"));
-            if (depth > 0) return HOTFILE_OK;
-            break;
-        default:
-            if (c == '\n') --*r.line;
-            return HOTFILE_SYNTAX;
+            case EOF:
+                return HOTFILE_OK;
+            case 'l':
+                EXPECT(Expect(r, "i>"));
+                break;
+            case 'p':
+                EXPECT(Expect(r, ">"));
+                break;
+            case 'b':
+                EXPECT(Expect(r, "r>"));
+                break;
+            case 'a': {
+                EXPECT(Expect(r, " href=\""));
+                std::string url, title;
+                if (!ReadField(r, '"', url)) return HOTFILE_OK;
+                EXPECT(Expect(r, ">"));
+                if (!ReadField(r, '<', title)) return HOTFILE_OK;
+                EXPECT(Expect(r, "/a>"));
+                if (!Add(folder, HOT_URL, Decode(url, HOT_URL_MAX), Decode(title, HOT_TITLE_MAX)))
+                    return HOTFILE_NO_MEMORY;
+                break;
+            }
+            case 'u': {
+                EXPECT(Expect(r, "l><h"));
+                EXPECT(ExpectDigit(r));
+                EXPECT(Expect(r, ">"));
+                std::string name, description;
+                if (!ReadField(r, '<', name)) return HOTFILE_OK;
+                EXPECT(Expect(r, "/h"));
+                EXPECT(ExpectDigit(r));
+                EXPECT(Expect(r, ">"));
+                bool more = ReadField(r, '\n', description);
+                HotItem* sub = Add(folder, HOT_FOLDER, Decode(description, HOT_DESC_MAX),
+                                   Decode(name, HOT_NAME_MAX));
+                if (!sub) return HOTFILE_NO_MEMORY;
+                if (!more) return HOTFILE_OK;
+                int result = ReadPageIn(r, sub, depth + 1);
+                if (result != HOTFILE_OK) return result;
+                break;
+            }
+            case '/':
+                EXPECT(Expect(r, "ul>\n"));
+                if (depth > 0) return HOTFILE_OK;
+                break;
+            default:
+                if (c == '\n') --*r.line;
+                return HOTFILE_SYNTAX;
         }
     }
 }
@@ -265,32 +289,37 @@ static int ReadNetscapeIn(Reader& r, HotItem* folder, int depth) {
         if (!SkipPast(r, '<')) return HOTFILE_OK;
         int c = r.get();
         switch (c) {
-        case EOF: return HOTFILE_OK;
-        case 'D': {
-            int d = r.get();
-            if (d == EOF) return HOTFILE_OK;
-            if (d == 'T') {
-                int result = ReadNetscapeEntry(r, folder, depth);
-                if (result != HOTFILE_OK || feof(r.f)) return result;
-            } else if (d == 'L') {
-                EXPECT(Expect(r, "><p>"));
-            } else if (d == 'D') {
-                if (!SkipPast(r, '\n')) return HOTFILE_OK;
-            } else {
-                if (d == '\n') --*r.line;
-                return HOTFILE_SYNTAX;
+            case EOF:
+                return HOTFILE_OK;
+            case 'D': {
+                int d = r.get();
+                if (d == EOF) return HOTFILE_OK;
+                if (d == 'T') {
+                    int result = ReadNetscapeEntry(r, folder, depth);
+                    if (result != HOTFILE_OK || feof(r.f)) return result;
+                } else if (d == 'L') {
+                    EXPECT(Expect(r, "><p>"));
+                } else if (d == 'D') {
+                    if (!SkipPast(r, '\n')) return HOTFILE_OK;
+                } else {
+                    if (d == '\n') --*r.line;
+                    return HOTFILE_SYNTAX;
+                }
+                break;
             }
-            break;
-        }
-        case 'H': EXPECT(Expect(r, "R>")); break;
-        case 'p': EXPECT(Expect(r, ">")); break;
-        case '/':
-            EXPECT(Expect(r, "DL>"));
-            if (depth > 0) return HOTFILE_OK;
-            break;
-        default:
-            if (c == '\n') --*r.line;
-            return HOTFILE_SYNTAX;
+            case 'H':
+                EXPECT(Expect(r, "R>"));
+                break;
+            case 'p':
+                EXPECT(Expect(r, ">"));
+                break;
+            case '/':
+                EXPECT(Expect(r, "DL>"));
+                if (depth > 0) return HOTFILE_OK;
+                break;
+            default:
+                if (c == '\n') --*r.line;
+                return HOTFILE_SYNTAX;
         }
     }
 }

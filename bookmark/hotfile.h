@@ -39,8 +39,8 @@ struct HotFileSettings {
 HotFileSettings HotFile_ReadSettings();  // from navora.ini, never written
 
 struct HotFileLoad {
-    bool opened = false;       // a file was read
-    std::string read_path;     // the file read: the hotlist path or the browser's page
+    bool opened = false;    // a file was read
+    std::string read_path;  // the file read: the hotlist path or the browser's page
     int result = HOTFILE_OK;
     int line = 1;
     bool hotlist_unread = false;  // the hotlist path itself did not read to its end

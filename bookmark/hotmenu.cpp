@@ -29,20 +29,26 @@ void HotView_UpdateMenus() {
     if (!Hot.menu) return;
     const HotItem* folder = Hot.current_folder;
     for (int id : {IDM_EDIT_LEFT, IDM_DELETE_LEFT, IDM_MOVE_LEFT, IDM_COPY_LEFT}) {
-        if (folder) SetText(id, HotStr(IDS_KIND_FOLDER), folder->title, IDS_ON_LEFT);
-        else SetText(id, "", HotStr(IDS_NO_SELECTION), IDS_ON_LEFT);
+        if (folder)
+            SetText(id, HotStr(IDS_KIND_FOLDER), folder->title, IDS_ON_LEFT);
+        else
+            SetText(id, "", HotStr(IDS_NO_SELECTION), IDS_ON_LEFT);
         if (id != IDM_MOVE_LEFT) Enable(id, folder != nullptr);
     }
     int selected = Hot.contents ? (int)SendMessageA(Hot.contents, STM_GETSELCOUNT, 0, 0) : 0;
     const HotItem* item = Hot.current_item;
     bool one = selected == 1 && item;
-    if (one) SetText(IDM_EDIT_RIGHT, KindWord(item), item->title, IDS_ON_RIGHT);
-    else SetText(IDM_EDIT_RIGHT, "", HotStr(IDS_NO_SELECTION), IDS_ON_RIGHT);
+    if (one)
+        SetText(IDM_EDIT_RIGHT, KindWord(item), item->title, IDS_ON_RIGHT);
+    else
+        SetText(IDM_EDIT_RIGHT, "", HotStr(IDS_NO_SELECTION), IDS_ON_RIGHT);
     Enable(IDM_EDIT_RIGHT, one);
     for (int id : {IDM_DELETE_RIGHT, IDM_MOVE_RIGHT, IDM_COPY_RIGHT}) {
-        if (one) SetText(id, KindWord(item), item->title, IDS_ON_RIGHT);
-        else SetText(id, "", HotStr(selected > 1 ? IDS_SELECTED_ITEMS : IDS_NO_SELECTION),
-                     IDS_ON_RIGHT);
+        if (one)
+            SetText(id, KindWord(item), item->title, IDS_ON_RIGHT);
+        else
+            SetText(id, "", HotStr(selected > 1 ? IDS_SELECTED_ITEMS : IDS_NO_SELECTION),
+                    IDS_ON_RIGHT);
         Enable(id, one);
     }
     Enable(IDM_GOTO, one && item->kind == HOT_URL);

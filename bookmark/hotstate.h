@@ -19,8 +19,8 @@ struct HotState {
     bool confirm_delete = true, confirm_move = true, confirm_copy = true;
     bool save_on_exit = true;
     bool lines = true;
-    std::string path;            // the hotlist file
-    bool path_unread = false;    // it did not read to its end: a save must not replace it
+    std::string path;          // the hotlist file
+    bool path_unread = false;  // it did not read to its end: a save must not replace it
     int import_format = 0;
     HWND window = nullptr;
     HMENU menu = nullptr;

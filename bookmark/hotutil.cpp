@@ -1,8 +1,8 @@
 // Small helpers of the DLL's windows: strings, message boxes, dialog texts, tree set-up.
 #include <cstdio>
 
-#include "bookmark/hotstate.h"
 #include "bookmark/hotfile.h"
+#include "bookmark/hotstate.h"
 #include "bookmark/resource.h"
 #include "platform/sfttree/sfttree.h"
 

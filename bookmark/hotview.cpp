@@ -40,17 +40,17 @@ static bool HotView_CreateControls(HWND hwnd) {
     Hot.contract = LoadBitmapA(Hot.instance, "ContractBitmap");
     Hot.url = LoadBitmapA(Hot.instance, "UrlBitmap");
     Hot.group = LoadBitmapA(Hot.instance, "GroupBitmap");
-    Hot.folder_tree = CreateWindowA(SFTTREE_CLASS, "", WS_CHILD | WS_BORDER | WS_VSCROLL |
-                                    WS_HSCROLL | STS_NOTIFY | STS_MULTISEL | STS_DRAGDROP,
-                                    CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, hwnd,
-                                    (HMENU)IDC_FOLDER_TREE, Hot.instance, nullptr);
-    Hot.contents = CreateWindowA(SFTTREE_CLASS, "", WS_CHILD | WS_BORDER | WS_VSCROLL |
-                                 STS_NOTIFY | STS_MULTISEL | STS_DRAGDROP,
-                                 CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, hwnd, (HMENU)IDC_CONTENTS,
-                                 Hot.instance, nullptr);
-    Hot.status = CreateWindowA("edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY |
-                               ES_CENTER | ES_AUTOHSCROLL, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0,
-                               hwnd, (HMENU)IDC_STATUS, Hot.instance, nullptr);
+    Hot.folder_tree = CreateWindowA(
+        SFTTREE_CLASS, "",
+        WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | STS_NOTIFY | STS_MULTISEL | STS_DRAGDROP,
+        CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, hwnd, (HMENU)IDC_FOLDER_TREE, Hot.instance, nullptr);
+    Hot.contents = CreateWindowA(
+        SFTTREE_CLASS, "",
+        WS_CHILD | WS_BORDER | WS_VSCROLL | STS_NOTIFY | STS_MULTISEL | STS_DRAGDROP, CW_USEDEFAULT,
+        0, CW_USEDEFAULT, 0, hwnd, (HMENU)IDC_CONTENTS, Hot.instance, nullptr);
+    Hot.status = CreateWindowA(
+        "edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_READONLY | ES_CENTER | ES_AUTOHSCROLL,
+        CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, hwnd, (HMENU)IDC_STATUS, Hot.instance, nullptr);
     if (!Hot.folder_tree || !Hot.contents) return false;
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     for (HWND w : {Hot.folder_tree, Hot.contents, Hot.status})
@@ -116,8 +116,7 @@ static void ChildAdded(HotItem* child) {
         if (p < 0) return;
         int level = (int)Tree(Hot.folder_tree, STM_GETLEVEL, p);
         int at = p + 1;
-        while (at < (int)Hot.folder_rows.size() &&
-               Tree(Hot.folder_tree, STM_GETLEVEL, at) > level)
+        while (at < (int)Hot.folder_rows.size() && Tree(Hot.folder_tree, STM_GETLEVEL, at) > level)
             ++at;
         InsertFolderRows(child, at, level + 1);
     }
@@ -146,8 +145,8 @@ void HotView_FillContents() {
 }
 
 void HotView_FolderChanged() {
-    std::string name = Hot.current_folder && Hot.current_folder->title
-                           ? Hot.current_folder->title : "";
+    std::string name =
+        Hot.current_folder && Hot.current_folder->title ? Hot.current_folder->title : "";
     if (Hot.add_url) SetWindowTextA(Hot.add_url, (HotStr(IDS_ADD_URL_TO) + (" " + name)).c_str());
     if (Hot.add_folder)
         SetWindowTextA(Hot.add_folder, (HotStr(IDS_ADD_FOLDER_TO) + (" " + name)).c_str());
@@ -189,18 +188,20 @@ static void ToggleCaret(HWND tree) {
 
 static void OnFolderTree(HWND hwnd, int code) {
     switch (code) {
-    case STN_SELCHANGE:
-    case STN_CLICK_INDENT: FolderTreeSelect(); break;
-    case STN_CLICK_PICTURE:
-    case STN_DBLCLK_PICTURE:
-        ToggleCaret(Hot.folder_tree);
-        FolderTreeSelect();
-        break;
-    case STN_DBLCLK_INDENT:
-    case STN_DBLCLK_TEXT:
-        FolderTreeSelect();
-        SendMessageA(hwnd, WM_COMMAND, IDM_EDIT_LEFT, 0);
-        break;
+        case STN_SELCHANGE:
+        case STN_CLICK_INDENT:
+            FolderTreeSelect();
+            break;
+        case STN_CLICK_PICTURE:
+        case STN_DBLCLK_PICTURE:
+            ToggleCaret(Hot.folder_tree);
+            FolderTreeSelect();
+            break;
+        case STN_DBLCLK_INDENT:
+        case STN_DBLCLK_TEXT:
+            FolderTreeSelect();
+            SendMessageA(hwnd, WM_COMMAND, IDM_EDIT_LEFT, 0);
+            break;
     }
 }
 
@@ -209,7 +210,8 @@ static void ContentsSelChange() {
     int n = (int)Tree(Hot.contents, STM_GETSELCOUNT);
     Tree(Hot.contents, STM_GETSELROWS, 1, reinterpret_cast<LPARAM>(rows));
     Hot.current_item = n > 0 && rows[0] >= 0 && rows[0] < (int)Hot.contents_rows.size()
-                           ? Hot.contents_rows[rows[0]] : nullptr;
+                           ? Hot.contents_rows[rows[0]]
+                           : nullptr;
     Status("");
     if (n == 1 && Hot.current_item && Hot.current_item->kind == HOT_URL)
         Status(Hot.current_item->text);
@@ -243,16 +245,20 @@ static void ContentsOpen(HWND hwnd) {
 
 static void OnContents(HWND hwnd, int code) {
     switch (code) {
-    case STN_CLICK_PICTURE: {
-        bool both = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) < 0;
-        if (!both) Tree(Hot.contents, STM_SETSEL, 0, -1);
-        Tree(Hot.contents, STM_SETSEL, 1, Tree(Hot.contents, STM_GETCARET));
-        ContentsSelChange();
-        break;
-    }
-    case STN_SELCHANGE: ContentsSelChange(); break;
-    case STN_DBLCLK_PICTURE:
-    case STN_DBLCLK_TEXT: ContentsOpen(hwnd); break;
+        case STN_CLICK_PICTURE: {
+            bool both = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) < 0;
+            if (!both) Tree(Hot.contents, STM_SETSEL, 0, -1);
+            Tree(Hot.contents, STM_SETSEL, 1, Tree(Hot.contents, STM_GETCARET));
+            ContentsSelChange();
+            break;
+        }
+        case STN_SELCHANGE:
+            ContentsSelChange();
+            break;
+        case STN_DBLCLK_PICTURE:
+        case STN_DBLCLK_TEXT:
+            ContentsOpen(hwnd);
+            break;
     }
 }
 
@@ -362,98 +368,117 @@ static void Grab(HWND* handle, const char* tmpl, DLGPROC proc, int grab, bool sh
 
 static void OnCommand(HWND hwnd, int id, int high, LPARAM lParam) {
     switch (id) {
-    case IDC_FOLDER_TREE:
-        if (lParam) OnFolderTree(hwnd, high);
-        return;
-    case IDC_CONTENTS:
-        if (lParam) OnContents(hwnd, high);
-        return;
-    case HOTCMD_STATUS_TEXT: Status(reinterpret_cast<const char*>(lParam)); return;
-    case HOTCMD_WATCH: OnWatch(high, reinterpret_cast<HotItem*>(lParam)); return;
-    case HOTCMD_SELECT_ITEM: {
-        HotItem* item = reinterpret_cast<HotItem*>(lParam);
-        Tree(Hot.contents, STM_SETSEL, 0, -1);
-        int row = IndexOf(Hot.contents_rows, item);
-        if (row >= 0) {
-            Tree(Hot.contents, STM_SETSEL, 1, row);
-            Tree(Hot.contents, STM_SCROLLINTOVIEW, row);
+        case IDC_FOLDER_TREE:
+            if (lParam) OnFolderTree(hwnd, high);
+            return;
+        case IDC_CONTENTS:
+            if (lParam) OnContents(hwnd, high);
+            return;
+        case HOTCMD_STATUS_TEXT:
+            Status(reinterpret_cast<const char*>(lParam));
+            return;
+        case HOTCMD_WATCH:
+            OnWatch(high, reinterpret_cast<HotItem*>(lParam));
+            return;
+        case HOTCMD_SELECT_ITEM: {
+            HotItem* item = reinterpret_cast<HotItem*>(lParam);
+            Tree(Hot.contents, STM_SETSEL, 0, -1);
+            int row = IndexOf(Hot.contents_rows, item);
+            if (row >= 0) {
+                Tree(Hot.contents, STM_SETSEL, 1, row);
+                Tree(Hot.contents, STM_SCROLLINTOVIEW, row);
+            }
+            ContentsSelChange();
+            return;
         }
-        ContentsSelChange();
-        return;
-    }
-    case HOTCMD_SELECT_ALL: Tree(Hot.contents, STM_SETSEL, 1, -1); return;
-    case HOTCMD_SELECT_LIST: SelectItems(reinterpret_cast<HotItem**>(lParam), high); return;
-    case IDM_ADD_URL: OpenModeless(&Hot.add_url, "AddUrlDlg", ADDURLDLG); return;
-    case IDM_ADD_FOLDER: OpenModeless(&Hot.add_folder, "AddGroupDlg", ADDGROUPDLG); return;
-    case IDM_EDIT_LEFT:
-        if (!Hot.current_folder) return;
-        DialogBoxParamA(Hot.instance, "EditGroupDlg", hwnd, EDITGROUPDLG,
-                        reinterpret_cast<LPARAM>(Hot.current_folder));
-        HotView_FolderChanged();
-        return;
-    case IDM_EDIT_RIGHT:
-        if (!Hot.current_item) return;
-        DialogBoxParamA(Hot.instance, Hot.current_item->kind == HOT_URL ? "EditUrlDlg"
-                                                                         : "EditGroupDlg",
-                        hwnd, Hot.current_item->kind == HOT_URL ? EDITURLDLG : EDITGROUPDLG,
-                        reinterpret_cast<LPARAM>(Hot.current_item));
-        HotView_FolderChanged();
-        return;
-    case IDM_DELETE_LEFT:
-    case IDM_DELETE_RIGHT: {
-        int grab = id == IDM_DELETE_LEFT ? IDC_GRAB_FOLDER : IDC_GRAB_CONTENTS;
-        Grab(&Hot.del, "DeleteItemsDlg", DELETEITEMSDLG, grab, Hot.confirm_delete);
-        if (!Hot.confirm_delete && Hot.del) SendMessageA(Hot.del, WM_COMMAND, IDOK, 0);
-        return;
-    }
-    case IDM_MOVE_LEFT:
-    case IDM_MOVE_RIGHT:
-        Grab(&Hot.move, "MoveItemsDlg", MOVEITEMSDLG,
-             id == IDM_MOVE_LEFT ? IDC_GRAB_FOLDER : IDC_GRAB_CONTENTS, true);
-        return;
-    case IDM_COPY_LEFT:
-    case IDM_COPY_RIGHT:
-        Grab(&Hot.copy, "CopyItemsDlg", COPYITEMSDLG,
-             id == IDM_COPY_LEFT ? IDC_GRAB_FOLDER : IDC_GRAB_CONTENTS, true);
-        return;
-    case IDM_SAVE: HotStore_Save(); return;
-    case IDM_IMPORT: OpenModeless(&Hot.import, "ImportDlg", IMPORTDLG); return;
-    case IDM_GOTO:
-        if (DialogBoxParamA(Hot.instance, "GoToDlg", hwnd, GOTODLG,
-                            reinterpret_cast<LPARAM>(Hot.current_item)) == 1)
-            HideAfterGoto(hwnd);
-        return;
-    case IDM_EXIT: SendMessageA(hwnd, WM_CLOSE, 0, 0); return;
-    case IDM_CONFIRM_DELETE:
-    case IDM_CONFIRM_MOVE:
-    case IDM_CONFIRM_COPY: {
-        bool& option = id == IDM_CONFIRM_DELETE ? Hot.confirm_delete
-                       : id == IDM_CONFIRM_MOVE ? Hot.confirm_move : Hot.confirm_copy;
-        option = !option;
-        CheckMenuItem(Hot.menu, id, MF_BYCOMMAND | (option ? MF_CHECKED : MF_UNCHECKED));
-        return;
-    }
-    case IDM_LINES: {
-        char text[64] = "";
-        GetMenuStringA(Hot.menu, IDM_LINES, text, sizeof text, MF_BYCOMMAND);
-        bool show = lstrcmpA(text, HotStr(IDS_SHOW_LINES)) == 0;
-        ModifyMenuA(Hot.menu, IDM_LINES, MF_BYCOMMAND | MF_STRING, IDM_LINES,
-                    HotStr(show ? IDS_HIDE_LINES : IDS_SHOW_LINES));
-        HotView_SetLines(show);
-        return;
-    }
-    case IDM_CLOSE_DIALOGS:
-    case IDM_KEEP_DIALOGS:
-        Hot.close_dialogs = id == IDM_CLOSE_DIALOGS;
-        CheckMenuItem(Hot.menu, IDM_CLOSE_DIALOGS, Hot.close_dialogs ? MF_CHECKED : 0);
-        CheckMenuItem(Hot.menu, IDM_KEEP_DIALOGS, Hot.close_dialogs ? 0 : MF_CHECKED);
-        return;
-    case IDM_SAVE_AUTO:
-    case IDM_SAVE_MANUAL:
-        Hot.save_on_exit = id == IDM_SAVE_AUTO;
-        CheckMenuItem(Hot.menu, IDM_SAVE_AUTO, Hot.save_on_exit ? MF_CHECKED : 0);
-        CheckMenuItem(Hot.menu, IDM_SAVE_MANUAL, Hot.save_on_exit ? 0 : MF_CHECKED);
-        return;
+        case HOTCMD_SELECT_ALL:
+            Tree(Hot.contents, STM_SETSEL, 1, -1);
+            return;
+        case HOTCMD_SELECT_LIST:
+            SelectItems(reinterpret_cast<HotItem**>(lParam), high);
+            return;
+        case IDM_ADD_URL:
+            OpenModeless(&Hot.add_url, "AddUrlDlg", ADDURLDLG);
+            return;
+        case IDM_ADD_FOLDER:
+            OpenModeless(&Hot.add_folder, "AddGroupDlg", ADDGROUPDLG);
+            return;
+        case IDM_EDIT_LEFT:
+            if (!Hot.current_folder) return;
+            DialogBoxParamA(Hot.instance, "EditGroupDlg", hwnd, EDITGROUPDLG,
+                            reinterpret_cast<LPARAM>(Hot.current_folder));
+            HotView_FolderChanged();
+            return;
+        case IDM_EDIT_RIGHT:
+            if (!Hot.current_item) return;
+            DialogBoxParamA(Hot.instance,
+                            Hot.current_item->kind == HOT_URL ? "EditUrlDlg" : "EditGroupDlg", hwnd,
+                            Hot.current_item->kind == HOT_URL ? EDITURLDLG : EDITGROUPDLG,
+                            reinterpret_cast<LPARAM>(Hot.current_item));
+            HotView_FolderChanged();
+            return;
+        case IDM_DELETE_LEFT:
+        case IDM_DELETE_RIGHT: {
+            int grab = id == IDM_DELETE_LEFT ? IDC_GRAB_FOLDER : IDC_GRAB_CONTENTS;
+            Grab(&Hot.del, "DeleteItemsDlg", DELETEITEMSDLG, grab, Hot.confirm_delete);
+            if (!Hot.confirm_delete && Hot.del) SendMessageA(Hot.del, WM_COMMAND, IDOK, 0);
+            return;
+        }
+        case IDM_MOVE_LEFT:
+        case IDM_MOVE_RIGHT:
+            Grab(&Hot.move, "MoveItemsDlg", MOVEITEMSDLG,
+                 id == IDM_MOVE_LEFT ? IDC_GRAB_FOLDER : IDC_GRAB_CONTENTS, true);
+            return;
+        case IDM_COPY_LEFT:
+        case IDM_COPY_RIGHT:
+            Grab(&Hot.copy, "CopyItemsDlg", COPYITEMSDLG,
+                 id == IDM_COPY_LEFT ? IDC_GRAB_FOLDER : IDC_GRAB_CONTENTS, true);
+            return;
+        case IDM_SAVE:
+            HotStore_Save();
+            return;
+        case IDM_IMPORT:
+            OpenModeless(&Hot.import, "ImportDlg", IMPORTDLG);
+            return;
+        case IDM_GOTO:
+            if (DialogBoxParamA(Hot.instance, "GoToDlg", hwnd, GOTODLG,
+                                reinterpret_cast<LPARAM>(Hot.current_item)) == 1)
+                HideAfterGoto(hwnd);
+            return;
+        case IDM_EXIT:
+            SendMessageA(hwnd, WM_CLOSE, 0, 0);
+            return;
+        case IDM_CONFIRM_DELETE:
+        case IDM_CONFIRM_MOVE:
+        case IDM_CONFIRM_COPY: {
+            bool& option = id == IDM_CONFIRM_DELETE ? Hot.confirm_delete
+                           : id == IDM_CONFIRM_MOVE ? Hot.confirm_move
+                                                    : Hot.confirm_copy;
+            option = !option;
+            CheckMenuItem(Hot.menu, id, MF_BYCOMMAND | (option ? MF_CHECKED : MF_UNCHECKED));
+            return;
+        }
+        case IDM_LINES: {
+            char text[64] = "";
+            GetMenuStringA(Hot.menu, IDM_LINES, text, sizeof text, MF_BYCOMMAND);
+            bool show = lstrcmpA(text, HotStr(IDS_SHOW_LINES)) == 0;
+            ModifyMenuA(Hot.menu, IDM_LINES, MF_BYCOMMAND | MF_STRING, IDM_LINES,
+                        HotStr(show ? IDS_HIDE_LINES : IDS_SHOW_LINES));
+            HotView_SetLines(show);
+            return;
+        }
+        case IDM_CLOSE_DIALOGS:
+        case IDM_KEEP_DIALOGS:
+            Hot.close_dialogs = id == IDM_CLOSE_DIALOGS;
+            CheckMenuItem(Hot.menu, IDM_CLOSE_DIALOGS, Hot.close_dialogs ? MF_CHECKED : 0);
+            CheckMenuItem(Hot.menu, IDM_KEEP_DIALOGS, Hot.close_dialogs ? 0 : MF_CHECKED);
+            return;
+        case IDM_SAVE_AUTO:
+        case IDM_SAVE_MANUAL:
+            Hot.save_on_exit = id == IDM_SAVE_AUTO;
+            CheckMenuItem(Hot.menu, IDM_SAVE_AUTO, Hot.save_on_exit ? MF_CHECKED : 0);
+            CheckMenuItem(Hot.menu, IDM_SAVE_MANUAL, Hot.save_on_exit ? 0 : MF_CHECKED);
+            return;
     }
 }
 
@@ -467,49 +492,49 @@ static void Layout(int width, int height) {
 
 extern "C" LRESULT CALLBACK HOTWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_CREATE:
-        HotWatch_Clear();
-        Hot.contents_rows.clear();
-        Hot.folder_rows.clear();
-        return 0;
-    case WM_SIZE:
-        if (hwnd == Hot.window && Hot.status) Layout(LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_COMMAND:
-        if (hwnd == Hot.window && LOWORD(wParam) == HOTCMD_SELECTED_COUNT)
-            return Tree(Hot.contents, STM_GETSELCOUNT);
-        if (hwnd == Hot.window) OnCommand(hwnd, LOWORD(wParam), HIWORD(wParam), lParam);
-        return 0;
-    case WM_CLOSE:
-        ShowWindow(hwnd, SW_HIDE);
-        HotView_CloseDialogs();
-        return 0;
-    case WM_DESTROY:
-        if (hwnd != Hot.window) return 0;
-        HotView_CloseDialogs();
-        if (Hot.save_on_exit) {
-            HotStore_Save();
-        } else if (Hot.modified &&
-                   MessageBoxA(nullptr, HotStr(IDS_SAVE_QUESTION), HotStr(IDS_FORGOT),
-                               MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            HotStore_Save();
-        }
-        HotWatch_Clear();
-        Hot.contents_rows.clear();
-        Hot.folder_rows.clear();
-        return 0;
-    case WM_NCDESTROY:
-        if (hwnd == Hot.window) {
-            Hot.window = nullptr;
-            Hot.menu = nullptr;
-            Hot.folder_tree = Hot.contents = Hot.status = nullptr;
-            Hot.window_count = 0;
-            for (HBITMAP* b : {&Hot.expand, &Hot.contract, &Hot.url, &Hot.group}) {
-                if (*b) DeleteObject(*b);
-                *b = nullptr;
+        case WM_CREATE:
+            HotWatch_Clear();
+            Hot.contents_rows.clear();
+            Hot.folder_rows.clear();
+            return 0;
+        case WM_SIZE:
+            if (hwnd == Hot.window && Hot.status) Layout(LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_COMMAND:
+            if (hwnd == Hot.window && LOWORD(wParam) == HOTCMD_SELECTED_COUNT)
+                return Tree(Hot.contents, STM_GETSELCOUNT);
+            if (hwnd == Hot.window) OnCommand(hwnd, LOWORD(wParam), HIWORD(wParam), lParam);
+            return 0;
+        case WM_CLOSE:
+            ShowWindow(hwnd, SW_HIDE);
+            HotView_CloseDialogs();
+            return 0;
+        case WM_DESTROY:
+            if (hwnd != Hot.window) return 0;
+            HotView_CloseDialogs();
+            if (Hot.save_on_exit) {
+                HotStore_Save();
+            } else if (Hot.modified &&
+                       MessageBoxA(nullptr, HotStr(IDS_SAVE_QUESTION), HotStr(IDS_FORGOT),
+                                   MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                HotStore_Save();
             }
-        }
-        break;
+            HotWatch_Clear();
+            Hot.contents_rows.clear();
+            Hot.folder_rows.clear();
+            return 0;
+        case WM_NCDESTROY:
+            if (hwnd == Hot.window) {
+                Hot.window = nullptr;
+                Hot.menu = nullptr;
+                Hot.folder_tree = Hot.contents = Hot.status = nullptr;
+                Hot.window_count = 0;
+                for (HBITMAP* b : {&Hot.expand, &Hot.contract, &Hot.url, &Hot.group}) {
+                    if (*b) DeleteObject(*b);
+                    *b = nullptr;
+                }
+            }
+            break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -44,8 +44,8 @@
 #define HOTCMD_SELECT_LIST 1031     // HIWORD(wParam): count; lParam: HotItem* array
 
 // Dialog controls.
-#define IDC_GRAB_CONTENTS 3   // Delete, Move, Copy: "Grab Selected Contents"
-#define IDC_LOAD_FILE 3       // Import: "Load file"
+#define IDC_GRAB_CONTENTS 3  // Delete, Move, Copy: "Grab Selected Contents"
+#define IDC_LOAD_FILE 3      // Import: "Load file"
 #define IDC_NAME_LABEL 1001
 #define IDC_NAME 1002
 #define IDC_DESC_LABEL 1003

@@ -397,7 +397,7 @@
 #define IDB_URL_FORWARD_PRESSED 32641
 #define IDB_URL_FORWARD_DISABLED 32643
 #define IDS_CANNOT_BITBLT 151
-#define IDS_TIP_OFFSET 256  // a button's tooltip: string id + 256, "\n" and the tip
+#define IDS_TIP_OFFSET 256          // a button's tooltip: string id + 256, "\n" and the tip
 #define IDB_PUSHBTN_DISABLED 32644  // shared by the buttons without a disabled picture of their own
 
 #define IDB_FIND 20483

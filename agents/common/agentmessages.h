@@ -5,15 +5,15 @@
 class CWnd;
 
 enum AgentMessageId {
-  AgentMsgEditorStart,      // wParam the editor's window; lParam atom | open flag << 16
-  AgentMsgEditorEnd,        // wParam the editor's window
-  AgentMsgAuditChange,      // the engine appended to the audit log
-  AgentMsgRegistryChanged,  // wParam 1 for a key outside the flag table; lParam the key's bit
-  AgentMsgPause,
-  AgentMsgResume,
-  AgentMsgShutdown,
-  AgentMsgTooltipActivated,
-  AgentMsgCount
+    AgentMsgEditorStart,      // wParam the editor's window; lParam atom | open flag << 16
+    AgentMsgEditorEnd,        // wParam the editor's window
+    AgentMsgAuditChange,      // the engine appended to the audit log
+    AgentMsgRegistryChanged,  // wParam 1 for a key outside the flag table; lParam the key's bit
+    AgentMsgPause,
+    AgentMsgResume,
+    AgentMsgShutdown,
+    AgentMsgTooltipActivated,
+    AgentMsgCount
 };
 
 extern const char* const kAgentMessageNames[AgentMsgCount];

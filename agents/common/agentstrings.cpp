@@ -4,7 +4,7 @@ const char kAgentRootKey[] = "Software\\TarvikSoftware\\Wisplet";
 const char kBackupTimeFormat[] = "  %m/%d/%y %H:%M:%S";
 
 CString LoadAgentString(UINT nID, LPCSTR lpszDefault) {
-  CString text;
-  if (!text.LoadString(nID)) text = lpszDefault;
-  return text;
+    CString text;
+    if (!text.LoadString(nID)) text = lpszDefault;
+    return text;
 }

@@ -7,13 +7,13 @@ CString LoadAgentString(UINT nID, LPCSTR lpszDefault);
 
 // The manager's string ids that the shared classes use.
 enum : UINT {
-  IDS_AGENT_ROOT = 105,        // "Software\TarvikSoftware\Wisplet"
-  IDS_BACKUP_TIME_FORMAT = 259,
-  IDS_TIME_AM = 260,
-  IDS_TIME_PM = 261,
-  IDS_DIR_MULTIPLE_PERIODS = 265,
-  IDS_DIR_BAD_CHARACTERS = 266,
+    IDS_AGENT_ROOT = 105,  // "Software\TarvikSoftware\Wisplet"
+    IDS_BACKUP_TIME_FORMAT = 259,
+    IDS_TIME_AM = 260,
+    IDS_TIME_PM = 261,
+    IDS_DIR_MULTIPLE_PERIODS = 265,
+    IDS_DIR_BAD_CHARACTERS = 266,
 };
 
-extern const char kAgentRootKey[];          // the text of IDS_AGENT_ROOT
-extern const char kBackupTimeFormat[];      // the text of IDS_BACKUP_TIME_FORMAT
+extern const char kAgentRootKey[];      // the text of IDS_AGENT_ROOT
+extern const char kBackupTimeFormat[];  // the text of IDS_BACKUP_TIME_FORMAT

@@ -1,11 +1,12 @@
 #include "agents/common/waitcapture.h"
 
 CWaitCapture::CWaitCapture(CWnd* pWnd)
-    : m_pCapture(pWnd && pWnd->m_hWnd ? pWnd : nullptr), m_hOldCursor(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {
-  if (m_pCapture) m_pCapture->SetCapture();
+    : m_pCapture(pWnd && pWnd->m_hWnd ? pWnd : nullptr),
+      m_hOldCursor(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {
+    if (m_pCapture) m_pCapture->SetCapture();
 }
 
 CWaitCapture::~CWaitCapture() {
-  ::SetCursor(m_hOldCursor);
-  if (m_pCapture && ::GetCapture() == m_pCapture->m_hWnd) ::ReleaseCapture();
+    ::SetCursor(m_hOldCursor);
+    if (m_pCapture && ::GetCapture() == m_pCapture->m_hWnd) ::ReleaseCapture();
 }

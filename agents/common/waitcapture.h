@@ -3,13 +3,13 @@
 #include "platform/mfc/cwnd.h"
 
 class CWaitCapture {
- public:
-  explicit CWaitCapture(CWnd* pWnd = nullptr);
-  ~CWaitCapture();
-  CWaitCapture(const CWaitCapture&) = delete;
-  CWaitCapture& operator=(const CWaitCapture&) = delete;
+  public:
+    explicit CWaitCapture(CWnd* pWnd = nullptr);
+    ~CWaitCapture();
+    CWaitCapture(const CWaitCapture&) = delete;
+    CWaitCapture& operator=(const CWaitCapture&) = delete;
 
- private:
-  CWnd* m_pCapture;
-  HCURSOR m_hOldCursor;
+  private:
+    CWnd* m_pCapture;
+    HCURSOR m_hOldCursor;
 };

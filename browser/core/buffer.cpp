@@ -164,7 +164,8 @@ int FormEnc_Append(ByteBuffer* buffer, const char* bytes, int32_t count) {
         } else {
             // A half-written escape would corrupt the byte after it: take it back on failure.
             int32_t mark = buffer->length;
-            if (ByteBuf_AddByte(buffer, '%') != 0 || ByteBuf_AddByte(buffer, FormEnc_HexDigit(b >> 4)) != 0 ||
+            if (ByteBuf_AddByte(buffer, '%') != 0 ||
+                ByteBuf_AddByte(buffer, FormEnc_HexDigit(b >> 4)) != 0 ||
                 ByteBuf_AddByte(buffer, FormEnc_HexDigit(b & 0x0F)) != 0) {
                 buffer->length = mark;
                 return -1;

@@ -28,7 +28,7 @@ void CBuf_Free(CharBuffer* buffer);
 constexpr int32_t BYTEBUF_STEP = 8192;
 
 struct ByteBuffer {
-    int16_t in_use;    // 1 once initialised
+    int16_t in_use;  // 1 once initialised
     char* data;
     int32_t length;    // bytes stored
     int32_t capacity;  // size of the data block

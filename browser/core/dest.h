@@ -6,9 +6,9 @@ enum ProxyKind : int16_t { PROXY_DIRECT = 0, PROXY_HTTP = 1, PROXY_GOPHER = 2, P
 
 struct Destination {
     int16_t proxy_kind;
-    char* url;           // without its fragment
-    char* working_url;   // replaced by a redirection
-    char* fragment;      // after the URL's last '#', or null
+    char* url;          // without its fragment
+    char* working_url;  // replaced by a redirection
+    char* fragment;     // after the URL's last '#', or null
     char* working_fragment;
 };
 

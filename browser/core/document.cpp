@@ -9,10 +9,10 @@
 #include <ctime>
 #include <string>
 
+#include "browser/core/atom.h"
 #include "browser/core/buffer.h"
 #include "browser/core/dest.h"
 #include "browser/core/ghist.h"
-#include "browser/core/atom.h"
 #include "browser/core/hash.h"
 #include "browser/core/history.h"
 #include "browser/core/mem.h"
@@ -168,7 +168,8 @@ void Doc_Hide(Document* doc, WindowContext* window) {
     doc->saved_h_pos = window->h_pos;
     doc->saved_v_pos = window->v_pos;
     --doc->use_count;
-    int32_t index = Hash_FindData(&window->doc_cache, nullptr, nullptr, reinterpret_cast<int32_t>(doc));
+    int32_t index =
+        Hash_FindData(&window->doc_cache, nullptr, nullptr, reinterpret_cast<int32_t>(doc));
     // A complete page stays cached; an incomplete one, or one the cache could not take, goes.
     if (!doc->complete || index < 0) {
         if (index >= 0) Hash_DeleteIndex(&window->doc_cache, index);
@@ -310,7 +311,8 @@ int Doc_IsLinkVisited(const Document* doc, const Element* e) {
     if (e->flags & (ELF_ISMAP | ELF_USEMAP)) return 0;
     // The whole link is looked up, however long.
     std::string link(e->link_length, '\0');
-    doc->pool.methods->copy_run(const_cast<TextPool*>(&doc->pool), &link[0], e->link_offset, e->link_length);
+    doc->pool.methods->copy_run(const_cast<TextPool*>(&doc->pool), &link[0], e->link_offset,
+                                e->link_length);
     link.resize(strlen(link.c_str()));
     if (!link.empty() && link[0] == '#') return 1;
     size_t hash = link.rfind('#');

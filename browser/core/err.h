@@ -16,6 +16,6 @@ void Err_Show(WindowContext* window, int message, const char* first, const char*
 void Err_Format(char* out, size_t size, const char* text, const char* first, const char* second);
 
 // Test seam: when set, formatted reports go to the hook instead of an Errors window.
-typedef void (*Err_Hook)(WindowContext* window, int message, const char* first,
-                         const char* second, const char* text);
+typedef void (*Err_Hook)(WindowContext* window, int message, const char* first, const char* second,
+                         const char* text);
 void Err_SetHook(Err_Hook hook);

@@ -35,8 +35,8 @@ void FileType_InitDefaults() {
     if (!App.file_types) return;
     FileType_Add("text/html", "HTML Documents", ".htm .html", "8bit", nullptr, HTML_Present,
                  nullptr);
-    FileType_Add("text/plain", "Text Files", ".txt .c .h .ini", "7bit", nullptr,
-                 PlainText_Present, nullptr);
+    FileType_Add("text/plain", "Text Files", ".txt .c .h .ini", "7bit", nullptr, PlainText_Present,
+                 nullptr);
     FileType_Add("image/jpeg", "JPEG Images", ".jpeg .jpg", "binary", nullptr, Viewer_Present,
                  nullptr);
     FileType_Add("image/gif", "GIF Images", ".gif", "binary", nullptr, Viewer_Present, nullptr);
@@ -147,8 +147,7 @@ void FileType_MergeSuffixes(FileTypeRecord* record, const char* text) {
                 for (size_t i = 0; i < len; ++i) piece[i + 1] = FoldLower(start[i]);
                 piece[len + 1] = ' ';
                 piece[len + 2] = 0;
-                if (!strstr(record->suffixes, piece) &&
-                    used + len + 2 < sizeof record->suffixes) {
+                if (!strstr(record->suffixes, piece) && used + len + 2 < sizeof record->suffixes) {
                     memcpy(record->suffixes + used, piece, len + 3);
                     ++record->suffix_count;
                 }

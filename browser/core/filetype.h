@@ -18,9 +18,9 @@ struct FileTypeRecord {
     Atom type;
     char suffixes[256];  // ".htm .html ": each suffix as a dot, the suffix in lower case, a blank
     int32_t suffix_count;
-    Atom encoding;      // "7bit", "8bit" or "binary"
-    char helper[261];   // helper command line; empty when none
-    int32_t view_mode;  // how the type was last presented (FileTypeViewMode)
+    Atom encoding;        // "7bit", "8bit" or "binary"
+    char helper[261];     // helper command line; empty when none
+    int32_t view_mode;    // how the type was last presented (FileTypeViewMode)
     Converter converter;  // built-in viewer, or null
     char service[516];    // [XDI_Viewers] service; a type that names one gets no stream
     uint16_t reserved;

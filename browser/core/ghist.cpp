@@ -11,9 +11,9 @@
 #include "browser/core/atom.h"
 #include "browser/core/dest.h"
 #include "browser/core/hash.h"
+#include "browser/core/mem.h"
 #include "browser/core/request.h"
 #include "browser/core/storeload.h"
-#include "browser/core/mem.h"
 #include "browser/core/str.h"
 #include "browser/core/url.h"
 #include "browser/html/dtd.h"
@@ -150,11 +150,16 @@ Stream* HTMLToGlobalHistory_New(WindowContext* window, Request* request, void*, 
 // --- The reader ---
 
 static const StructuredStreamClass s_readerClass = {
-    "HTMLToGlobalHistory",          HTMLToGlobalHistory_Free,
-    HTMLToGlobalHistory_Abort,      HTMLToGlobalHistory_PutCharacter,
-    HTMLToGlobalHistory_PutString,  HTMLToGlobalHistory_Write,
-    HTMLToGlobalHistory_StartElement, HTMLToGlobalHistory_EndElement,
-    HTMLToGlobalHistory_PutEntity,  nullptr,
+    "HTMLToGlobalHistory",
+    HTMLToGlobalHistory_Free,
+    HTMLToGlobalHistory_Abort,
+    HTMLToGlobalHistory_PutCharacter,
+    HTMLToGlobalHistory_PutString,
+    HTMLToGlobalHistory_Write,
+    HTMLToGlobalHistory_StartElement,
+    HTMLToGlobalHistory_EndElement,
+    HTMLToGlobalHistory_PutEntity,
+    nullptr,
     nullptr,
 };
 
@@ -181,7 +186,9 @@ static void Reader_AddTitleChar(HTMLToGlobalHistory* r, char c) {
     r->title[r->title_length] = 0;
 }
 
-void HTMLToGlobalHistory_PutCharacter(StructuredStream* s, char c) { Reader_AddTitleChar(Reader(s), c); }
+void HTMLToGlobalHistory_PutCharacter(StructuredStream* s, char c) {
+    Reader_AddTitleChar(Reader(s), c);
+}
 void HTMLToGlobalHistory_PutString(StructuredStream*, const char*) {}
 void HTMLToGlobalHistory_Write(StructuredStream*, const char*, int32_t) {}
 

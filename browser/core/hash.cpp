@@ -10,9 +10,7 @@
 static const uint32_t kMaxPoolSize = 0x40000000u;
 static const int32_t kMaxCapacity = 0x04000000;
 
-static bool Hash_Ready(const HashTable* t) {
-    return t && t->pool && t->entries && t->buckets;
-}
+static bool Hash_Ready(const HashTable* t) { return t && t->pool && t->entries && t->buckets; }
 
 // A string to be copied into the pool. A caller may hand in a string that lives in this very
 // pool (a key or value it got from the table); such a string is held by its offset, so that it
@@ -250,8 +248,7 @@ int Hash_SetValue(HashTable* t, int32_t index, const char* value) {
     return 0;
 }
 
-int Hash_ReplaceAt(HashTable* t, int32_t index, const char* key, const char* value,
-                   int32_t data) {
+int Hash_ReplaceAt(HashTable* t, int32_t index, const char* key, const char* value, int32_t data) {
     if (!Hash_Ready(t) || index < 0 || index >= t->count || !key || !*key) return -1;
     int32_t holder = Hash_Find(t, key, nullptr, nullptr);
     if (holder >= 0 && holder != index) return -1;

@@ -11,7 +11,7 @@ struct HashEntry {
 };
 
 struct HashBucket {
-    int32_t first;   // meaningless while length is 0
+    int32_t first;  // meaningless while length is 0
     int32_t length;
 };
 
@@ -34,10 +34,10 @@ enum {
 };
 
 // Table life.
-int Hash_Init(HashTable* table);            // 0, or -1 (the header is then zero)
-HashTable* Hash_New();                      // null when out of memory
-int Hash_FreeContents(HashTable* table);    // 0, or -1 for null
-void Hash_Delete(HashTable* table);         // for a table from Hash_New; null is ignored
+int Hash_Init(HashTable* table);          // 0, or -1 (the header is then zero)
+HashTable* Hash_New();                    // null when out of memory
+int Hash_FreeContents(HashTable* table);  // 0, or -1 for null
+void Hash_Delete(HashTable* table);       // for a table from Hash_New; null is ignored
 
 // Lookup and change. Out parameters may be null; returned strings point into the pool.
 int32_t Hash_Code(const char* key);  // 0..1022

@@ -139,22 +139,22 @@ static int Host_Start(WindowContext* window, HostLookupRequest* r) {
 int Host_LookupTask(WindowContext* window, int32_t state, void** data) {
     HostLookupRequest* r = static_cast<HostLookupRequest*>(*data);
     switch (state) {
-    case 0:
-        return Host_Start(window, r);
-    case 1:
-        Progress_Pop(window);
-        r->progress_pushed = 0;
-        if (*r->status < 0) {
-            Err_Report(window, IDS_ADDRESS_NOT_FOUND, r->copy, nullptr);
+        case 0:
+            return Host_Start(window, r);
+        case 1:
+            Progress_Pop(window);
+            r->progress_pushed = 0;
+            if (*r->status < 0) {
+                Err_Report(window, IDS_ADDRESS_NOT_FOUND, r->copy, nullptr);
+                return THREAD_DONE;
+            }
+            Host_CacheEnter(r->copy, r->result);
             return THREAD_DONE;
-        }
-        Host_CacheEnter(r->copy, r->result);
-        return THREAD_DONE;
-    case THREAD_ABORT:
-        if (r->progress_pushed) Progress_Pop(window);
-        r->progress_pushed = 0;
-        return Host_End(r, -1);
-    default:
-        return THREAD_DONE;
+        case THREAD_ABORT:
+            if (r->progress_pushed) Progress_Pop(window);
+            r->progress_pushed = 0;
+            return Host_End(r, -1);
+        default:
+            return THREAD_DONE;
     }
 }

@@ -9,18 +9,18 @@ struct WindowContext;
 constexpr int HOST_MAX_ADDRESSES = 8;
 
 struct HostEntry {
-    int16_t count;      // addresses held (1 to 8)
-    int16_t preferred;  // index of the address to try first
+    int16_t count;                           // addresses held (1 to 8)
+    int16_t preferred;                       // index of the address to try first
     uint32_t addresses[HOST_MAX_ADDRESSES];  // network byte order
 };
 
 // Data block of Host_LookupTask, allocated zero-filled by the caller.
 struct HostLookupRequest {
     HostEntry* result;
-    uint16_t* port;    // network order; replaced when the host text names a port
-    const char* host;  // "name" or "a.b.c.d", optionally followed by ":port"
-    int32_t* status;   // 0 success, -1 failure
-    char copy[256];    // the host text without its port; the resolver reads the name here
+    uint16_t* port;           // network order; replaced when the host text names a port
+    const char* host;         // "name" or "a.b.c.d", optionally followed by ":port"
+    int32_t* status;          // 0 success, -1 failure
+    char copy[256];           // the host text without its port; the resolver reads the name here
     int16_t progress_pushed;  // the task's own: whether its status-bar entry is up
 };
 

@@ -9,9 +9,9 @@
 #include "browser/core/atom.h"
 #include "browser/core/dest.h"
 #include "browser/core/hash.h"
+#include "browser/core/mem.h"
 #include "browser/core/request.h"
 #include "browser/core/storeload.h"
-#include "browser/core/mem.h"
 #include "browser/core/str.h"
 #include "browser/core/url.h"
 #include "browser/html/dtd.h"
@@ -224,10 +224,17 @@ Stream* HTMLToHotList_New(WindowContext* window, Request* request, void*, Atom, 
 // --- The reader ---
 
 static const StructuredStreamClass s_readerClass = {
-    "HTMLToHotList",          HTMLToHotList_Free,        HTMLToHotList_Abort,
-    HTMLToHotList_PutCharacter, HTMLToHotList_PutString, HTMLToHotList_Write,
-    HTMLToHotList_StartElement, HTMLToHotList_EndElement, HTMLToHotList_PutEntity,
-    nullptr,                  nullptr,
+    "HTMLToHotList",
+    HTMLToHotList_Free,
+    HTMLToHotList_Abort,
+    HTMLToHotList_PutCharacter,
+    HTMLToHotList_PutString,
+    HTMLToHotList_Write,
+    HTMLToHotList_StartElement,
+    HTMLToHotList_EndElement,
+    HTMLToHotList_PutEntity,
+    nullptr,
+    nullptr,
 };
 
 HTMLToHotList* HTMLToHotList_Create(const char* base) {
@@ -285,71 +292,72 @@ void HTMLToHotList_StartElement(StructuredStream* s, int element, const int16_t*
                                 const char* const* values) {
     HTMLToHotList* r = Reader(s);
     switch (element) {
-    case HTML_A:
-        Reader_StoreItem(r);
-        if (present && values && present[HTML_A_HREF] && values[HTML_A_HREF]) {
-            Str_CopyN(r->href, values[HTML_A_HREF], sizeof r->href - 1);
-            URL_Simplify(r->href);
-        }
-        Reader_ClearText(r);
-        r->collecting_item = 1;
-        break;
-    case HTML_DT:
-        Reader_StoreItem(r);
-        break;
-    case HTML_H3:
-        Reader_StoreItem(r);
-        r->folder_pending = 0;
-        Reader_ClearText(r);
-        r->collecting_folder = 1;
-        break;
-    case HTML_DL:
-        if (!r->folder_pending) {
+        case HTML_A:
+            Reader_StoreItem(r);
+            if (present && values && present[HTML_A_HREF] && values[HTML_A_HREF]) {
+                Str_CopyN(r->href, values[HTML_A_HREF], sizeof r->href - 1);
+                URL_Simplify(r->href);
+            }
+            Reader_ClearText(r);
+            r->collecting_item = 1;
+            break;
+        case HTML_DT:
             Reader_StoreItem(r);
             break;
-        }
-        if (r->text_length > 0 && r->depth < HOTLIST_DEPTH - 1 && r->folders[r->depth]) {
-            HotlistFolder* parent = r->folders[r->depth];
-            HotlistFolder* sub = Hash_New();
-            if (sub && Hash_Add(parent, r->text, nullptr, reinterpret_cast<int32_t>(sub)) == 0) {
-                Hash_Add(sub, HOTLIST_BACK_LINK, nullptr, reinterpret_cast<int32_t>(parent));
-                r->folders[++r->depth] = sub;
-            } else if (sub) {
-                Hash_Delete(sub);  // a title the folder already holds: its entries stay here
+        case HTML_H3:
+            Reader_StoreItem(r);
+            r->folder_pending = 0;
+            Reader_ClearText(r);
+            r->collecting_folder = 1;
+            break;
+        case HTML_DL:
+            if (!r->folder_pending) {
+                Reader_StoreItem(r);
+                break;
             }
-        }
-        r->folder_pending = 0;
-        break;
-    default:
-        break;
+            if (r->text_length > 0 && r->depth < HOTLIST_DEPTH - 1 && r->folders[r->depth]) {
+                HotlistFolder* parent = r->folders[r->depth];
+                HotlistFolder* sub = Hash_New();
+                if (sub &&
+                    Hash_Add(parent, r->text, nullptr, reinterpret_cast<int32_t>(sub)) == 0) {
+                    Hash_Add(sub, HOTLIST_BACK_LINK, nullptr, reinterpret_cast<int32_t>(parent));
+                    r->folders[++r->depth] = sub;
+                } else if (sub) {
+                    Hash_Delete(sub);  // a title the folder already holds: its entries stay here
+                }
+            }
+            r->folder_pending = 0;
+            break;
+        default:
+            break;
     }
 }
 
 void HTMLToHotList_EndElement(StructuredStream* s, int element) {
     HTMLToHotList* r = Reader(s);
     switch (element) {
-    case HTML_A: {
-        char copy[1025];
-        memcpy(copy, r->href, sizeof copy);
-        char* trimmed = Str_Trim(copy);
-        char* url = trimmed && *trimmed ? URL_Parse(trimmed, r->base, URL_PART_ALL) : nullptr;
-        if (url) {
-            Str_CopyN(r->href, url, sizeof r->href - 1);
-            Mem_Free(url);
-            r->item_ready = 1;
+        case HTML_A: {
+            char copy[1025];
+            memcpy(copy, r->href, sizeof copy);
+            char* trimmed = Str_Trim(copy);
+            char* url = trimmed && *trimmed ? URL_Parse(trimmed, r->base, URL_PART_ALL) : nullptr;
+            if (url) {
+                Str_CopyN(r->href, url, sizeof r->href - 1);
+                Mem_Free(url);
+                r->item_ready = 1;
+            }
+            r->collecting_item = 0;
+            break;
         }
-        r->collecting_item = 0;
-        break;
-    }
-    case HTML_H3:
-        if (r->text_length > 0) r->folder_pending = 1;
-        r->collecting_folder = 0;
-        break;
-    case HTML_DL:
-        Reader_StoreItem(r);
-        if (r->depth > 0) --r->depth;
-        break;
-    default:
-        break;
+        case HTML_H3:
+            if (r->text_length > 0) r->folder_pending = 1;
+            r->collecting_folder = 0;
+            break;
+        case HTML_DL:
+            Reader_StoreItem(r);
+            if (r->depth > 0) --r->depth;
+            break;
+        default:
+            break;
     }
 }

@@ -2,8 +2,8 @@
 // Their data block is a LoadParams; the result goes into the status word it names.
 #pragma once
 
-#include "browser/core/thread.h"
 #include <cstdint>
+#include "browser/core/thread.h"
 
 struct Request;
 struct WindowContext;

@@ -40,8 +40,7 @@ int32_t Measure_TextMetrics(HDC dc, TEXTMETRICA* out);
 // The extent of the text in `font` as the context would measure it with the font selected,
 // when the window system's table is in use and the font's advance widths serve the context
 // (read already): then 1, without selecting anything. Otherwise 0 and nothing is measured.
-int32_t Measure_TextExtentInFont(HDC dc, HFONT font, const char* text, int32_t length,
-                                 Size32* out);
+int32_t Measure_TextExtentInFont(HDC dc, HFONT font, const char* text, int32_t length, Size32* out);
 
 // The extent of the text in the context's current font; always 1. A length of 0 or less gives
 // 0 by 0 without asking the window system.

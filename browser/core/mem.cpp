@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-static uint32_t s_failAt;     // allocations left until the one that fails; 0 = hook off
+static uint32_t s_failAt;  // allocations left until the one that fails; 0 = hook off
 static bool s_failRepeat;
 static Mem_FWriteFn s_fwrite = fwrite;
 static int32_t s_live;

@@ -4,12 +4,12 @@
 #include "browser/html/map_module.h"
 #include "browser/image/image_module.h"
 #include "browser/image/viewer.h"
-#include "browser/net/spm.h"
 #include "browser/net/dcache.h"
 #include "browser/net/filewriter.h"
 #include "browser/net/ftp.h"
 #include "browser/net/gopher.h"
 #include "browser/net/news.h"
+#include "browser/net/spm.h"
 #include "browser/net/telnet.h"
 
 void Engine_RegisterModules() {

@@ -167,17 +167,16 @@ static void Nav_DropCached(WindowContext* window, Document* doc, int reload_imag
         Doc_Hide(doc, window);
         if (gone) return;
     }
-    int32_t index = Hash_FindData(&window->doc_cache, nullptr, nullptr,
-                                  reinterpret_cast<int32_t>(doc));
+    int32_t index =
+        Hash_FindData(&window->doc_cache, nullptr, nullptr, reinterpret_cast<int32_t>(doc));
     if (reload_images) Image_ResetDocumentImages(doc, 1);
     Doc_Destroy(window, doc);
     Mem_Free(doc);
     if (index >= 0) Hash_DeleteIndex(&window->doc_cache, index);
 }
 
-void Nav_LoadRequest(WindowContext* window, Destination* dest, int record, int is_post,
-                     int reload, int reload_images, char* post_data, const char* referrer,
-                     int moves) {
+void Nav_LoadRequest(WindowContext* window, Destination* dest, int record, int is_post, int reload,
+                     int reload_images, char* post_data, const char* referrer, int moves) {
     if (!window || !dest) {
         Nav_Free(post_data);
         Dest_Free(dest);
@@ -373,26 +372,26 @@ int Nav_LoadTask(WindowContext* window, int32_t state, void** data) {
     NavLoadParams* p = static_cast<NavLoadParams*>(*data);
     if (!p) return THREAD_DONE;
     switch (state) {
-    case 0:
-        return Nav_LoadStart(window, p);
-    case 1:
-        return Nav_LoadEnded(window, p);
-    case 2: {
-        if (window->kept.kind == KEPT_HTTP) Win_CloseCachedConnection(&window->kept);
-        Document* doc = window->current;
-        if (doc && (Layout_AnyImageSizeChanged(doc) || Prefs.reformat_handling == 0))
-            Layout_Reformat(window);
-        if (doc && Prefs.reformat_handling == 0) Form_ShowControls(doc, SW_SHOW);
-        return Nav_EndLoad(window, p);
-    }
-    default:
-        // Aborted, or out of memory on the way; a task killed before it started has nothing
-        // on the progress stack.
-        if (p->request && window->current) {
-            if (Layout_AnyImageSizeChanged(window->current)) Layout_Reformat(window);
-            Form_ShowControls(window->current, SW_SHOW);
+        case 0:
+            return Nav_LoadStart(window, p);
+        case 1:
+            return Nav_LoadEnded(window, p);
+        case 2: {
+            if (window->kept.kind == KEPT_HTTP) Win_CloseCachedConnection(&window->kept);
+            Document* doc = window->current;
+            if (doc && (Layout_AnyImageSizeChanged(doc) || Prefs.reformat_handling == 0))
+                Layout_Reformat(window);
+            if (doc && Prefs.reformat_handling == 0) Form_ShowControls(doc, SW_SHOW);
+            return Nav_EndLoad(window, p);
         }
-        return Nav_EndLoad(window, p);
+        default:
+            // Aborted, or out of memory on the way; a task killed before it started has nothing
+            // on the progress stack.
+            if (p->request && window->current) {
+                if (Layout_AnyImageSizeChanged(window->current)) Layout_Reformat(window);
+                Form_ShowControls(window->current, SW_SHOW);
+            }
+            return Nav_EndLoad(window, p);
     }
 }
 
@@ -469,7 +468,8 @@ int Nav_DownloadTask(WindowContext* window, int32_t state, void** data) {
         return Load_PushTask(Load_Follow, r, &p->status) ? 1 : THREAD_ABORT;
     }
     if (p->request) Progress_Pop(window);
-    if (state == 1 && p->status == 0) Err_Report(window, IDS_LOAD_FAILED, Nav_Shown(p->url).c_str(), nullptr);
+    if (state == 1 && p->status == 0)
+        Err_Report(window, IDS_LOAD_FAILED, Nav_Shown(p->url).c_str(), nullptr);
     Nav_FreeDownload(p);
     return THREAD_DONE;
 }
@@ -523,7 +523,8 @@ int Nav_ViewSourceTask(WindowContext* window, int32_t state, void** data) {
         r->flags = REQ_SOURCE;
         return Load_PushTask(Load_Follow, r, &p->status) ? 1 : THREAD_ABORT;
     }
-    if (state == 1 && p->status == 0) Err_Report(window, IDS_LOAD_FAILED, Nav_Shown(p->url).c_str(), nullptr);
+    if (state == 1 && p->status == 0)
+        Err_Report(window, IDS_LOAD_FAILED, Nav_Shown(p->url).c_str(), nullptr);
     Nav_FreeViewSource(p);
     return THREAD_DONE;
 }

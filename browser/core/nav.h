@@ -56,9 +56,8 @@ int Nav_LoadURL(WindowContext* window, const char* url, int record, int is_post,
 // Shows the window's cached Document of the Destination or starts the page-load task; the
 // Destination and post data are taken over.
 // `moves`: how many moves led here (a page load's chain of moves is cut after LOAD_MAX_MOVES).
-void Nav_LoadRequest(WindowContext* window, Destination* dest, int record, int is_post,
-                     int reload, int reload_images, char* post_data, const char* referrer,
-                     int moves = 0);
+void Nav_LoadRequest(WindowContext* window, Destination* dest, int record, int is_post, int reload,
+                     int reload_images, char* post_data, const char* referrer, int moves = 0);
 int Nav_LoadTask(WindowContext* window, int32_t state, void** data);
 // Both work in place on a buffer of NAV_URL_MAX + 1 bytes.
 void URL_GuessScheme(char* url);

@@ -6,9 +6,9 @@ enum { NETBUF_SIZE = 4096 };
 
 struct NetBuffer {
     char data[NETBUF_SIZE + 1];  // one more byte: a full block is still followed by a zero
-    char* read;  // the next unread byte
-    char* end;   // one past the last received byte; read == end means empty
-    int32_t socket;  // 32-bit: a Win32 socket handle
+    char* read;                  // the next unread byte
+    char* end;                   // one past the last received byte; read == end means empty
+    int32_t socket;              // 32-bit: a Win32 socket handle
     NetBuffer* next;
 };
 

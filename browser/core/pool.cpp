@@ -119,8 +119,8 @@ static Size32 Pool_MeasureRun(TextPool* pool, const void*, LayoutState* state, i
                               int32_t n) {
     Size32 size = {0, 0};
     if (!state) return size;
-    Util_MeasureText(state->dc, Pool_At(pool, offset),
-                     Pool_Readable(pool, offset, (int64_t)n + 1), &size);
+    Util_MeasureText(state->dc, Pool_At(pool, offset), Pool_Readable(pool, offset, (int64_t)n + 1),
+                     &size);
     return size;
 }
 

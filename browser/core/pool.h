@@ -16,9 +16,8 @@ struct TextPool;
 struct PoolMethods {
     int32_t (*str_len)(const char* text);
     // Draws the run with ExtTextOut at (x, y); the caller has selected the font.
-    int32_t (*draw_run)(TextPool* pool, const FontCacheEntry* font, int32_t offset,
-                        int32_t length, HDC dc, int32_t x, int32_t y, const Rect32* clip,
-                        UINT options);
+    int32_t (*draw_run)(TextPool* pool, const FontCacheEntry* font, int32_t offset, int32_t length,
+                        HDC dc, int32_t x, int32_t y, const Rect32* clip, UINT options);
     // Copies at most length characters, stopping at a zero byte and zero-filling the rest of
     // the length; writes nothing beyond length.
     int32_t (*copy_run)(TextPool* pool, char* destination, int32_t offset, int32_t length);

@@ -59,8 +59,8 @@ static void Proto_AbsoluteWorkingUrl(Destination* d) {
         size_t schemeLength = (size_t)(slash - url);
         size_t hostLength = (size_t)(hostEnd - host);
         size_t pathLength = strlen(path);
-        result = static_cast<char*>(Mem_AllocRaw((uint32_t)(schemeLength + 2 + hostLength +
-                                                            pathLength + 1)));
+        result = static_cast<char*>(
+            Mem_AllocRaw((uint32_t)(schemeLength + 2 + hostLength + pathLength + 1)));
         if (result) {
             char* out = result;
             memcpy(out, url, schemeLength);

@@ -60,34 +60,34 @@ int NetBuf_RecvTask(WindowContext* window, int32_t state, void** data) {
     ReceiveParams* p = static_cast<ReceiveParams*>(*data);
     NetBuffer* b = p ? p->buffer : nullptr;
     switch (state) {
-    case 0: {
-        if (Thread_IsTerminating()) return THREAD_DONE;
-        if (!b || !p->status) {
-            if (p) SetStatus(p->status, -1);
+        case 0: {
+            if (Thread_IsTerminating()) return THREAD_DONE;
+            if (!b || !p->status) {
+                if (p) SetStatus(p->status, -1);
+                return THREAD_DONE;
+            }
+            b->read = b->data;
+            auto fill = [&](RecvRequest& r) {
+                r.socket = b->socket;
+                r.buffer = b->data;
+                r.length = NETBUF_SIZE;
+                r.result_out = p->status;
+            };
+            if (Thread_PushNew<RecvRequest>(window, s_recvTask, fill)) return 1;
+            *p->status = -1;
             return THREAD_DONE;
         }
-        b->read = b->data;
-        auto fill = [&](RecvRequest& r) {
-            r.socket = b->socket;
-            r.buffer = b->data;
-            r.length = NETBUF_SIZE;
-            r.result_out = p->status;
-        };
-        if (Thread_PushNew<RecvRequest>(window, s_recvTask, fill)) return 1;
-        *p->status = -1;
-        return THREAD_DONE;
-    }
-    case 1:
-        if (b) SetEnd(b, *p->status);
-        return THREAD_DONE;
-    case THREAD_ABORT:
-        if (!Thread_IsTerminating()) {
-            if (b) SetEnd(b, 0);
-            if (p) SetStatus(p->status, -1);
-        }
-        return THREAD_DONE;
-    default:
-        return THREAD_DONE;
+        case 1:
+            if (b) SetEnd(b, *p->status);
+            return THREAD_DONE;
+        case THREAD_ABORT:
+            if (!Thread_IsTerminating()) {
+                if (b) SetEnd(b, 0);
+                if (p) SetStatus(p->status, -1);
+            }
+            return THREAD_DONE;
+        default:
+            return THREAD_DONE;
     }
 }
 
@@ -125,60 +125,60 @@ static void Header_Drop(HeaderState* h) {
 int NetBuf_RecvHeaderTask(WindowContext* window, int32_t state, void** data) {
     HeaderState* h = static_cast<HeaderState*>(*data);
     switch (state) {
-    case 0:
-        if (!h->first) {
-            SetStatus(h->status, -1);
-            return THREAD_DONE;
-        }
-        if (!h->current) h->current = h->first;
-        return PushReceive(window, h->current, h->status) ? 1 : THREAD_DONE;
-    case 1: {
-        NetBuffer* cur = h->current;
-        int32_t n = h->status ? *h->status : -1;
-        SetEnd(cur, n);
-        if (cur == h->first && NetBuf_LooksBinary(cur)) return THREAD_DONE;  // no header
-        if (n > 0) {
-            if (NetBuf_FindHeaderEnd(h)) return THREAD_DONE;
-            // The bound is on the header's bytes, however few each read brings.
-            if (ChainBytes(h->first) >= NETBUF_HEADER_BLOCKS * NETBUF_SIZE) {
-                Header_Drop(h);  // a header without end: the load fails
+        case 0:
+            if (!h->first) {
+                SetStatus(h->status, -1);
                 return THREAD_DONE;
+            }
+            if (!h->current) h->current = h->first;
+            return PushReceive(window, h->current, h->status) ? 1 : THREAD_DONE;
+        case 1: {
+            NetBuffer* cur = h->current;
+            int32_t n = h->status ? *h->status : -1;
+            SetEnd(cur, n);
+            if (cur == h->first && NetBuf_LooksBinary(cur)) return THREAD_DONE;  // no header
+            if (n > 0) {
+                if (NetBuf_FindHeaderEnd(h)) return THREAD_DONE;
+                // The bound is on the header's bytes, however few each read brings.
+                if (ChainBytes(h->first) >= NETBUF_HEADER_BLOCKS * NETBUF_SIZE) {
+                    Header_Drop(h);  // a header without end: the load fails
+                    return THREAD_DONE;
+                }
+                if (cur != h->first) {
+                    NetBuffer* before = h->first;
+                    while (before->next != cur) before = before->next;
+                    Header_Fold(before, cur);
+                    // An emptied block takes the next read itself.
+                    if (cur->end == cur->data)
+                        return PushReceive(window, cur, h->status) ? 1 : THREAD_DONE;
+                }
+                NetBuffer* more = NetBuf_New(cur->socket);
+                if (!more) {
+                    Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
+                    SetStatus(h->status, -1);
+                    return THREAD_DONE;
+                }
+                cur->next = more;
+                h->current = more;
+                return PushReceive(window, more, h->status) ? 1 : THREAD_DONE;
             }
             if (cur != h->first) {
                 NetBuffer* before = h->first;
                 while (before->next != cur) before = before->next;
-                Header_Fold(before, cur);
-                // An emptied block takes the next read itself.
-                if (cur->end == cur->data)
-                    return PushReceive(window, cur, h->status) ? 1 : THREAD_DONE;
+                before->next = cur->next;
+                NetBuf_Free(cur);
+                h->current = before;
             }
-            NetBuffer* more = NetBuf_New(cur->socket);
-            if (!more) {
-                Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
+            return THREAD_DONE;
+        }
+        case THREAD_ABORT:
+            if (h->first)
+                Header_Drop(h);
+            else
                 SetStatus(h->status, -1);
-                return THREAD_DONE;
-            }
-            cur->next = more;
-            h->current = more;
-            return PushReceive(window, more, h->status) ? 1 : THREAD_DONE;
-        }
-        if (cur != h->first) {
-            NetBuffer* before = h->first;
-            while (before->next != cur) before = before->next;
-            before->next = cur->next;
-            NetBuf_Free(cur);
-            h->current = before;
-        }
-        return THREAD_DONE;
-    }
-    case THREAD_ABORT:
-        if (h->first)
-            Header_Drop(h);
-        else
-            SetStatus(h->status, -1);
-        return THREAD_DONE;
-    default:
-        return THREAD_DONE;
+            return THREAD_DONE;
+        default:
+            return THREAD_DONE;
     }
 }
 
@@ -269,8 +269,8 @@ void Stream_ShowProgress(WindowContext* window, Stream* stream, Request* request
     if (length > 0) {
         char size[64];
         SizeText(size, sizeof size, length);
-        Err_Format(text, sizeof text, c->status_format_length ? c->status_format_length : "",
-                   size, url);
+        Err_Format(text, sizeof text, c->status_format_length ? c->status_format_length : "", size,
+                   url);
     } else {
         Err_Format(text, sizeof text, c->status_format ? c->status_format : "", url, nullptr);
     }
@@ -356,13 +356,13 @@ int Stream_PumpTask(WindowContext* window, int32_t state, void** data) {
     PumpParams* p = static_cast<PumpParams*>(*data);
     if (!p) return THREAD_DONE;
     switch (state) {
-    case 0:
-        return Stream_PumpStart(window, p);
-    case 1:
-        return Stream_PumpData(window, p);
-    case THREAD_ABORT:
-        return Stream_PumpAbort(p);
-    default:
-        return THREAD_DONE;
+        case 0:
+            return Stream_PumpStart(window, p);
+        case 1:
+            return Stream_PumpData(window, p);
+        case THREAD_ABORT:
+            return Stream_PumpAbort(p);
+        default:
+            return THREAD_DONE;
     }
 }

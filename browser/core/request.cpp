@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "browser/core/conv.h"
 #include "browser/core/atom.h"
+#include "browser/core/conv.h"
 #include "browser/core/hash.h"
 #include "browser/core/list.h"
 #include "browser/core/mem.h"

@@ -17,7 +17,8 @@ struct ServiceDefault<R(A...)> {
 
 #define SERVICE_DECLARE(result, name, parameters, arguments) result name parameters;
 #define SERVICE_ENTRY(result, name, parameters, arguments) result(*name) parameters;
-#define SERVICE_DEFAULT(result, name, parameters, arguments) ServiceDefault<result parameters>::Call,
+#define SERVICE_DEFAULT(result, name, parameters, arguments) \
+    ServiceDefault<result parameters>::Call,
 #define SERVICE_TAKE(result, name, parameters, arguments) \
     if (from->name) to.name = from->name;
 #define SERVICE_FORWARD(result, name, parameters, arguments) \
@@ -48,7 +49,7 @@ struct ServiceDefault<R(A...)> {
     SERVICE_SETTER(Type, LIST, setter)           \
     LIST(SERVICE_FORWARD)
 // Defaults() of a table whose every entry does nothing and answers 0 or null.
-#define SERVICE_PLAIN_DEFAULTS(Type, LIST) \
-    namespace {                            \
-    constexpr Type Defaults() { return {LIST(SERVICE_DEFAULT)}; }  \
+#define SERVICE_PLAIN_DEFAULTS(Type, LIST)                        \
+    namespace {                                                   \
+    constexpr Type Defaults() { return {LIST(SERVICE_DEFAULT)}; } \
     }

@@ -137,11 +137,16 @@ char* Str_NextToken(char** cursor) {
 
 int Util_FontSizePoints(int size) {
     switch (size) {
-    case 0: return 6;
-    case 1: return 8;
-    case 3: return 14;
-    case 4: return 18;
-    default: return 9;
+        case 0:
+            return 6;
+        case 1:
+            return 8;
+        case 3:
+            return 14;
+        case 4:
+            return 18;
+        default:
+            return 9;
     }
 }
 
@@ -168,11 +173,20 @@ int URL_FromLocalPath(char* path, size_t size) {
 void Str_PutHtmlEscaped(FILE* f, const char* text) {
     for (const char* p = text; p && *p; ++p) {
         switch (*p) {
-        case '&': fputs("&amp;", f); break;
-        case '<': fputs("&lt;", f); break;
-        case '>': fputs("&gt;", f); break;
-        case '"': fputs("&quot;", f); break;
-        default: fputc(*p, f);
+            case '&':
+                fputs("&amp;", f);
+                break;
+            case '<':
+                fputs("&lt;", f);
+                break;
+            case '>':
+                fputs("&gt;", f);
+                break;
+            case '"':
+                fputs("&quot;", f);
+                break;
+            default:
+                fputc(*p, f);
         }
     }
 }

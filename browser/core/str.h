@@ -6,8 +6,8 @@
 // comparisons take a null string as the empty one.
 #pragma once
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 struct WindowContext;
 

@@ -15,7 +15,7 @@ struct StreamClass {
     const char* status_format_length;  // two "%s": the size text and the URL
     // Runs before the first data (a thread state function), or null.
     int (*setup)(WindowContext* window, int32_t state, void** data);
-    void (*free)(Stream* stream);                  // normal end of the data
+    void (*free)(Stream* stream);                   // normal end of the data
     void (*abort)(Stream* stream, int16_t reason);  // -10000: stopped by the user
     int16_t (*put_character)(Stream* stream, char c);
     int16_t (*put_string)(Stream* stream, const char* text);

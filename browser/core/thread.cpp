@@ -5,10 +5,10 @@
 #include "browser/core/mem.h"
 #include "browser/net/wsock.h"
 
-static Thread* s_list;        // newest first
-static Thread* s_cursor;      // where the next tick starts looking; null = the head
-static Thread* s_running;     // the thread whose frame is being called
-static Thread* s_stepping;    // the thread of the tick in progress (its step may be on the stack)
+static Thread* s_list;      // newest first
+static Thread* s_cursor;    // where the next tick starts looking; null = the head
+static Thread* s_running;   // the thread whose frame is being called
+static Thread* s_stepping;  // the thread of the tick in progress (its step may be on the stack)
 static uint16_t s_nextId;
 static uint16_t s_terminating;
 static uint16_t s_killRunning;
@@ -264,48 +264,48 @@ static void AsyncLock_Dequeue(AsyncLock* lock, AsyncLockWaiter* w) {
 int AsyncLock_WaitTask(WindowContext* window, int32_t state, void** data) {
     AsyncLockWait* b = static_cast<AsyncLockWait*>(*data);
     switch (state) {
-    case 0: {
-        if (AsyncLock_TryAcquire(b->lock)) {
-            *b->result = 1;
-            return THREAD_DONE;
-        }
-        AsyncLockWaiter* w = static_cast<AsyncLockWaiter*>(Mem_Alloc(sizeof(AsyncLockWaiter)));
-        if (!w) {
-            *b->result = 0;
-            return THREAD_DONE;
-        }
-        w->window = window;
-        w->wait = b;
-        b->waiter = w;
-        if (b->lock->tail)
-            b->lock->tail->next = w;
-        else
-            b->lock->head = w;
-        b->lock->tail = w;
-        Thread_BlockWindow(window);
-        return 1;
-    }
-    case 1:
-        if (!b->granted) {
-            // Woken by something other than the hand-over: keep waiting.
-            Thread_Block(Thread_Current());
+        case 0: {
+            if (AsyncLock_TryAcquire(b->lock)) {
+                *b->result = 1;
+                return THREAD_DONE;
+            }
+            AsyncLockWaiter* w = static_cast<AsyncLockWaiter*>(Mem_Alloc(sizeof(AsyncLockWaiter)));
+            if (!w) {
+                *b->result = 0;
+                return THREAD_DONE;
+            }
+            w->window = window;
+            w->wait = b;
+            b->waiter = w;
+            if (b->lock->tail)
+                b->lock->tail->next = w;
+            else
+                b->lock->head = w;
+            b->lock->tail = w;
+            Thread_BlockWindow(window);
             return 1;
         }
-        *b->result = 1;
-        return THREAD_DONE;
-    case THREAD_ABORT:
-        if (b->waiter) {
-            // Leave the queue, so the lock never passes to a window nobody will release it in.
-            AsyncLock_Dequeue(b->lock, b->waiter);
-            b->waiter = nullptr;
-            Thread_UnblockWindow(window);
-        } else if (b->granted) {
-            b->granted = 0;
-            AsyncLock_Release(b->lock);  // handed over but never taken up: pass it on
-        }
-        *b->result = 0;
-        return THREAD_DONE;
-    default:
-        return THREAD_DONE;
+        case 1:
+            if (!b->granted) {
+                // Woken by something other than the hand-over: keep waiting.
+                Thread_Block(Thread_Current());
+                return 1;
+            }
+            *b->result = 1;
+            return THREAD_DONE;
+        case THREAD_ABORT:
+            if (b->waiter) {
+                // Leave the queue, so the lock never passes to a window nobody will release it in.
+                AsyncLock_Dequeue(b->lock, b->waiter);
+                b->waiter = nullptr;
+                Thread_UnblockWindow(window);
+            } else if (b->granted) {
+                b->granted = 0;
+                AsyncLock_Release(b->lock);  // handed over but never taken up: pass it on
+            }
+            *b->result = 0;
+            return THREAD_DONE;
+        default:
+            return THREAD_DONE;
     }
 }

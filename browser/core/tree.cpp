@@ -12,7 +12,9 @@ static int16_t Tree_Height(const BalancedTreeNode* node) {
     return (int16_t)(h + 1);
 }
 
-static bool Tree_IsLeaf(const BalancedTreeNode* node) { return node && !node->left && !node->right; }
+static bool Tree_IsLeaf(const BalancedTreeNode* node) {
+    return node && !node->left && !node->right;
+}
 
 // Carries a changed subtree height upward from `child` until an ancestor's height stays the same.
 static void Tree_UpdateHeights(BalancedTreeNode* child, BalancedTreeNode* parent) {

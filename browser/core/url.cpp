@@ -91,9 +91,9 @@ void URL_Simplify(char* text) {
             char* prev = q;
             while (prev > text && prev[-1] != '/') --prev;
             prev = prev > text ? prev - 1 : nullptr;
-            bool keep = !prev                                                  // nothing to climb
+            bool keep = !prev                                                   // nothing to climb
                         || (q - prev == 3 && prev[1] == '.' && prev[2] == '.')  // "../.."
-                        || (prev > text && prev[-1] == '/');                   // the host's "//"
+                        || (prev > text && prev[-1] == '/');                    // the host's "//"
             if (!keep) {
                 memmove(prev, q + 3, strlen(q + 3) + 1);
                 if (!text[0]) {

@@ -5,8 +5,8 @@
 
 // Parts of a URL that URL_Parse returns, combined by OR.
 enum {
-    URL_PART_ACCESS = 16,      // the scheme
-    URL_PART_HOST = 8,         // the host with its port
+    URL_PART_ACCESS = 16,  // the scheme
+    URL_PART_HOST = 8,     // the host with its port
     URL_PART_PATH = 4,
     URL_PART_ANCHOR = 2,       // the fragment
     URL_PART_PUNCTUATION = 1,  // ':' after the scheme, "//" before the host, '/', '#'

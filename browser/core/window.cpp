@@ -40,7 +40,8 @@ WindowContext* Win_NewContext(int16_t type) {
         w->current = nullptr;
         bool ok = Hash_Init(&w->doc_cache) == 0;
         if (ok) w->present_request = Request_NewForFormat(Atom_Get("www/present"));
-        if (ok && w->present_request) w->post_request = Request_NewForFormat(Atom_Get("www/present"));
+        if (ok && w->present_request)
+            w->post_request = Request_NewForFormat(Atom_Get("www/present"));
         if (w->post_request) {
             w->post_request->method = METHOD_POST;
             w->post_request->content_type = Atom_Get("application/x-www-form-urlencoded");

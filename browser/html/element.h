@@ -102,8 +102,8 @@ struct ElementCell {  // kind 36
     int32_t end;      // its kind-37 element, once the cell closes
     int32_t table;    // its kind-34 element
     int16_t first_col, after_col, first_row, after_row;
-    uint8_t halign;   // ALIGN_LEFT, ALIGN_RIGHT or ALIGN_CENTER
-    uint8_t valign;   // CELL_TOP, CELL_MIDDLE or CELL_BOTTOM
+    uint8_t halign;  // ALIGN_LEFT, ALIGN_RIGHT or ALIGN_CENTER
+    uint8_t valign;  // CELL_TOP, CELL_MIDDLE or CELL_BOTTOM
     uint8_t outer_style_flags;
 };
 
@@ -125,7 +125,7 @@ struct Element {
     uint16_t name_length;
     uint8_t form_method;  // 1 GET, 2 POST
     uint8_t align;
-    int16_t font_index;   // -1 until layout chooses one
+    int16_t font_index;  // -1 until layout chooses one
     FormControl* control;
     int32_t next;
     int32_t previous;

@@ -156,8 +156,8 @@ static FontCacheEntry* Font_Default(Document* doc, uint8_t flags) {
     if (doc)
         index = Font_Get(style, doc->base_font_size, doc->charset, doc->resolution);
     else
-        index = Font_Get(style, Util_FontSizePoints(Prefs.display_text_size),
-                         Doc_DefaultCharset(), Font_ScreenResolution());
+        index = Font_Get(style, Util_FontSizePoints(Prefs.display_text_size), Doc_DefaultCharset(),
+                         Font_ScreenResolution());
     return Font_Entry(index);
 }
 

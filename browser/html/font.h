@@ -7,8 +7,8 @@
 
 struct FontCacheEntry {
     LOGFONTA logical_font;
-    HFONT font;            // 0 when the font could not be made
-    TEXTMETRICA metrics;   // taken on the screen
+    HFONT font;           // 0 when the font could not be made
+    TEXTMETRICA metrics;  // taken on the screen
 };
 
 struct Document;

@@ -51,8 +51,8 @@ FormatterState* Fmt_Create(WindowContext* window, Request* request, Stream*, Byt
     s->base_font_size = 3;
     s->record_history = request && (request->flags & REQ_HISTORY) ? 1 : 0;
     const Destination* dest = request ? request->dest : nullptr;
-    const char* fragment = dest ? (dest->working_fragment ? dest->working_fragment : dest->fragment)
-                                : nullptr;
+    const char* fragment =
+        dest ? (dest->working_fragment ? dest->working_fragment : dest->fragment) : nullptr;
     // Kept as a copy: the Destination's maker may free it while the page still arrives.
     if (fragment && *fragment && !(s->fragment = Str_Dup(fragment))) {
         Mem_Free(s);

@@ -70,9 +70,9 @@ struct FormatterState {
     int16_t font_depth;
     int16_t paragraph_align;  // 0, ALIGN_CENTER or ALIGN_RIGHT
     // Per document, so two windows formatting at once keep their own text state.
-    char last_char;          // the last character added
-    char last_line_end;      // the line end handled last in preformatted text, 0 after others
-    char before_line_end;    // what was handled just before that line end
+    char last_char;            // the last character added
+    char last_line_end;        // the line end handled last in preformatted text, 0 after others
+    char before_line_end;      // what was handled just before that line end
     int16_t lists_unrecorded;  // list starts beyond the stack, so their ends pop nothing
 };
 
@@ -130,8 +130,8 @@ void Fmt_BaseFont(FormatterState* state, const char* size);
 void Fmt_FontBegin(FormatterState* state, const char* color, const char* face, const char* size);
 void Fmt_FontEnd(FormatterState* state);
 void Fmt_SetTitle(FormatterState* state, const char* title);
-void Fmt_Body(FormatterState* state, const char* alink, const char* background,
-              const char* bgcolor, const char* link, const char* text, const char* vlink);
+void Fmt_Body(FormatterState* state, const char* alink, const char* background, const char* bgcolor,
+              const char* link, const char* text, const char* vlink);
 // prompt null: the standard prompt.
 void Fmt_IsIndex(FormatterState* state, const char* action, const char* prompt);
 

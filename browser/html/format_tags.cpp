@@ -56,10 +56,10 @@ static bool Fmt_NamedColor(const char* text, uint32_t* rgb) {
         const char* name;
         uint32_t rgb;
     } kNames[] = {
-        {"black", 0x000000}, {"silver", 0xC0C0C0}, {"gray", 0x808080},   {"white", 0xFFFFFF},
-        {"maroon", 0x800000}, {"red", 0xFF0000},   {"purple", 0x800080}, {"fuchsia", 0xFF00FF},
-        {"green", 0x008000}, {"lime", 0x00FF00},   {"olive", 0x808000},  {"yellow", 0xFFFF00},
-        {"navy", 0x000080},  {"blue", 0x0000FF},   {"teal", 0x008080},   {"aqua", 0x00FFFF},
+        {"black", 0x000000},  {"silver", 0xC0C0C0}, {"gray", 0x808080},   {"white", 0xFFFFFF},
+        {"maroon", 0x800000}, {"red", 0xFF0000},    {"purple", 0x800080}, {"fuchsia", 0xFF00FF},
+        {"green", 0x008000},  {"lime", 0x00FF00},   {"olive", 0x808000},  {"yellow", 0xFFFF00},
+        {"navy", 0x000080},   {"blue", 0x0000FF},   {"teal", 0x008080},   {"aqua", 0x00FFFF},
     };
     if (!text) return false;
     const char* begin = text;
@@ -244,8 +244,9 @@ void Fmt_AddRule(FormatterState* s, const char* size, const char* align, const c
         e->rule_width = (int16_t)Fmt_Clamp(Fmt_ParseNumber(width), INT16_MIN, INT16_MAX);
         e->flags |= strchr(width, '%') ? ELF_HR_PERCENT : ELF_HR_PIXELS;
     }
-    e->align = Fmt_Is(align, "left") ? ALIGN_LEFT : Fmt_Is(align, "right") ? ALIGN_RIGHT
-                                                                           : ALIGN_CENTER;
+    e->align = Fmt_Is(align, "left")    ? ALIGN_LEFT
+               : Fmt_Is(align, "right") ? ALIGN_RIGHT
+                                        : ALIGN_CENTER;
     if (noshade) e->flags |= ELF_HR_NOSHADE;
 }
 
@@ -371,22 +372,22 @@ void Fmt_ListItem(FormatterState* s) {
     if (list->items > 0) Fmt_NewElement(s, ELE_ITEM_END);
     if (list->items < INT16_MAX) ++list->items;
     switch (list->element) {
-    case HTML_DL:
-        s->space_suppressed = 1;
-        break;
-    case HTML_OL: {
-        char number[16];
-        snprintf(number, sizeof number, "%ld", (long)list->items);
-        Fmt_AddString(s, number);
-        s->space_suppressed = 1;
-        break;
-    }
-    case HTML_UL:
-        Fmt_AddChar(s, (char)0x95);
-        s->space_suppressed = 1;
-        break;
-    default:
-        break;
+        case HTML_DL:
+            s->space_suppressed = 1;
+            break;
+        case HTML_OL: {
+            char number[16];
+            snprintf(number, sizeof number, "%ld", (long)list->items);
+            Fmt_AddString(s, number);
+            s->space_suppressed = 1;
+            break;
+        }
+        case HTML_UL:
+            Fmt_AddChar(s, (char)0x95);
+            s->space_suppressed = 1;
+            break;
+        default:
+            break;
     }
     Fmt_NewElement(s, ELE_ITEM_BEGIN);
     s->line_start = 1;
@@ -413,8 +414,7 @@ void Fmt_DefTerm(FormatterState* s) {
 void Fmt_DefItem(FormatterState* s) {
     if (!s) return;
     Fmt_LineBreak(s);
-    if (!s->definition_indent && Fmt_NewElement(s, ELE_INDENT_BEGIN) >= 0)
-        s->definition_indent = 1;
+    if (!s->definition_indent && Fmt_NewElement(s, ELE_INDENT_BEGIN) >= 0) s->definition_indent = 1;
 }
 
 // ---- Fonts and colours

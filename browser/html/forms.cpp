@@ -228,9 +228,9 @@ static void Form_AddButton(FormatterState* s, int32_t i, FormControl* c, const c
     Form_Size(h, (int64_t)extent.width + 10, (int64_t)extent.height + 7);
 }
 
-void Form_AddInput(FormatterState* s, int checked, int, const char*, const char*,
-                   const char* name, const char* size, const char* type, const char* value,
-                   const char* maxlength, const char* align, const char* src) {
+void Form_AddInput(FormatterState* s, int checked, int, const char*, const char*, const char* name,
+                   const char* size, const char* type, const char* value, const char* maxlength,
+                   const char* align, const char* src) {
     if (!s || !s->document) return;
     Document* d = s->document;
     int kind = Form_InputKind(type);
@@ -240,44 +240,45 @@ void Form_AddInput(FormatterState* s, int checked, int, const char*, const char*
     FormControl* c = Form_NewControl(s, i);
     if (!c) return;
     switch (kind) {
-    case ELE_TEXT_INPUT:
-    case ELE_PASSWORD:
-        Form_AddTextField(s, i, c, kind == ELE_PASSWORD, size, value, maxlength);
-        break;
-    case ELE_CHECKBOX:
-    case ELE_RADIO: {
-        bool box = kind == ELE_CHECKBOX;
-        Form_SetText(d, i, value ? value : box ? "on" : nullptr);
-        c->default_checked = checked ? 1 : 0;
-        Form_AddButton(s, i, c, "", box ? BS_AUTOCHECKBOX : BS_RADIOBUTTON, box ? 13 : 20,
-                       box ? 13 : 14);
-        if (c->window)
-            SendMessageA(c->window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-        break;
-    }
-    case ELE_SUBMIT:
-    case ELE_RESET: {
-        const char* label = value ? value : kind == ELE_SUBMIT ? "Submit" : "Reset";
-        if (kind == ELE_SUBMIT) Form_SetText(d, i, label);
-        Form_AddButton(s, i, c, label, BS_PUSHBUTTON, 0, 0);
-        break;
-    }
-    case ELE_HIDDEN:
-        Form_SetText(d, i, value);
-        break;
-    case ELE_IMAGE_INPUT: {
-        Element* e = &d->elements[i];
-        e->align = Form_Is(align, "top") ? ALIGN_TOP : Form_Is(align, "middle") ? ALIGN_MIDDLE
-                                                                                : ALIGN_BOTTOM;
-        e->border = 2;
-        e->flags |= ELF_LINK | ELF_ISMAP;
-        ImageEntry* image = Form_Given(src) ? Image_Get(src, 0, 0, d, i) : nullptr;
-        d->elements[i].image = image;
-        Form_SetText(d, i, "Submit form");
-        break;
-    }
-    default:
-        break;
+        case ELE_TEXT_INPUT:
+        case ELE_PASSWORD:
+            Form_AddTextField(s, i, c, kind == ELE_PASSWORD, size, value, maxlength);
+            break;
+        case ELE_CHECKBOX:
+        case ELE_RADIO: {
+            bool box = kind == ELE_CHECKBOX;
+            Form_SetText(d, i, value ? value : box ? "on" : nullptr);
+            c->default_checked = checked ? 1 : 0;
+            Form_AddButton(s, i, c, "", box ? BS_AUTOCHECKBOX : BS_RADIOBUTTON, box ? 13 : 20,
+                           box ? 13 : 14);
+            if (c->window)
+                SendMessageA(c->window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        }
+        case ELE_SUBMIT:
+        case ELE_RESET: {
+            const char* label = value ? value : kind == ELE_SUBMIT ? "Submit" : "Reset";
+            if (kind == ELE_SUBMIT) Form_SetText(d, i, label);
+            Form_AddButton(s, i, c, label, BS_PUSHBUTTON, 0, 0);
+            break;
+        }
+        case ELE_HIDDEN:
+            Form_SetText(d, i, value);
+            break;
+        case ELE_IMAGE_INPUT: {
+            Element* e = &d->elements[i];
+            e->align = Form_Is(align, "top")      ? ALIGN_TOP
+                       : Form_Is(align, "middle") ? ALIGN_MIDDLE
+                                                  : ALIGN_BOTTOM;
+            e->border = 2;
+            e->flags |= ELF_LINK | ELF_ISMAP;
+            ImageEntry* image = Form_Given(src) ? Image_Get(src, 0, 0, d, i) : nullptr;
+            d->elements[i].image = image;
+            Form_SetText(d, i, "Submit form");
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -318,8 +319,8 @@ void Form_BeginSelect(FormatterState* s, const char* name, int multiple, const c
         style |= CBS_DROPDOWNLIST;
     else
         style |= WS_BORDER | (kind == ELE_SELECT_MULTIPLE ? LBS_EXTENDEDSEL : 0);
-    HWND h = Form_CreateWindow(s, i, kind == ELE_SELECT_DROPDOWN ? "COMBOBOX" : "LISTBOX", "",
-                               style);
+    HWND h =
+        Form_CreateWindow(s, i, kind == ELE_SELECT_DROPDOWN ? "COMBOBOX" : "LISTBOX", "", style);
     if (h) {
         c->window = h;
         if (kind == ELE_SELECT_DROPDOWN) {

@@ -9,10 +9,10 @@ struct HashTable;
 struct WindowContext;
 
 struct FormControl {
-    int32_t form;          // element index of the FORM that was open, 0 when none
-    HashTable* options;    // SELECT: one entry per option
+    int32_t form;        // element index of the FORM that was open, 0 when none
+    HashTable* options;  // SELECT: one entry per option
     int16_t default_checked;
-    HWND window;           // the child window, or none
+    HWND window;  // the child window, or none
     int16_t multi_line;
 };
 

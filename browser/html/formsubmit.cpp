@@ -96,52 +96,52 @@ static void Form_ControlPairs(FormData* f, WindowContext* window, Document* d, c
     const FormControl* c = e->control;
     if (!c) return;  // made without memory: never submitted
     switch (e->kind) {
-    case ELE_TEXT_INPUT:
-    case ELE_PASSWORD:
-    case ELE_TEXTAREA: {
-        int32_t length = 0;
-        char* text = c->window ? Form_WindowText(c->window, &length) : nullptr;
-        if (!text) return;
-        Form_Pair(f, Form_Name(d, e), text, length);
-        Mem_Free(text);
-        return;
-    }
-    case ELE_CHECKBOX:
-    case ELE_RADIO:
-        if (c->window && SendMessageA(c->window, BM_GETCHECK, 0, 0) != 0) {
-            FormRun v = Form_Text(d, e);
-            Form_Pair(f, Form_Name(d, e), v.text, v.length);
-        }
-        return;
-    case ELE_SELECT_DROPDOWN:
-    case ELE_SELECT_LIST: {
-        if (!c->window) return;
-        UINT get = e->kind == ELE_SELECT_DROPDOWN ? CB_GETCURSEL : LB_GETCURSEL;
-        LRESULT pos = SendMessageA(c->window, get, 0, 0);
-        if (pos >= 0) Form_ItemPair(f, d, e, (int32_t)pos);
-        return;
-    }
-    case ELE_SELECT_MULTIPLE: {
-        if (!c->window) return;
-        LRESULT n = SendMessageA(c->window, LB_GETSELCOUNT, 0, 0);
-        if (n <= 0) return;
-        int* positions = static_cast<int*>(Mem_AllocRaw((uint32_t)n * sizeof(int)));
-        if (!positions) {
-            Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
+        case ELE_TEXT_INPUT:
+        case ELE_PASSWORD:
+        case ELE_TEXTAREA: {
+            int32_t length = 0;
+            char* text = c->window ? Form_WindowText(c->window, &length) : nullptr;
+            if (!text) return;
+            Form_Pair(f, Form_Name(d, e), text, length);
+            Mem_Free(text);
             return;
         }
-        LRESULT got = SendMessageA(c->window, LB_GETSELITEMS, (WPARAM)n, (LPARAM)positions);
-        for (LRESULT i = 0; i < got && i < n; ++i) Form_ItemPair(f, d, e, positions[i]);
-        Mem_Free(positions);
-        return;
-    }
-    case ELE_HIDDEN: {
-        FormRun v = Form_Text(d, e);
-        Form_Pair(f, Form_Name(d, e), v.text, v.length);
-        return;
-    }
-    default:
-        return;
+        case ELE_CHECKBOX:
+        case ELE_RADIO:
+            if (c->window && SendMessageA(c->window, BM_GETCHECK, 0, 0) != 0) {
+                FormRun v = Form_Text(d, e);
+                Form_Pair(f, Form_Name(d, e), v.text, v.length);
+            }
+            return;
+        case ELE_SELECT_DROPDOWN:
+        case ELE_SELECT_LIST: {
+            if (!c->window) return;
+            UINT get = e->kind == ELE_SELECT_DROPDOWN ? CB_GETCURSEL : LB_GETCURSEL;
+            LRESULT pos = SendMessageA(c->window, get, 0, 0);
+            if (pos >= 0) Form_ItemPair(f, d, e, (int32_t)pos);
+            return;
+        }
+        case ELE_SELECT_MULTIPLE: {
+            if (!c->window) return;
+            LRESULT n = SendMessageA(c->window, LB_GETSELCOUNT, 0, 0);
+            if (n <= 0) return;
+            int* positions = static_cast<int*>(Mem_AllocRaw((uint32_t)n * sizeof(int)));
+            if (!positions) {
+                Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
+                return;
+            }
+            LRESULT got = SendMessageA(c->window, LB_GETSELITEMS, (WPARAM)n, (LPARAM)positions);
+            for (LRESULT i = 0; i < got && i < n; ++i) Form_ItemPair(f, d, e, positions[i]);
+            Mem_Free(positions);
+            return;
+        }
+        case ELE_HIDDEN: {
+            FormRun v = Form_Text(d, e);
+            Form_Pair(f, Form_Name(d, e), v.text, v.length);
+            return;
+        }
+        default:
+            return;
     }
 }
 
@@ -231,7 +231,7 @@ void Form_SubmitIsIndex(WindowContext* window, int32_t element) {
     FormRun action = Form_Run(d, f->link_offset, f->link_length);
     if (action.length > 0) {
         int32_t n = action.length < (int32_t)sizeof address - 1 ? action.length
-                                                               : (int32_t)sizeof address - 1;
+                                                                : (int32_t)sizeof address - 1;
         memcpy(address, action.text, (size_t)n);
         address[n] = 0;
     } else {
@@ -286,30 +286,30 @@ void Form_Reset(WindowContext* window, int32_t element) {
         const FormControl* c = e->control;
         if (!c || !c->window) continue;
         switch (e->kind) {
-        case ELE_TEXT_INPUT:
-        case ELE_PASSWORD:
-        case ELE_TEXTAREA: {
-            FormRun v = Form_Text(d, e);
-            char* text = static_cast<char*>(Mem_AllocRaw((uint32_t)v.length + 1));
-            if (!text) break;
-            memcpy(text, v.text, (size_t)v.length);
-            text[v.length] = 0;
-            SetWindowTextA(c->window, text);
-            Mem_Free(text);
-            break;
-        }
-        case ELE_CHECKBOX:
-        case ELE_RADIO:
-            SendMessageA(c->window, BM_SETCHECK, c->default_checked ? BST_CHECKED : BST_UNCHECKED,
-                         0);
-            break;
-        case ELE_SELECT_DROPDOWN:
-        case ELE_SELECT_LIST:
-        case ELE_SELECT_MULTIPLE:
-            Form_ResetSelect(e);
-            break;
-        default:
-            break;
+            case ELE_TEXT_INPUT:
+            case ELE_PASSWORD:
+            case ELE_TEXTAREA: {
+                FormRun v = Form_Text(d, e);
+                char* text = static_cast<char*>(Mem_AllocRaw((uint32_t)v.length + 1));
+                if (!text) break;
+                memcpy(text, v.text, (size_t)v.length);
+                text[v.length] = 0;
+                SetWindowTextA(c->window, text);
+                Mem_Free(text);
+                break;
+            }
+            case ELE_CHECKBOX:
+            case ELE_RADIO:
+                SendMessageA(c->window, BM_SETCHECK,
+                             c->default_checked ? BST_CHECKED : BST_UNCHECKED, 0);
+                break;
+            case ELE_SELECT_DROPDOWN:
+            case ELE_SELECT_LIST:
+            case ELE_SELECT_MULTIPLE:
+                Form_ResetSelect(e);
+                break;
+            default:
+                break;
         }
     }
 }

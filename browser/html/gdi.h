@@ -6,7 +6,7 @@
 
 // A window's context (the screen's for a null window) for one scope, released at its end.
 class GdiWindowDC {
-public:
+  public:
     explicit GdiWindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
     ~GdiWindowDC() {
         if (dc_) ReleaseDC(window_, dc_);
@@ -15,7 +15,7 @@ public:
     GdiWindowDC& operator=(const GdiWindowDC&) = delete;
     operator HDC() const { return dc_; }
 
-private:
+  private:
     HWND window_;
     HDC dc_;
 };
@@ -23,7 +23,7 @@ private:
 // Selects an object into a context until the end of the scope, then puts the one it replaced
 // back. A null context or object selects nothing.
 class GdiSelection {
-public:
+  public:
     GdiSelection(HDC dc, HGDIOBJ object)
         : dc_(dc), old_(dc && object ? SelectObject(dc, object) : nullptr) {}
     ~GdiSelection() { Restore(); }
@@ -36,7 +36,7 @@ public:
     GdiSelection(const GdiSelection&) = delete;
     GdiSelection& operator=(const GdiSelection&) = delete;
 
-private:
+  private:
     HDC dc_;
     HGDIOBJ old_;
 };
@@ -45,7 +45,7 @@ private:
 // Declare it before the GdiSelection that selects it, so that it is put back first.
 template <class Handle>
 class GdiObject {
-public:
+  public:
     explicit GdiObject(Handle handle) : handle_(handle) {}
     ~GdiObject() {
         if (handle_) DeleteObject(handle_);
@@ -54,7 +54,7 @@ public:
     GdiObject& operator=(const GdiObject&) = delete;
     operator Handle() const { return handle_; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -58,8 +58,7 @@ bool Hit_ImageLoaded(const Element& e) {
 // ---- Characters
 
 // The largest n whose first n characters are not wider than `distance`.
-static int32_t Hit_MeasuredOffset(Document* d, Element* e, HDC dc, int32_t distance,
-                                  bool forward) {
+static int32_t Hit_MeasuredOffset(Document* d, Element* e, HDC dc, int32_t distance, bool forward) {
     const int32_t length = e->text_length;
     const char* text = Pool_Pointer(&d->pool, e->text_offset);
     if (!text || length <= 0) return 0;

@@ -295,7 +295,8 @@ void StartElement(StructuredStream* stream, int element, const int16_t* present,
                 const char* p = u;
                 while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
                 // A map of this page stays with this page, whatever BASE says.
-                usemap = HTML_MakeAbsolute(u, *p == '#' && o->document_url ? o->document_url : base);
+                usemap =
+                    HTML_MakeAbsolute(u, *p == '#' && o->document_url ? o->document_url : base);
             }
             HTML_ApplyStyle(o);
             Fmt_AddImage(f, src, a[HTML_IMG_WIDTH], a[HTML_IMG_HEIGHT], a[HTML_IMG_ALIGN],
@@ -379,8 +380,8 @@ void StartElement(StructuredStream* stream, int element, const int16_t* present,
             const char* border = a[HTML_TABLE_BORDER];
             if (!border && a.Given(HTML_TABLE_BORDER)) border = "";
             Table_Begin(f, a[HTML_TABLE_ALIGN], border, a[HTML_TABLE_BORDERSTYLE],
-                        a[HTML_TABLE_CELLPADDING], a[HTML_TABLE_CELLSPACING],
-                        a[HTML_TABLE_NOWRAP], a[HTML_TABLE_WIDTH]);
+                        a[HTML_TABLE_CELLPADDING], a[HTML_TABLE_CELLSPACING], a[HTML_TABLE_NOWRAP],
+                        a[HTML_TABLE_WIDTH]);
             break;
         }
         case HTML_TBODY:
@@ -548,7 +549,7 @@ void Abort(StructuredStream* stream, int16_t reason) {
 }
 
 const StructuredStreamClass kHTMLClass = {
-    "text/html", Free,         Abort,     PutCharacter, PutString, Write,
+    "text/html",  Free,       Abort,     PutCharacter, PutString, Write,
     StartElement, EndElement, PutEntity, PutSource,    BlockDone,
 };
 

@@ -22,9 +22,8 @@
 enum { LINE_TABLE_FIRST = 20, LINE_TABLE_STEP = 5 };
 
 static Element* Layout_At(Document* doc, int32_t index) {
-    return doc && doc->elements && index >= 0 && index < doc->element_count
-               ? &doc->elements[index]
-               : nullptr;
+    return doc && doc->elements && index >= 0 && index < doc->element_count ? &doc->elements[index]
+                                                                            : nullptr;
 }
 
 static int32_t Layout_Add(int64_t a, int64_t b) {
@@ -115,10 +114,9 @@ void Layout_PlaceFloats(Document* doc, LayoutState* state) {
             if (e->align == ALIGN_LEFT) {
                 e->left = Layout_LineStart(state, sheet);
                 e->right = Layout_Add(e->left, s.width);
-                int32_t margin = Layout_Add(Layout_Add(state->left_margin, s.width),
-                                            (uint16_t)e->hspace);
-                if (state->left_float_count >= 0 &&
-                    state->left_float_count < LAYOUT_FLOAT_STACK) {
+                int32_t margin =
+                    Layout_Add(Layout_Add(state->left_margin, s.width), (uint16_t)e->hspace);
+                if (state->left_float_count >= 0 && state->left_float_count < LAYOUT_FLOAT_STACK) {
                     state->left_floats[state->left_float_count++] = {state->left_margin, margin,
                                                                      e->bottom, ALIGN_LEFT};
                     state->left_margin = margin;
@@ -262,7 +260,8 @@ void Layout_Reformat(WindowContext* window) {
         state->left_float_count = 0;
         state->right_float_count = 0;
         state->left_margin = sheet->left_margin;
-        state->right_margin = Layout_Add((int64_t)view.right - view.left, -(int64_t)sheet->left_margin);
+        state->right_margin =
+            Layout_Add((int64_t)view.right - view.left, -(int64_t)sheet->left_margin);
         state->indent_level = 0;
         state->y = Layout_Add(Prefs.kiosk ? 0 : sheet->top_margin, view.top);
         state->space_accumulated = LAYOUT_TOP_SPACE;
@@ -366,9 +365,7 @@ static int32_t Layout_ImageBorder(const Document* doc, const Element* e, bool sc
     return scaled ? Layout_Scale(Layout_Sheet(doc), e->border) : e->border;
 }
 
-static bool Layout_ImageDecoded(const Element* e) {
-    return e->image && !(e->image->flags & 0x7);
-}
+static bool Layout_ImageDecoded(const Element* e) { return e->image && !(e->image->flags & 0x7); }
 
 static bool Layout_BoxFits(const Element* e, int32_t border) {
     int64_t w = (int64_t)e->image->width + 2 * (int64_t)border;

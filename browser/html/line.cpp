@@ -156,9 +156,8 @@ int32_t Element_InsertCopy(Document* doc, int32_t index) {
     return copy;
 }
 
-int Line_BreakText(Element* element, Document* doc, const FontCacheEntry* font,
-                   LayoutState* state, int32_t x, int32_t index, int32_t elements_on_line,
-                   Size32* size) {
+int Line_BreakText(Element* element, Document* doc, const FontCacheEntry* font, LayoutState* state,
+                   int32_t x, int32_t index, int32_t elements_on_line, Size32* size) {
     if (!element || !doc || !state || !size) return 0;
     TextPool* pool = &doc->pool;
     int64_t available = (int64_t)state->right_margin - x;
@@ -242,7 +241,7 @@ static void Line_FormatText(Document* doc, LayoutState* state, const StyleSheet*
     int32_t measured = length;
     if (wraps && length > LINE_PROBE_CHARS) {
         int64_t room = (int64_t)state->right_margin - walk->x;
-        for (int32_t n = LINE_PROBE_CHARS; n < length; n = n > length / 2 ? length : n * 2) {
+        for (int32_t n = LINE_PROBE_CHARS; n<length; n = n> length / 2 ? length : n * 2) {
             Line_MeasureRunFont(doc, font, state, e->text_offset, n, &size);
             if (size.width > room) {
                 too_wide = true;
@@ -254,8 +253,8 @@ static void Line_FormatText(Document* doc, LayoutState* state, const StyleSheet*
     if (!too_wide) Line_MeasureRunFont(doc, font, state, e->text_offset, length, &size);
     bool ends = false;
     if (wraps && (too_wide || (int64_t)walk->x + size.width > state->right_margin)) {
-        int stays = Line_BreakText(e, doc, font, state, walk->x, index, walk->elements_on_line,
-                                   &size);
+        int stays =
+            Line_BreakText(e, doc, font, state, walk->x, index, walk->elements_on_line, &size);
         e = &doc->elements[index];  // the pool may have moved while it grew
         if (!stays && Line_EndBefore(state, walk)) return;
         // One word that stays whole on its line is as wide as all of it.
@@ -528,9 +527,8 @@ int Layout_FormatLines(Document* doc, LayoutState* state, int32_t start_x) {
 template <typename Fn>
 static void Line_ForEach(Document* doc, const LayoutState* state, Fn fn) {
     int32_t i = state->line_first;
-    for (int64_t steps = (int64_t)doc->element_count; steps >= 0 && i >= 0 &&
-                                                      i < doc->element_count;
-         --steps) {
+    for (int64_t steps = (int64_t)doc->element_count;
+         steps >= 0 && i >= 0 && i < doc->element_count; --steps) {
         fn(i, doc->elements[i]);
         if (i == state->line_last) break;
         i = doc->elements[i].next;
@@ -581,8 +579,7 @@ void Line_AlignHorizontally(Document* doc, LayoutState* state, int mode) {
 static bool Line_AlignsVertically(const Element& e) {
     int k = e.kind;
     if (Line_IsUnplacedImage(e)) return false;
-    return k == ELE_TEXT || k == ELE_IMAGE || Line_IsControl(k) || k == ELE_IMAGE_INPUT ||
-           k == 28;
+    return k == ELE_TEXT || k == ELE_IMAGE || Line_IsControl(k) || k == ELE_IMAGE_INPUT || k == 28;
 }
 
 static void Line_MoveDown(Element& e, int64_t d, bool baseline) {

@@ -29,9 +29,8 @@ int Layout_FormatLines(Document* doc, LayoutState* state, int32_t start_x);
 // Word breaking for a text Element that does not fit. `size` comes in with the run's measured
 // size; 1 = the Element (or its leading part, after a split) stays with the width in `size`,
 // 0 = the line ends before it.
-int Line_BreakText(Element* element, Document* doc, const FontCacheEntry* font,
-                   LayoutState* state, int32_t x, int32_t index, int32_t elements_on_line,
-                   Size32* size);
+int Line_BreakText(Element* element, Document* doc, const FontCacheEntry* font, LayoutState* state,
+                   int32_t x, int32_t index, int32_t elements_on_line, Size32* size);
 // The position just after the first blank at or after `from` and before `end`; else `end`.
 int32_t Text_NextBreak(TextPool* pool, int32_t from, int32_t end);
 // Copies an Element into a new slot linked right after it: the new index, or -1.

@@ -135,8 +135,8 @@ void Map_AddAreaImpl(MapParse* parse, const char* coords, const char* href, int,
     ImageMap* map = parse->map;
     if (map->area_count == parse->area_capacity) {
         int32_t capacity = parse->area_capacity + MAP_AREA_STEP;
-        MapArea* areas = static_cast<MapArea*>(
-            Mem_Resize(map->areas, (uint32_t)capacity * sizeof(MapArea)));
+        MapArea* areas =
+            static_cast<MapArea*>(Mem_Resize(map->areas, (uint32_t)capacity * sizeof(MapArea)));
         if (!areas) return;
         map->areas = areas;
         parse->area_capacity = capacity;

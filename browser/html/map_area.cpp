@@ -94,30 +94,30 @@ void MapArea_ReadCoords(MapArea* area, int16_t shape, const char* coords) {
     area->shape = shape;
     int16_t n[4] = {};
     switch (shape) {
-    case SHAPE_RECT:
-        MapArea_Numbers(coords, n, 4);
-        area->rect.left = n[0];
-        area->rect.top = n[1];
-        area->rect.right = n[2];
-        area->rect.bottom = n[3];
-        if (n[2] == 0 || n[3] == 0) area->shape = SHAPE_NONE;
-        break;
-    case SHAPE_CIRCLE:
-        MapArea_Numbers(coords, n, 3);
-        area->circle.x = n[0];
-        area->circle.y = n[1];
-        area->circle.radius_squared = (int32_t)n[2] * n[2];
-        if (n[2] == 0) area->shape = SHAPE_NONE;
-        break;
-    case SHAPE_POLYGON:
-        if (!MapArea_ReadPolygon(&area->polygon, coords)) {
-            area->polygon = MapPolygon();
+        case SHAPE_RECT:
+            MapArea_Numbers(coords, n, 4);
+            area->rect.left = n[0];
+            area->rect.top = n[1];
+            area->rect.right = n[2];
+            area->rect.bottom = n[3];
+            if (n[2] == 0 || n[3] == 0) area->shape = SHAPE_NONE;
+            break;
+        case SHAPE_CIRCLE:
+            MapArea_Numbers(coords, n, 3);
+            area->circle.x = n[0];
+            area->circle.y = n[1];
+            area->circle.radius_squared = (int32_t)n[2] * n[2];
+            if (n[2] == 0) area->shape = SHAPE_NONE;
+            break;
+        case SHAPE_POLYGON:
+            if (!MapArea_ReadPolygon(&area->polygon, coords)) {
+                area->polygon = MapPolygon();
+                area->shape = SHAPE_NONE;
+            }
+            break;
+        default:
             area->shape = SHAPE_NONE;
-        }
-        break;
-    default:
-        area->shape = SHAPE_NONE;
-        break;
+            break;
     }
 }
 
@@ -131,21 +131,21 @@ void MapArea_Free(MapArea* area) {
 
 int MapArea_Contains(const MapArea* area, int32_t x, int32_t y) {
     switch (area->shape) {
-    case SHAPE_RECT:
-        return area->rect.left <= x && x <= area->rect.right && area->rect.top <= y &&
-               y <= area->rect.bottom;
-    case SHAPE_CIRCLE: {
-        // The radius is at most 32768: a point further off on either axis is outside, and
-        // what is left squares and adds in 64 bits without overflow.
-        int64_t dx = (int64_t)x - area->circle.x;
-        int64_t dy = (int64_t)y - area->circle.y;
-        if (dx < -32768 || dx > 32768 || dy < -32768 || dy > 32768) return 0;
-        return dx * dx + dy * dy <= area->circle.radius_squared;
-    }
-    case SHAPE_POLYGON:
-        return Map_PointInPolygon(x, y, &area->polygon);
-    default:
-        return 0;
+        case SHAPE_RECT:
+            return area->rect.left <= x && x <= area->rect.right && area->rect.top <= y &&
+                   y <= area->rect.bottom;
+        case SHAPE_CIRCLE: {
+            // The radius is at most 32768: a point further off on either axis is outside, and
+            // what is left squares and adds in 64 bits without overflow.
+            int64_t dx = (int64_t)x - area->circle.x;
+            int64_t dy = (int64_t)y - area->circle.y;
+            if (dx < -32768 || dx > 32768 || dy < -32768 || dy > 32768) return 0;
+            return dx * dx + dy * dy <= area->circle.radius_squared;
+        }
+        case SHAPE_POLYGON:
+            return Map_PointInPolygon(x, y, &area->polygon);
+        default:
+            return 0;
     }
 }
 

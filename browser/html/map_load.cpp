@@ -77,29 +77,29 @@ void Reader_StartElement(StructuredStream* s, int element, const int16_t* presen
                          const char* const* values) {
     HTMLToMap* r = Reader(s);
     switch (element) {
-    case HTML_MAP:
-        Reader_EndMap(r);
-        if (const char* name = Given(present, values, HTML_MAP_NAME))
-            r->parse = Map_BeginMap(name, r->document_url, r->base_url);
-        break;
-    case HTML_AREA:
-        if (r->parse)
-            Map_AddArea(r->parse, Given(present, values, HTML_AREA_COORDS),
-                        Given(present, values, HTML_AREA_HREF),
-                        present ? present[HTML_AREA_NOHREF] : 0,
-                        Given(present, values, HTML_AREA_SHAPE));
-        break;
-    case HTML_BASE:
-        if (const char* href = Given(present, values, HTML_BASE_HREF)) {
-            if (char* copy = Str_Dup(href)) {
-                const char* trimmed = Str_Trim(copy);
-                Str_CopyN(r->base_url, trimmed ? trimmed : "", HTML_BASE_MAX);
-                Mem_Free(copy);
+        case HTML_MAP:
+            Reader_EndMap(r);
+            if (const char* name = Given(present, values, HTML_MAP_NAME))
+                r->parse = Map_BeginMap(name, r->document_url, r->base_url);
+            break;
+        case HTML_AREA:
+            if (r->parse)
+                Map_AddArea(r->parse, Given(present, values, HTML_AREA_COORDS),
+                            Given(present, values, HTML_AREA_HREF),
+                            present ? present[HTML_AREA_NOHREF] : 0,
+                            Given(present, values, HTML_AREA_SHAPE));
+            break;
+        case HTML_BASE:
+            if (const char* href = Given(present, values, HTML_BASE_HREF)) {
+                if (char* copy = Str_Dup(href)) {
+                    const char* trimmed = Str_Trim(copy);
+                    Str_CopyN(r->base_url, trimmed ? trimmed : "", HTML_BASE_MAX);
+                    Mem_Free(copy);
+                }
             }
-        }
-        break;
-    default:
-        break;
+            break;
+        default:
+            break;
     }
 }
 
@@ -108,9 +108,17 @@ void Reader_EndElement(StructuredStream* s, int element) {
 }
 
 const StructuredStreamClass kReaderClass = {
-    "HTMLToMap",         Reader_Free,         Reader_Abort,       Reader_IgnoreCharacter,
-    Reader_IgnoreString, Reader_IgnoreBlock,  Reader_StartElement, Reader_EndElement,
-    Reader_IgnoreEntity, nullptr,             nullptr,
+    "HTMLToMap",
+    Reader_Free,
+    Reader_Abort,
+    Reader_IgnoreCharacter,
+    Reader_IgnoreString,
+    Reader_IgnoreBlock,
+    Reader_StartElement,
+    Reader_EndElement,
+    Reader_IgnoreEntity,
+    nullptr,
+    nullptr,
 };
 
 // Frees what the load holds and ends its progress entry; the map is no longer being loaded.
@@ -158,46 +166,46 @@ int Map_LoadTaskImpl(WindowContext* window, int32_t state, void** data) {
     if (!load) return THREAD_DONE;
     ImageMap* map = load->map;
     switch (state) {
-    case 0: {
-        // Another load of the same map may be under way already: that one defines it.
-        if (!map || !(map->state & MAP_PENDING) || map->parsing || Map_IsLoading(map))
-            return THREAD_DONE;
-        const char* url = Map_UrlOf(map);
-        if (!url) {
-            map->state = MAP_ABSENT;
-            return THREAD_DONE;
+        case 0: {
+            // Another load of the same map may be under way already: that one defines it.
+            if (!map || !(map->state & MAP_PENDING) || map->parsing || Map_IsLoading(map))
+                return THREAD_DONE;
+            const char* url = Map_UrlOf(map);
+            if (!url) {
+                map->state = MAP_ABSENT;
+                return THREAD_DONE;
+            }
+            Destination* dest = Dest_Create(url);
+            if (!dest) {
+                map->state = MAP_FAILED;
+                return THREAD_DONE;
+            }
+            Request* request = Request_NewForFormat(Atom_Get("www/map"));
+            if (!request) {
+                Dest_Free(dest);
+                Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
+                return THREAD_ABORT;
+            }
+            request->dest = dest;
+            request->referrer = window && window->current ? window->current->url : nullptr;
+            load->request = request;
+            load->status = 0;
+            load->read = 0;
+            s_loads.push_back(load);
+            Map_SetLoading(map, true);
+            Progress_Push(window, 3, Map_ProgressText(dest->url).c_str());
+            return Load_PushTask(Load_Follow, request, &load->status) ? 1 : THREAD_ABORT;
         }
-        Destination* dest = Dest_Create(url);
-        if (!dest) {
-            map->state = MAP_FAILED;
+        case 1:
+            // A page that was read and does not define the map leaves it absent; one that could
+            // not be had leaves it to be tried again when a page asks for the map again, not on
+            // every click meanwhile.
+            if ((map->state & MAP_PENDING) && load->status >= 0)
+                map->state = load->status == LOAD_FOLLOWED && load->read ? MAP_ABSENT : MAP_FAILED;
+            Map_EndLoad(window, load);
             return THREAD_DONE;
-        }
-        Request* request = Request_NewForFormat(Atom_Get("www/map"));
-        if (!request) {
-            Dest_Free(dest);
-            Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
-            return THREAD_ABORT;
-        }
-        request->dest = dest;
-        request->referrer = window && window->current ? window->current->url : nullptr;
-        load->request = request;
-        load->status = 0;
-        load->read = 0;
-        s_loads.push_back(load);
-        Map_SetLoading(map, true);
-        Progress_Push(window, 3, Map_ProgressText(dest->url).c_str());
-        return Load_PushTask(Load_Follow, request, &load->status) ? 1 : THREAD_ABORT;
-    }
-    case 1:
-        // A page that was read and does not define the map leaves it absent; one that could
-        // not be had leaves it to be tried again when a page asks for the map again, not on
-        // every click meanwhile.
-        if ((map->state & MAP_PENDING) && load->status >= 0)
-            map->state = load->status == LOAD_FOLLOWED && load->read ? MAP_ABSENT : MAP_FAILED;
-        Map_EndLoad(window, load);
-        return THREAD_DONE;
-    default:  // abort: the map stays pending
-        Map_EndLoad(window, load);
-        return THREAD_DONE;
+        default:  // abort: the map stays pending
+            Map_EndLoad(window, load);
+            return THREAD_DONE;
     }
 }

@@ -9,8 +9,8 @@
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/font.h"
-#include "browser/html/gdi.h"
 #include "browser/html/forms.h"
+#include "browser/html/gdi.h"
 #include "browser/html/layout.h"
 #include "browser/html/palette.h"
 #include "browser/html/style.h"
@@ -196,9 +196,8 @@ void Paint_DrawImageElement(WindowContext* w, const Element* e, int printing) {
                           image->width, image->height, image);
     } else if ((image->flags & (IMG_FETCHING | IMG_PARTIAL)) && image->first_pass) {
         Image_Draw(w, dc, e->left, e->top, e->right, e->top + image->rows_ready + 2 * b, b, 0,
-                   image->height - image->rows_ready, image->width, image->rows_ready,
-                   image->bits, image->display_info, Paint_ColorUse(), SRCCOPY,
-                   image->transparent);
+                   image->height - image->rows_ready, image->width, image->rows_ready, image->bits,
+                   image->display_info, Paint_ColorUse(), SRCCOPY, image->transparent);
     } else {
         Image_Draw(w, dc, e->left, e->top, e->right, e->bottom, b, 0, 0, image->width,
                    image->height, image->bits, image->display_info, Paint_ColorUse(), SRCCOPY,
@@ -290,74 +289,74 @@ static void Paint_DrawFormControl(WindowContext* w, const Element* e) {
     if (!text) return;
     GetWindowTextA(c->window, text, length + 1);
     switch (e->kind) {
-    case ELE_TEXT_INPUT: {
-        Paint_Rectangle(dc, &box);
-        RECT r = box;
-        r.left += h / 8;
-        DrawTextA(dc, text, -1, &r,
-                  c->multi_line ? DT_WORDBREAK | DT_NOPREFIX
-                                : DT_SINGLELINE | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX);
-        break;
-    }
-    case ELE_PASSWORD:
-        for (char* p = text; *p; ++p) *p = '*';
-        box.left += h / 8;
-        Paint_Rectangle(dc, &box);
-        DrawTextA(dc, text, -1, &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        break;
-    case ELE_CHECKBOX: {
-        RECT square = {box.left, box.top, box.left + h, box.top + h};
-        Paint_Rectangle(dc, &square);
-        if (SendMessageA(c->window, BM_GETCHECK, 0, 0) == BST_CHECKED) {
-            MoveToEx(dc, square.left, square.top, nullptr);
-            LineTo(dc, square.right, square.bottom);
-            MoveToEx(dc, square.right, square.top, nullptr);
-            LineTo(dc, square.left, square.bottom);
+        case ELE_TEXT_INPUT: {
+            Paint_Rectangle(dc, &box);
+            RECT r = box;
+            r.left += h / 8;
+            DrawTextA(dc, text, -1, &r,
+                      c->multi_line ? DT_WORDBREAK | DT_NOPREFIX
+                                    : DT_SINGLELINE | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX);
+            break;
         }
-        break;
-    }
-    case ELE_RADIO: {
-        int32_t l = box.left, t = box.top;
-        Arc(dc, l, t, l + h, t + h, l + h, t, l + h, t);
-        if (SendMessageA(c->window, BM_GETCHECK, 0, 0) == BST_CHECKED) {
-            int32_t inset = h / 5;
-            GdiSelection black(dc, GetStockObject(BLACK_BRUSH));
-            Ellipse(dc, l + inset, t + inset, l + h - inset, t + h - inset);
+        case ELE_PASSWORD:
+            for (char* p = text; *p; ++p) *p = '*';
+            box.left += h / 8;
+            Paint_Rectangle(dc, &box);
+            DrawTextA(dc, text, -1, &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            break;
+        case ELE_CHECKBOX: {
+            RECT square = {box.left, box.top, box.left + h, box.top + h};
+            Paint_Rectangle(dc, &square);
+            if (SendMessageA(c->window, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+                MoveToEx(dc, square.left, square.top, nullptr);
+                LineTo(dc, square.right, square.bottom);
+                MoveToEx(dc, square.right, square.top, nullptr);
+                LineTo(dc, square.left, square.bottom);
+            }
+            break;
         }
-        break;
-    }
-    case ELE_SUBMIT:
-    case ELE_RESET:
-        RoundRect(dc, box.left, box.top, box.right, box.bottom, h / 3, h / 3);
-        DrawTextA(dc, text, -1, &box, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
-        break;
-    case ELE_SELECT_DROPDOWN: {
-        LRESULT selected = SendMessageA(c->window, CB_GETCURSEL, 0, 0);
-        if (selected == CB_ERR) break;
-        LRESULT item_length = SendMessageA(c->window, CB_GETLBTEXTLEN, selected, 0);
-        if (item_length == CB_ERR) break;
-        char* item = static_cast<char*>(Mem_Alloc((uint32_t)item_length + 1));
-        if (!item) break;
-        SendMessageA(c->window, CB_GETLBTEXT, selected, (LPARAM)item);
-        Paint_Rectangle(dc, &box);
-        box.right -= h;  // the drop-down button
-        Paint_Rectangle(dc, &box);
-        RECT r = box;
-        r.left += h / 8;
-        DrawTextA(dc, item, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX);
-        Mem_Free(item);
-        break;
-    }
-    case ELE_SELECT_LIST:
-    case ELE_SELECT_MULTIPLE:
-        Paint_ListControl(dc, c->window, box);
-        break;
-    case ELE_TEXTAREA:
-        Paint_Rectangle(dc, &box);
-        DrawTextA(dc, text, -1, &box, DT_WORDBREAK | DT_NOPREFIX);
-        break;
-    default:
-        break;
+        case ELE_RADIO: {
+            int32_t l = box.left, t = box.top;
+            Arc(dc, l, t, l + h, t + h, l + h, t, l + h, t);
+            if (SendMessageA(c->window, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+                int32_t inset = h / 5;
+                GdiSelection black(dc, GetStockObject(BLACK_BRUSH));
+                Ellipse(dc, l + inset, t + inset, l + h - inset, t + h - inset);
+            }
+            break;
+        }
+        case ELE_SUBMIT:
+        case ELE_RESET:
+            RoundRect(dc, box.left, box.top, box.right, box.bottom, h / 3, h / 3);
+            DrawTextA(dc, text, -1, &box, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+            break;
+        case ELE_SELECT_DROPDOWN: {
+            LRESULT selected = SendMessageA(c->window, CB_GETCURSEL, 0, 0);
+            if (selected == CB_ERR) break;
+            LRESULT item_length = SendMessageA(c->window, CB_GETLBTEXTLEN, selected, 0);
+            if (item_length == CB_ERR) break;
+            char* item = static_cast<char*>(Mem_Alloc((uint32_t)item_length + 1));
+            if (!item) break;
+            SendMessageA(c->window, CB_GETLBTEXT, selected, (LPARAM)item);
+            Paint_Rectangle(dc, &box);
+            box.right -= h;  // the drop-down button
+            Paint_Rectangle(dc, &box);
+            RECT r = box;
+            r.left += h / 8;
+            DrawTextA(dc, item, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX);
+            Mem_Free(item);
+            break;
+        }
+        case ELE_SELECT_LIST:
+        case ELE_SELECT_MULTIPLE:
+            Paint_ListControl(dc, c->window, box);
+            break;
+        case ELE_TEXTAREA:
+            Paint_Rectangle(dc, &box);
+            DrawTextA(dc, text, -1, &box, DT_WORDBREAK | DT_NOPREFIX);
+            break;
+        default:
+            break;
     }
     Mem_Free(text);
 }
@@ -376,52 +375,52 @@ static void Paint_FlowElement(WindowContext* w, Document* d, int32_t index, cons
     FontCacheEntry* font = Paint_SelectFont(dc, d, e);
     Rect32 view = Paint_ViewBox(w, e);
     switch (e->kind) {
-    case ELE_TEXT:
-        Paint_SetTextColor(dc, e, d);
-        Paint_DrawRun(d, font, e->text_offset, e->text_length, dc, view.left, view.top, nullptr,
-                      0);
-        break;
-    case ELE_IMAGE:
-    case ELE_IMAGE_INPUT:
-        Paint_DrawImageElement(w, e, printing);
-        break;
-    case ELE_HR: {
-        Rect32 r;
-        Rule_Bounds(&r, e);
-        Util_RectOffset(&r, -w->h_pos, -w->v_pos);
-        if (e->flags & ELF_HR_NOSHADE) {
-            Paint_Fill(dc, &r, 1, Paint_PlainColor(d));
-        } else {
-            const Rect32 dark[2] = {{r.left, r.top, r.right, r.top + 1},
-                                    {r.left, r.top, r.left + 1, r.bottom}};
-            const Rect32 light[2] = {{r.right - 1, r.top + 1, r.right, r.bottom},
-                                     {r.left + 1, r.bottom - 1, r.right, r.bottom}};
-            Paint_Fill(dc, dark, 2, GetSysColor(COLOR_BTNSHADOW));
-            Paint_Fill(dc, light, 2, GetSysColor(COLOR_BTNHIGHLIGHT));
+        case ELE_TEXT:
+            Paint_SetTextColor(dc, e, d);
+            Paint_DrawRun(d, font, e->text_offset, e->text_length, dc, view.left, view.top, nullptr,
+                          0);
+            break;
+        case ELE_IMAGE:
+        case ELE_IMAGE_INPUT:
+            Paint_DrawImageElement(w, e, printing);
+            break;
+        case ELE_HR: {
+            Rect32 r;
+            Rule_Bounds(&r, e);
+            Util_RectOffset(&r, -w->h_pos, -w->v_pos);
+            if (e->flags & ELF_HR_NOSHADE) {
+                Paint_Fill(dc, &r, 1, Paint_PlainColor(d));
+            } else {
+                const Rect32 dark[2] = {{r.left, r.top, r.right, r.top + 1},
+                                        {r.left, r.top, r.left + 1, r.bottom}};
+                const Rect32 light[2] = {{r.right - 1, r.top + 1, r.right, r.bottom},
+                                         {r.left + 1, r.bottom - 1, r.right, r.bottom}};
+                Paint_Fill(dc, dark, 2, GetSysColor(COLOR_BTNSHADOW));
+                Paint_Fill(dc, light, 2, GetSysColor(COLOR_BTNHIGHLIGHT));
+            }
+            break;
         }
-        break;
-    }
-    case ELE_TABLE:
-    case ELE_CELL: {
-        if (e->border == 0) break;
-        Rect32 r = box;
-        if (e->kind == ELE_TABLE)
-            Table_CellBounds(d, index, &r);
-        else
-            Table_CellInnerBounds(d, index, &r);
-        Util_RectOffset(&r, -w->h_pos, -w->v_pos);
-        Paint_Outline(dc, r);
-        break;
-    }
-    default:
-        // On screen form controls are child windows that paint themselves.
-        if (forms_by_hand && Paint_IsFormKind(e->kind)) Paint_DrawFormControl(w, e);
-        break;
+        case ELE_TABLE:
+        case ELE_CELL: {
+            if (e->border == 0) break;
+            Rect32 r = box;
+            if (e->kind == ELE_TABLE)
+                Table_CellBounds(d, index, &r);
+            else
+                Table_CellInnerBounds(d, index, &r);
+            Util_RectOffset(&r, -w->h_pos, -w->v_pos);
+            Paint_Outline(dc, r);
+            break;
+        }
+        default:
+            // On screen form controls are child windows that paint themselves.
+            if (forms_by_hand && Paint_IsFormKind(e->kind)) Paint_DrawFormControl(w, e);
+            break;
     }
 }
 
-void Paint_DrawElements(WindowContext* w, int32_t left, int32_t top, int32_t right,
-                        int32_t bottom, int forms_by_hand, int printing) {
+void Paint_DrawElements(WindowContext* w, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                        int forms_by_hand, int printing) {
     if (!w || !w->current) return;
     Document* d = w->current;
     // Hit testing starts from the first element drawn; at the top of the page that is the first.
@@ -574,8 +573,7 @@ HRGN Paint_SelectionRegion(WindowContext* w, TextPosition from, TextPosition to)
         Rect32 box = Paint_Box(e);
         if (e->kind == ELE_TEXT && (inside || is_to) && Paint_Meets(&box, &area)) {
             if (is_from || is_to) Paint_SelectFont(dc, d, e);
-            if (is_from && from.offset != 0)
-                box.left += Paint_PrefixWidth(dc, d, e, from.offset);
+            if (is_from && from.offset != 0) box.left += Paint_PrefixWidth(dc, d, e, from.offset);
             if (is_to) box.right = e->left + Paint_PrefixWidth(dc, d, e, to.offset);
             Util_RectOffset(&box, -w->h_pos, -w->v_pos);
             HRGN piece = CreateRectRgn(box.left, box.top, box.right, box.bottom);

@@ -22,8 +22,7 @@ void Paint_DrawImage(WindowContext* window, int32_t element);
 
 // Mode 0: repaints the selection's region in the HTML window at once. Any other mode: draws the
 // text between the positions highlighted on the window's device context.
-void Paint_InvalidateSelection(WindowContext* window, TextPosition from, TextPosition to,
-                               int mode);
+void Paint_InvalidateSelection(WindowContext* window, TextPosition from, TextPosition to, int mode);
 
 // The region (window coordinates) that the text between the positions covers inside the client
 // area; null when there is none. The caller deletes it.

@@ -54,8 +54,14 @@ int16_t PutBlock(Stream* stream, const char* data, int32_t count) {
 }
 
 const StreamClass kPlainTextClass = {
-    "PlainText", "Receiving text file: %s", "Receiving text file (%s): %s", nullptr,
-    Free,        Abort,                     PutCharacter,                   PutString,
+    "PlainText",
+    "Receiving text file: %s",
+    "Receiving text file (%s): %s",
+    nullptr,
+    Free,
+    Abort,
+    PutCharacter,
+    PutString,
     PutBlock,
 };
 

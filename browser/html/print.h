@@ -50,8 +50,7 @@ void Print_SetCurrentPage(int page);
 int32_t Print_Band(const Document* copy, int32_t offset, int32_t top_margin, int32_t bottom_edge,
                    int32_t* limit);
 // Pages of a laid-out copy of the given height.
-int Print_CountPages(const Document* copy, int32_t height, int32_t top_margin,
-                     int32_t bottom_edge);
+int Print_CountPages(const Document* copy, int32_t height, int32_t top_margin, int32_t bottom_edge);
 
 // Test seams: the Print dialog (PrintDlgA by default), the clock the macros read (time() by
 // default), the message box of page errors (MessageBoxA by default) and the page end (EndPage).

@@ -44,9 +44,14 @@ void CancelDlgCommand(HWND dialog, int command) {
 
 INT_PTR CALLBACK CancelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG: CancelDlgInit(dialog); return TRUE;
-    case WM_COMMAND: CancelDlgCommand(dialog, LOWORD(wParam)); return TRUE;
-    default: return FALSE;
+        case WM_INITDIALOG:
+            CancelDlgInit(dialog);
+            return TRUE;
+        case WM_COMMAND:
+            CancelDlgCommand(dialog, LOWORD(wParam));
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 }  // namespace
@@ -171,8 +176,8 @@ void Print_UpdatePageText(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_PRINT_PAGE, text);
 }
 
-int Print_StartPage(WindowContext* window, int32_t top, int32_t left, int32_t bottom,
-                    int32_t right, int32_t page_height) {
+int Print_StartPage(WindowContext* window, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                    int32_t page_height) {
     if (s_job.cancelled) return -1;
     ++s_job.current_page;
     if (s_setup && (s_setup->Flags & PD_PAGENUMS) &&

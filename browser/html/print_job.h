@@ -19,8 +19,8 @@ PrintJob& Print_Job();
 // The kept print-setup record, or null before the first Print dialog.
 PRINTDLGA* Print_SetupRecord();
 // -1: cancelled; 0: the page is outside the chosen range; 1: started, with header and footer.
-int Print_StartPage(WindowContext* window, int32_t top, int32_t left, int32_t bottom,
-                    int32_t right, int32_t page_height);
+int Print_StartPage(WindowContext* window, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                    int32_t page_height);
 // 1 to go on, 0 to stop (cancelled, or the driver reported an error).
 int Print_EndPage();
 void Print_UpdatePageText(HWND dialog);

@@ -22,8 +22,8 @@ std::string AscDate(const struct tm* now, const int* picks, size_t count) {
     static const char months[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
     char text[64];
     snprintf(text, sizeof text, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", &days[3 * (now->tm_wday % 7)],
-             &months[3 * (now->tm_mon % 12)], now->tm_mday, now->tm_hour, now->tm_min,
-             now->tm_sec, 1900 + now->tm_year);
+             &months[3 * (now->tm_mon % 12)], now->tm_mday, now->tm_hour, now->tm_min, now->tm_sec,
+             1900 + now->tm_year);
     std::string out;
     for (size_t i = 0; i < count; ++i) out += text[picks[i]];
     return out;
@@ -45,42 +45,48 @@ const char* Print_ExpandMacros(WindowContext* window, const char* text) {
         const struct tm* now = localtime(&clock);
         char piece[64] = "";
         switch (macro) {
-        case '&': out += '&'; break;
-        case 'w':
-        case 'W':
-            if (window && window->frame && out.size() < kExpansionSize) {
-                char title[kExpansionSize + 1] = "";
-                GetWindowTextA(window->frame, title, (int)(kExpansionSize + 1 - out.size()));
-                out += title;
+            case '&':
+                out += '&';
+                break;
+            case 'w':
+            case 'W':
+                if (window && window->frame && out.size() < kExpansionSize) {
+                    char title[kExpansionSize + 1] = "";
+                    GetWindowTextA(window->frame, title, (int)(kExpansionSize + 1 - out.size()));
+                    out += title;
+                }
+                break;
+            case 'u':
+            case 'U':
+                if (window && window->current && window->current->url) out += window->current->url;
+                break;
+            case 'p':
+                out += std::to_string(job.current_page);
+                break;
+            case 'P':
+                out += std::to_string(job.page_count);
+                break;
+            case 'd': {
+                static const int picks[] = {4, 5, 6, 7, 8, 9, 10, 20, 21, 22, 23};
+                if (now) out += AscDate(now, picks, sizeof picks / sizeof *picks);
+                break;
             }
-            break;
-        case 'u':
-        case 'U':
-            if (window && window->current && window->current->url) out += window->current->url;
-            break;
-        case 'p': out += std::to_string(job.current_page); break;
-        case 'P': out += std::to_string(job.page_count); break;
-        case 'd': {
-            static const int picks[] = {4, 5, 6, 7, 8, 9, 10, 20, 21, 22, 23};
-            if (now) out += AscDate(now, picks, sizeof picks / sizeof *picks);
-            break;
-        }
-        case 'D': {
-            static const int picks[] = {8, 9, 7, 4, 5, 6, 10, 20, 21, 22, 23};
-            if (now) out += AscDate(now, picks, sizeof picks / sizeof *picks);
-            break;
-        }
-        case 't':
-            if (now) strftime(piece, sizeof piece, "%I:%M %p", now);
-            out += piece;
-            break;
-        case 'T':
-            if (now) strftime(piece, sizeof piece, "%H:%M", now);
-            out += piece;
-            break;
-        default:
-            out += '&';
-            out += macro;
+            case 'D': {
+                static const int picks[] = {8, 9, 7, 4, 5, 6, 10, 20, 21, 22, 23};
+                if (now) out += AscDate(now, picks, sizeof picks / sizeof *picks);
+                break;
+            }
+            case 't':
+                if (now) strftime(piece, sizeof piece, "%I:%M %p", now);
+                out += piece;
+                break;
+            case 'T':
+                if (now) strftime(piece, sizeof piece, "%H:%M", now);
+                out += piece;
+                break;
+            default:
+                out += '&';
+                out += macro;
         }
     }
     snprintf(s_expansion, sizeof s_expansion, "%s", out.c_str());

@@ -123,7 +123,8 @@ void Print_DocumentPages(HDC printer, WindowContext* window) {
         SavedView saved;
         SaveView(window, &saved);
         SetView(window, printer, copy);
-        const int started = Print_StartPage(window, g.top, g.left, g.bottom, g.right, g.page_height);
+        const int started =
+            Print_StartPage(window, g.top, g.left, g.bottom, g.right, g.page_height);
         if (started < 0) {
             RestoreView(window, saved);
             break;

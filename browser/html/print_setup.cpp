@@ -74,28 +74,33 @@ void Command(HWND dialog, int command) {
 
 INT_PTR CALLBACK DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        App.active_dialog = dialog;
-        s_dialog = dialog;
-        s_confirmed = 0;
-        Init(dialog);
-        return TRUE;
-    case WM_ACTIVATE: App.active_dialog = LOWORD(wParam) != WA_INACTIVE ? dialog : nullptr; return 0;
-    case WM_COMMAND: Command(dialog, LOWORD(wParam)); return TRUE;
-    case WM_CLOSE:
-        EnableWindow(dialog, FALSE);
-        App_EnableAllWindows(1, 1);
-        DestroyWindow(dialog);
-        return TRUE;
-    case WM_DESTROY:
-        s_dialog = nullptr;
-        if (App.active_dialog == dialog) App.active_dialog = nullptr;
-        if (s_confirmed && s_target) {
-            *s_target = s_working;
-            Prefs_Save();
-        }
-        return TRUE;
-    default: return FALSE;
+        case WM_INITDIALOG:
+            App.active_dialog = dialog;
+            s_dialog = dialog;
+            s_confirmed = 0;
+            Init(dialog);
+            return TRUE;
+        case WM_ACTIVATE:
+            App.active_dialog = LOWORD(wParam) != WA_INACTIVE ? dialog : nullptr;
+            return 0;
+        case WM_COMMAND:
+            Command(dialog, LOWORD(wParam));
+            return TRUE;
+        case WM_CLOSE:
+            EnableWindow(dialog, FALSE);
+            App_EnableAllWindows(1, 1);
+            DestroyWindow(dialog);
+            return TRUE;
+        case WM_DESTROY:
+            s_dialog = nullptr;
+            if (App.active_dialog == dialog) App.active_dialog = nullptr;
+            if (s_confirmed && s_target) {
+                *s_target = s_working;
+                Prefs_Save();
+            }
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 }  // namespace

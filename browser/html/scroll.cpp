@@ -77,8 +77,8 @@ int Scroll_ToElement(WindowContext* window, int32_t element) {
     Document* d = window->current;
     int result = 0;
     // An index that names no Element leaves the view where it is.
-    const bool known = d && (element == 0 || (element > 0 && element < d->element_count &&
-                                              d->elements));
+    const bool known =
+        d && (element == 0 || (element > 0 && element < d->element_count && d->elements));
     if (known && d->v_limit != 0) {
         int32_t target = element == 0 ? 0 : d->elements[element].top;
         result = 1;

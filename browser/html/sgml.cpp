@@ -30,8 +30,8 @@ enum SGMLState : int16_t {
     S_END_TAG_NAME = 13,
     S_NAMED_REFERENCE = 14,
     S_SKIP_TO_GT = 15,
-    S_BANG = 16,         // after "<!"
-    S_BANG_DASH = 17,    // after "<!-"
+    S_BANG = 16,       // after "<!"
+    S_BANG_DASH = 17,  // after "<!-"
     S_COMMENT = 18,
     S_COMMENT_DASH = 19,
     S_COMMENT_DASHES = 20,  // "--" seen inside the comment
@@ -130,8 +130,7 @@ static void SGML_StartTag(SGMLParser* p) {
     const TagRecord* tag = p->current_tag;
     if (!tag) return;
     if (p->target_class->start_element)
-        p->target_class->start_element(p->target, (int)(tag - p->dtd->tags), p->present,
-                                       p->values);
+        p->target_class->start_element(p->target, (int)(tag - p->dtd->tags), p->present, p->values);
     if (tag->content_type == DTD_EMPTY || tag->content_type == DTD_UNNESTED) return;
     SGMLElementNode* node = static_cast<SGMLElementNode*>(Mem_Alloc(sizeof(SGMLElementNode)));
     if (!node) return;  // the element goes untracked
@@ -246,8 +245,8 @@ static void LiteralEndTag(SGMLParser* p, char c) {
     int32_t name_length = (int32_t)strlen(name);
     int32_t position = BufLength(p);  // where c goes: 0 is the '/', then the name
     char upper = (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
-    bool equal = position == 0 ? upper == '/'
-                               : position - 1 < name_length && upper == name[position - 1];
+    bool equal =
+        position == 0 ? upper == '/' : position - 1 < name_length && upper == name[position - 1];
     bool stored = CBuf_AddChar(p->name_buffer, c) == 0;
     if (equal && stored) return;
     if (!equal && c == '>' && tag && position == name_length + 1) {
@@ -278,206 +277,206 @@ static void SGML_EndOfAttributePart(SGMLParser* p, char c) {
 static Step Process(SGMLParser* p, char c) {
     unsigned char u = (unsigned char)c;
     switch (p->state) {
-    case S_TEXT: {
-        const TagRecord* inner = Innermost(p);
-        if (c == '&' && (!inner || inner->content_type == DTD_MIXED)) {
-            BufClear(p);
-            p->state = S_AFTER_AMPERSAND;
-        } else if (c == '<') {
-            BufClear(p);
-            p->state = inner && inner->content_type == DTD_LITERAL ? S_LITERAL_END : S_TAG_NAME;
-        } else {
-            PutChar(p, c);
-        }
-        return CONSUMED;
-    }
-    case S_LITERAL_END:
-        LiteralEndTag(p, c);
-        return CONSUMED;
-    case S_TAG_NAME: {
-        if (BufLength(p) == 0 && !IsLetter(u) && c != '/' && c != '!' && c != '?') {
-            // "a < b": no tag can begin here, so the '<' was text.
-            PutChar(p, '<');
-            p->state = S_TEXT;
-            return AGAIN;
-        }
-        if (IsNameChar(u)) {
-            BufAdd(p, c);
-        } else if (c == '!') {
-            p->state = S_BANG;
-        } else if (c == '/') {
-            p->state = S_END_TAG_NAME;  // "<br/>": the name read so far names the end tag
-        } else {
-            const TagRecord* tag = SGML_FindTag(p->dtd, BufText(p));
-            if (!tag) {
-                p->state = c == '>' ? S_TEXT : S_SKIP_TO_GT;
-                return CONSUMED;
+        case S_TEXT: {
+            const TagRecord* inner = Innermost(p);
+            if (c == '&' && (!inner || inner->content_type == DTD_MIXED)) {
+                BufClear(p);
+                p->state = S_AFTER_AMPERSAND;
+            } else if (c == '<') {
+                BufClear(p);
+                p->state = inner && inner->content_type == DTD_LITERAL ? S_LITERAL_END : S_TAG_NAME;
+            } else {
+                PutChar(p, c);
             }
-            p->current_tag = tag;
-            int n = std::min<int>(tag->attribute_count, SGML_MAX_ATTRIBUTES);
-            for (int i = 0; i < n; ++i) p->present[i] = 0;
-            BufClear(p);
-            p->attribute_index = -1;
-            SGML_EndOfAttributePart(p, c);
+            return CONSUMED;
         }
-        return CONSUMED;
-    }
-    case S_BEFORE_ATTRIBUTE:
-        if (IsBlank(u)) return CONSUMED;
-        if (c == '>') {
-            SGML_StartTag(p);
-            p->state = S_TEXT;
-        } else {
-            BufAdd(p, c);
-            p->state = S_ATTRIBUTE_NAME;
+        case S_LITERAL_END:
+            LiteralEndTag(p, c);
+            return CONSUMED;
+        case S_TAG_NAME: {
+            if (BufLength(p) == 0 && !IsLetter(u) && c != '/' && c != '!' && c != '?') {
+                // "a < b": no tag can begin here, so the '<' was text.
+                PutChar(p, '<');
+                p->state = S_TEXT;
+                return AGAIN;
+            }
+            if (IsNameChar(u)) {
+                BufAdd(p, c);
+            } else if (c == '!') {
+                p->state = S_BANG;
+            } else if (c == '/') {
+                p->state = S_END_TAG_NAME;  // "<br/>": the name read so far names the end tag
+            } else {
+                const TagRecord* tag = SGML_FindTag(p->dtd, BufText(p));
+                if (!tag) {
+                    p->state = c == '>' ? S_TEXT : S_SKIP_TO_GT;
+                    return CONSUMED;
+                }
+                p->current_tag = tag;
+                int n = std::min<int>(tag->attribute_count, SGML_MAX_ATTRIBUTES);
+                for (int i = 0; i < n; ++i) p->present[i] = 0;
+                BufClear(p);
+                p->attribute_index = -1;
+                SGML_EndOfAttributePart(p, c);
+            }
+            return CONSUMED;
         }
-        return CONSUMED;
-    case S_ATTRIBUTE_NAME:
-        if (IsBlank(u) || c == '>' || c == '=') {
-            SGML_SetAttribute(p, BufText(p));
-            BufClear(p);
+        case S_BEFORE_ATTRIBUTE:
+            if (IsBlank(u)) return CONSUMED;
             if (c == '>') {
                 SGML_StartTag(p);
                 p->state = S_TEXT;
             } else {
-                p->state = c == '=' ? S_BEFORE_VALUE : S_AFTER_ATTRIBUTE_NAME;
-            }
-        } else {
-            BufAdd(p, c);
-        }
-        return CONSUMED;
-    case S_AFTER_ATTRIBUTE_NAME:
-        if (IsBlank(u)) return CONSUMED;
-        if (c == '>') {
-            SGML_StartTag(p);
-            p->state = S_TEXT;
-        } else if (c == '=') {
-            p->state = S_BEFORE_VALUE;
-        } else {
-            BufAdd(p, c);  // the attribute before stays present without a value
-            p->state = S_ATTRIBUTE_NAME;
-        }
-        return CONSUMED;
-    case S_BEFORE_VALUE:
-        if (IsBlank(u)) return CONSUMED;
-        if (c == '>') {
-            SGML_StartTag(p);
-            p->state = S_TEXT;
-        } else if (c == '"') {
-            p->state = S_QUOTED_VALUE;
-        } else if (c == '\'') {
-            p->state = S_APOSTROPHE_VALUE;
-        } else {
-            BufAdd(p, c);
-            p->state = S_UNQUOTED_VALUE;
-        }
-        return CONSUMED;
-    case S_UNQUOTED_VALUE:
-        if (c == '&') {
-            BeginReferenceInValue(p);
-        } else if (!IsBlank(u) && c != '>') {
-            BufAdd(p, c);
-        } else {
-            EndValue(p);
-            SGML_EndOfAttributePart(p, c);
-        }
-        return CONSUMED;
-    case S_APOSTROPHE_VALUE:
-    case S_QUOTED_VALUE: {
-        char quote = p->state == S_APOSTROPHE_VALUE ? '\'' : '"';
-        if (c == quote) {
-            EndValue(p);
-            p->state = S_BEFORE_ATTRIBUTE;
-        } else if (c == '>' && !Prefs.strict_html) {
-            EndValue(p);
-            SGML_StartTag(p);
-            p->state = S_TEXT;
-        } else if (BufLength(p) < kQuotedValueLimit) {
-            if (c == '&')
-                BeginReferenceInValue(p);
-            else
                 BufAdd(p, c);
-        }
-        return CONSUMED;
-    }
-    case S_VALUE_REFERENCE: {
-        if (IsNameChar(u) || c == '#') {
-            if (BufLength(p) < kQuotedValueLimit) BufAdd(p, c);
-            return CONSUMED;
-        }
-        int replaced = SGML_ResolveEntity(p);
-        p->state = p->saved_state;
-        return replaced ? CONSUMED : AGAIN;
-    }
-    case S_AFTER_AMPERSAND:
-        if (c == '#') {
-            p->state = S_NUMERIC_REFERENCE;
-            return CONSUMED;
-        }
-        p->state = S_NAMED_REFERENCE;
-        [[fallthrough]];
-    case S_NAMED_REFERENCE: {
-        if (IsNameChar(u)) {
-            BufAdd(p, c);
-            return CONSUMED;
-        }
-        int entity = SGML_EmitEntity(p, BufText(p));
-        p->state = S_TEXT;
-        return entity ? CONSUMED : AGAIN;
-    }
-    case S_NUMERIC_REFERENCE:
-        if (IsNameChar(u)) {
-            BufAdd(p, c);
-        } else {
-            const char* digits = BufText(p);
-            int code = LeadingDecimalByte(digits);
-            p->state = S_TEXT;
-            if (code < 0) {
-                // Shown as written, with the character that ended it.
-                PutChar(p, '&');
-                PutChar(p, '#');
-                for (const char* d = digits; *d; ++d) PutChar(p, *d);
-                return AGAIN;
+                p->state = S_ATTRIBUTE_NAME;
             }
-            if (code) PutChar(p, (char)code);
-        }
-        return CONSUMED;
-    case S_END_TAG_NAME:
-        if (IsNameChar(u)) {
-            BufAdd(p, c);
-        } else {
-            const char* name = BufText(p);
-            const TagRecord* tag = *name ? SGML_FindTag(p->dtd, name) : Innermost(p);
-            if (tag) {
-                p->current_tag = tag;
-                SGML_EndTag(p, tag);
+            return CONSUMED;
+        case S_ATTRIBUTE_NAME:
+            if (IsBlank(u) || c == '>' || c == '=') {
+                SGML_SetAttribute(p, BufText(p));
+                BufClear(p);
+                if (c == '>') {
+                    SGML_StartTag(p);
+                    p->state = S_TEXT;
+                } else {
+                    p->state = c == '=' ? S_BEFORE_VALUE : S_AFTER_ATTRIBUTE_NAME;
+                }
+            } else {
+                BufAdd(p, c);
             }
-            BufClear(p);
-            p->attribute_index = -1;
-            p->state = c == '>' ? S_TEXT : S_SKIP_TO_GT;
+            return CONSUMED;
+        case S_AFTER_ATTRIBUTE_NAME:
+            if (IsBlank(u)) return CONSUMED;
+            if (c == '>') {
+                SGML_StartTag(p);
+                p->state = S_TEXT;
+            } else if (c == '=') {
+                p->state = S_BEFORE_VALUE;
+            } else {
+                BufAdd(p, c);  // the attribute before stays present without a value
+                p->state = S_ATTRIBUTE_NAME;
+            }
+            return CONSUMED;
+        case S_BEFORE_VALUE:
+            if (IsBlank(u)) return CONSUMED;
+            if (c == '>') {
+                SGML_StartTag(p);
+                p->state = S_TEXT;
+            } else if (c == '"') {
+                p->state = S_QUOTED_VALUE;
+            } else if (c == '\'') {
+                p->state = S_APOSTROPHE_VALUE;
+            } else {
+                BufAdd(p, c);
+                p->state = S_UNQUOTED_VALUE;
+            }
+            return CONSUMED;
+        case S_UNQUOTED_VALUE:
+            if (c == '&') {
+                BeginReferenceInValue(p);
+            } else if (!IsBlank(u) && c != '>') {
+                BufAdd(p, c);
+            } else {
+                EndValue(p);
+                SGML_EndOfAttributePart(p, c);
+            }
+            return CONSUMED;
+        case S_APOSTROPHE_VALUE:
+        case S_QUOTED_VALUE: {
+            char quote = p->state == S_APOSTROPHE_VALUE ? '\'' : '"';
+            if (c == quote) {
+                EndValue(p);
+                p->state = S_BEFORE_ATTRIBUTE;
+            } else if (c == '>' && !Prefs.strict_html) {
+                EndValue(p);
+                SGML_StartTag(p);
+                p->state = S_TEXT;
+            } else if (BufLength(p) < kQuotedValueLimit) {
+                if (c == '&')
+                    BeginReferenceInValue(p);
+                else
+                    BufAdd(p, c);
+            }
+            return CONSUMED;
         }
-        return CONSUMED;
-    case S_SKIP_TO_GT:
-        if (c == '>') p->state = S_TEXT;
-        return CONSUMED;
-    case S_BANG:
-        p->state = c == '-' ? S_BANG_DASH : c == '>' ? S_TEXT : S_SKIP_TO_GT;
-        return CONSUMED;
-    case S_BANG_DASH:
-        p->state = c == '-' ? S_COMMENT : c == '>' ? S_TEXT : S_SKIP_TO_GT;
-        return CONSUMED;
-    case S_COMMENT:
-        if (c == '-') p->state = S_COMMENT_DASH;
-        return CONSUMED;
-    case S_COMMENT_DASH:
-        p->state = c == '-' ? S_COMMENT_DASHES : S_COMMENT;
-        return CONSUMED;
-    case S_COMMENT_DASHES:
-        if (c == '>')
+        case S_VALUE_REFERENCE: {
+            if (IsNameChar(u) || c == '#') {
+                if (BufLength(p) < kQuotedValueLimit) BufAdd(p, c);
+                return CONSUMED;
+            }
+            int replaced = SGML_ResolveEntity(p);
+            p->state = p->saved_state;
+            return replaced ? CONSUMED : AGAIN;
+        }
+        case S_AFTER_AMPERSAND:
+            if (c == '#') {
+                p->state = S_NUMERIC_REFERENCE;
+                return CONSUMED;
+            }
+            p->state = S_NAMED_REFERENCE;
+            [[fallthrough]];
+        case S_NAMED_REFERENCE: {
+            if (IsNameChar(u)) {
+                BufAdd(p, c);
+                return CONSUMED;
+            }
+            int entity = SGML_EmitEntity(p, BufText(p));
             p->state = S_TEXT;
-        else if (c != '-')
-            p->state = S_COMMENT;
-        return CONSUMED;
+            return entity ? CONSUMED : AGAIN;
+        }
+        case S_NUMERIC_REFERENCE:
+            if (IsNameChar(u)) {
+                BufAdd(p, c);
+            } else {
+                const char* digits = BufText(p);
+                int code = LeadingDecimalByte(digits);
+                p->state = S_TEXT;
+                if (code < 0) {
+                    // Shown as written, with the character that ended it.
+                    PutChar(p, '&');
+                    PutChar(p, '#');
+                    for (const char* d = digits; *d; ++d) PutChar(p, *d);
+                    return AGAIN;
+                }
+                if (code) PutChar(p, (char)code);
+            }
+            return CONSUMED;
+        case S_END_TAG_NAME:
+            if (IsNameChar(u)) {
+                BufAdd(p, c);
+            } else {
+                const char* name = BufText(p);
+                const TagRecord* tag = *name ? SGML_FindTag(p->dtd, name) : Innermost(p);
+                if (tag) {
+                    p->current_tag = tag;
+                    SGML_EndTag(p, tag);
+                }
+                BufClear(p);
+                p->attribute_index = -1;
+                p->state = c == '>' ? S_TEXT : S_SKIP_TO_GT;
+            }
+            return CONSUMED;
+        case S_SKIP_TO_GT:
+            if (c == '>') p->state = S_TEXT;
+            return CONSUMED;
+        case S_BANG:
+            p->state = c == '-' ? S_BANG_DASH : c == '>' ? S_TEXT : S_SKIP_TO_GT;
+            return CONSUMED;
+        case S_BANG_DASH:
+            p->state = c == '-' ? S_COMMENT : c == '>' ? S_TEXT : S_SKIP_TO_GT;
+            return CONSUMED;
+        case S_COMMENT:
+            if (c == '-') p->state = S_COMMENT_DASH;
+            return CONSUMED;
+        case S_COMMENT_DASH:
+            p->state = c == '-' ? S_COMMENT_DASHES : S_COMMENT;
+            return CONSUMED;
+        case S_COMMENT_DASHES:
+            if (c == '>')
+                p->state = S_TEXT;
+            else if (c != '-')
+                p->state = S_COMMENT;
+            return CONSUMED;
     }
     p->state = S_TEXT;  // not reached: every state is handled above
     return CONSUMED;

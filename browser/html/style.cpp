@@ -18,20 +18,20 @@ struct StyleDefault {
 constexpr uint8_t kHeading = SF_BOLD | SF_HEADING;
 
 const StyleDefault kDefaults[STYLE_COUNT] = {
-    {1, 1, 0, 0, 0, 3, 0},           // normal text
-    {1, 1, 1, 1, 0, 8, kHeading},    // H1
-    {1, 1, 1, 1, 0, 9, kHeading},    // H2
-    {1, 1, 1, 1, 0, 10, kHeading},   // H3
-    {1, 1, 1, 1, 0, 11, kHeading},   // H4
-    {1, 1, 1, 1, 0, 12, kHeading},   // H5
-    {1, 1, 1, 1, 0, 13, kHeading},   // H6
-    {1, 1, 1, 1, 0, 3, 0},           // H7
-    {0, 0, 0, 0, 0, 3, SF_FIXED},    // LISTING
-    {1, 0, 0, 0, 0, 3, SF_FIXED},    // XMP
-    {1, 0, 0, 0, 0, 3, SF_FIXED},    // PLAINTEXT
-    {0, 0, 0, 0, 0, 3, SF_FIXED},    // PRE and text/plain
-    {1, 1, 0, 0, 0, 3, 0},           // ADDRESS
-    {1, 1, 0, 0, 1, 3, SF_ITALIC},   // BLOCKQUOTE
+    {1, 1, 0, 0, 0, 3, 0},          // normal text
+    {1, 1, 1, 1, 0, 8, kHeading},   // H1
+    {1, 1, 1, 1, 0, 9, kHeading},   // H2
+    {1, 1, 1, 1, 0, 10, kHeading},  // H3
+    {1, 1, 1, 1, 0, 11, kHeading},  // H4
+    {1, 1, 1, 1, 0, 12, kHeading},  // H5
+    {1, 1, 1, 1, 0, 13, kHeading},  // H6
+    {1, 1, 1, 1, 0, 3, 0},          // H7
+    {0, 0, 0, 0, 0, 3, SF_FIXED},   // LISTING
+    {1, 0, 0, 0, 0, 3, SF_FIXED},   // XMP
+    {1, 0, 0, 0, 0, 3, SF_FIXED},   // PLAINTEXT
+    {0, 0, 0, 0, 0, 3, SF_FIXED},   // PRE and text/plain
+    {1, 1, 0, 0, 0, 3, 0},          // ADDRESS
+    {1, 1, 0, 0, 1, 3, SF_ITALIC},  // BLOCKQUOTE
 };
 }  // namespace
 

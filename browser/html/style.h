@@ -32,7 +32,7 @@ enum StyleIndex : int16_t {
 struct StyleSheet {
     int32_t left_margin;  // the right margin is the view width less it
     int32_t top_margin;
-    int32_t third;  // carried and scaled in printing copies; layout does not read it
+    int32_t third;        // carried and scaled in printing copies; layout does not read it
     int32_t control_gap;  // free space beside and below form controls
     int32_t line_unit;    // one blank line of vertical space
     int32_t indent_unit;  // one indent level

@@ -513,8 +513,8 @@ void Table_End(FormatterState* s) {
     Table_Relink(d, end, 1, 0);
 
     if (TableRecord* r = Table_RecordOf(d, table)) {
-        int32_t columns = r->occupancy.count > TABLE_MAX_COLUMNS ? TABLE_MAX_COLUMNS
-                                                                  : r->occupancy.count;
+        int32_t columns =
+            r->occupancy.count > TABLE_MAX_COLUMNS ? TABLE_MAX_COLUMNS : r->occupancy.count;
         r->column_count = columns;
         for (DynArray* a : {&r->column_positions, &r->min_widths, &r->max_widths}) {
             DynArray_Set(a, columns, 0);

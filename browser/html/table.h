@@ -33,10 +33,10 @@ struct TableRecord {
     int16_t layout_phase;  // TablePhase
     DynArray occupancy;    // per column: rows, counting the current one, still taken from above
     int32_t column_cursor;
-    int32_t current_row;  // -1 before the first row
-    int16_t row_state;    // TableRowState
-    uint8_t row_align;    // default ALIGN of the current row's cells, 0xFF none
-    uint8_t row_valign;   // default VALIGN, 0xFF none
+    int32_t current_row;   // -1 before the first row
+    int16_t row_state;     // TableRowState
+    uint8_t row_align;     // default ALIGN of the current row's cells, 0xFF none
+    uint8_t row_valign;    // default VALIGN, 0xFF none
     uint8_t border_style;  // TableBorderStyle
 };
 

@@ -270,8 +270,8 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
         // inside may not have been placed again when its size came from the measurements.
         int32_t right = -1, bottom = -1;
         i = d->elements[cell].next;
-        for (int32_t steps = d->element_count; i >= 0 && i < d->element_count && i != end &&
-                                                steps-- > 0;) {
+        for (int32_t steps = d->element_count;
+             i >= 0 && i < d->element_count && i != end && steps-- > 0;) {
             const Element& e = d->elements[i];
             if (e.right > right) right = e.right;
             if (e.bottom > bottom) bottom = e.bottom;
@@ -286,8 +286,8 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
 }
 
 // A layout of the cell whose placement a later one replaces.
-static void Table_MeasureCell(Document* d, Rect32 rect, int32_t cell, int measuring,
-                              int32_t* width, int32_t* height) {
+static void Table_MeasureCell(Document* d, Rect32 rect, int32_t cell, int measuring, int32_t* width,
+                              int32_t* height) {
     ++s_sizing;
     Table_LayoutCell(d, &rect, cell, measuring, width, height);
     --s_sizing;
@@ -427,46 +427,49 @@ static void Table_LineCell(Document* d, int32_t index, LineWalk* w) {
                 DynArray_Get(&r->row_positions, ar, &bottom);
     int32_t cw = -1, ch = -1;
     switch (r->layout_phase) {
-    case PHASE_WIDTHS: {
-        int32_t widest = -1, narrowest = -1;
-        Table_MeasureCell(d, Rect32{0, 0, 32767, 0}, index, 1, &widest, &ch);
-        Table_MeasureCell(d, Rect32{0, 0, 0, 0}, index, 1, &narrowest, &ch);
-        if (fc < 0 || ac <= fc) break;
-        const int32_t span = ac - fc;
-        for (int32_t c = fc; c < ac; ++c) {
-            if (widest >= 0 && c < r->max_widths.count)
-                r->max_widths.items[c] = std::max(r->max_widths.items[c], Table_Ceil(widest, span));
-            if (narrowest >= 0 && c < r->min_widths.count)
-                r->min_widths.items[c] =
-                    std::max(r->min_widths.items[c], Table_Ceil(narrowest, span));
+        case PHASE_WIDTHS: {
+            int32_t widest = -1, narrowest = -1;
+            Table_MeasureCell(d, Rect32{0, 0, 32767, 0}, index, 1, &widest, &ch);
+            Table_MeasureCell(d, Rect32{0, 0, 0, 0}, index, 1, &narrowest, &ch);
+            if (fc < 0 || ac <= fc) break;
+            const int32_t span = ac - fc;
+            for (int32_t c = fc; c < ac; ++c) {
+                if (widest >= 0 && c < r->max_widths.count)
+                    r->max_widths.items[c] =
+                        std::max(r->max_widths.items[c], Table_Ceil(widest, span));
+                if (narrowest >= 0 && c < r->min_widths.count)
+                    r->min_widths.items[c] =
+                        std::max(r->min_widths.items[c], Table_Ceil(narrowest, span));
+            }
+            break;
         }
-        break;
-    }
-    case PHASE_HEIGHTS: {
-        if (!columns) break;
-        Table_MeasureCell(d, Rect32{left, 0, right, 0}, index, 1, &cw, &ch);
-        if (ch < 0 || fr < 0 || ar <= fr) break;
-        const int32_t span = ar - fr;
-        for (int32_t row = fr; row < ar && row < r->row_heights.count; ++row)
-            r->row_heights.items[row] = std::max(r->row_heights.items[row], Table_Ceil(ch, span));
-        break;
-    }
-    case PHASE_PLACING: {
-        if (!columns || !rows) break;
-        const int32_t cell_height = Table_Sat((int64_t)bottom - top);
-        Table_MeasureCell(d, Rect32{left, 0, right, 0}, index, 0, &cw, &ch);
-        int32_t offset = 0;
-        if (ch >= 0 && g.valign == CELL_BOTTOM) offset = Table_Sat((int64_t)cell_height - ch);
-        if (ch >= 0 && g.valign == CELL_MIDDLE) offset = Table_Sat(((int64_t)cell_height - ch) / 2);
-        Rect32 place{left, Table_Sat((int64_t)top + offset), right, bottom};
-        Table_LayoutCell(d, &place, index, 0, &cw, &ch);
-        // The pool may have moved while the content was laid out.
-        Table_SetBox(&d->elements[index], left, top, right, bottom);
-        Table_SetBox(&d->elements[end], left, top, right, bottom);
-        break;
-    }
-    default:
-        break;
+        case PHASE_HEIGHTS: {
+            if (!columns) break;
+            Table_MeasureCell(d, Rect32{left, 0, right, 0}, index, 1, &cw, &ch);
+            if (ch < 0 || fr < 0 || ar <= fr) break;
+            const int32_t span = ar - fr;
+            for (int32_t row = fr; row < ar && row < r->row_heights.count; ++row)
+                r->row_heights.items[row] =
+                    std::max(r->row_heights.items[row], Table_Ceil(ch, span));
+            break;
+        }
+        case PHASE_PLACING: {
+            if (!columns || !rows) break;
+            const int32_t cell_height = Table_Sat((int64_t)bottom - top);
+            Table_MeasureCell(d, Rect32{left, 0, right, 0}, index, 0, &cw, &ch);
+            int32_t offset = 0;
+            if (ch >= 0 && g.valign == CELL_BOTTOM) offset = Table_Sat((int64_t)cell_height - ch);
+            if (ch >= 0 && g.valign == CELL_MIDDLE)
+                offset = Table_Sat(((int64_t)cell_height - ch) / 2);
+            Rect32 place{left, Table_Sat((int64_t)top + offset), right, bottom};
+            Table_LayoutCell(d, &place, index, 0, &cw, &ch);
+            // The pool may have moved while the content was laid out.
+            Table_SetBox(&d->elements[index], left, top, right, bottom);
+            Table_SetBox(&d->elements[end], left, top, right, bottom);
+            break;
+        }
+        default:
+            break;
     }
 }
 
@@ -475,41 +478,41 @@ static void Table_LineTableEnd(Document* d, LayoutState* st, int32_t index, Line
     TableRecord* r = Table_RecordOf(d, table);
     if (!r || d->elements[table].t.table.end != index) return;
     switch (r->layout_phase) {
-    case PHASE_WIDTHS:
-        Table_ComputeColumnPositions(r, st, w->start_x);
-        w->next = table;
-        w->elements_on_line = 0;
-        return;
-    case PHASE_HEIGHTS:
-        Table_ComputeRowPositions(r, st);
-        w->next = table;
-        w->elements_on_line = 0;
-        return;
-    case PHASE_PLACING:
-    case PHASE_DONE: {
-        r->layout_phase = PHASE_DONE;
-        const bool placed = !DynArray_IsEmpty(&r->column_positions) &&
-                            !DynArray_IsEmpty(&r->row_positions);
-        int32_t left = placed ? Table_At(&r->column_positions, 0) : w->start_x;
-        int32_t right = placed ? Table_LastItem(&r->column_positions) : w->start_x;
-        int32_t top = placed ? Table_At(&r->row_positions, 0) : st->y;
-        int32_t bottom = placed ? Table_LastItem(&r->row_positions) : st->y;
-        Table_SetBox(&d->elements[table], left, top, right, bottom);
-        Table_SetBox(&d->elements[index], left, top, right, bottom);
-        st->line_bottom = bottom;
-        w->table_mode = 0;
-        w->done = 1;
-        Table_StoreSize(d, table, r->available_width, Table_Sat((int64_t)right - left),
-                        Table_Sat((int64_t)bottom - top));
-        // Outside any cell, the last walk to end leaves nothing remembered.
-        if (s_cell_depth == 0 && (s_open_walks <= 1 || --s_open_walks == 0)) {
-            s_open_walks = 0;
-            Table_FreeSizes();
+        case PHASE_WIDTHS:
+            Table_ComputeColumnPositions(r, st, w->start_x);
+            w->next = table;
+            w->elements_on_line = 0;
+            return;
+        case PHASE_HEIGHTS:
+            Table_ComputeRowPositions(r, st);
+            w->next = table;
+            w->elements_on_line = 0;
+            return;
+        case PHASE_PLACING:
+        case PHASE_DONE: {
+            r->layout_phase = PHASE_DONE;
+            const bool placed =
+                !DynArray_IsEmpty(&r->column_positions) && !DynArray_IsEmpty(&r->row_positions);
+            int32_t left = placed ? Table_At(&r->column_positions, 0) : w->start_x;
+            int32_t right = placed ? Table_LastItem(&r->column_positions) : w->start_x;
+            int32_t top = placed ? Table_At(&r->row_positions, 0) : st->y;
+            int32_t bottom = placed ? Table_LastItem(&r->row_positions) : st->y;
+            Table_SetBox(&d->elements[table], left, top, right, bottom);
+            Table_SetBox(&d->elements[index], left, top, right, bottom);
+            st->line_bottom = bottom;
+            w->table_mode = 0;
+            w->done = 1;
+            Table_StoreSize(d, table, r->available_width, Table_Sat((int64_t)right - left),
+                            Table_Sat((int64_t)bottom - top));
+            // Outside any cell, the last walk to end leaves nothing remembered.
+            if (s_cell_depth == 0 && (s_open_walks <= 1 || --s_open_walks == 0)) {
+                s_open_walks = 0;
+                Table_FreeSizes();
+            }
+            return;
         }
-        return;
-    }
-    default:
-        return;
+        default:
+            return;
     }
 }
 
@@ -517,20 +520,20 @@ void Table_FormatElement(Document* doc, LayoutState* state, int32_t index, LineW
     Element* e = Table_El(doc, index);
     if (!e || !state || !walk) return;
     switch (e->kind) {
-    case ELE_TABLE:
-        Table_LineTable(doc, state, index, walk);
-        break;
-    case ELE_CELL:
-        Table_LineCell(doc, index, walk);
-        break;
-    case ELE_TABLE_END:
-        Table_LineTableEnd(doc, state, index, walk);
-        break;
-    case ELE_CELL_END:
-        walk->done = 1;  // the last line of a cell layout
-        break;
-    default:
-        break;
+        case ELE_TABLE:
+            Table_LineTable(doc, state, index, walk);
+            break;
+        case ELE_CELL:
+            Table_LineCell(doc, index, walk);
+            break;
+        case ELE_TABLE_END:
+            Table_LineTableEnd(doc, state, index, walk);
+            break;
+        case ELE_CELL_END:
+            walk->done = 1;  // the last line of a cell layout
+            break;
+        default:
+            break;
     }
 }
 

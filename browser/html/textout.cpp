@@ -95,32 +95,39 @@ void TextOut_Element(TextOutput* out, const Document* doc, int32_t element) {
     if (!out || !Valid(doc, element)) return;
     const Element& e = doc->elements[element];
     switch (e.kind) {
-    case ELE_TEXT: WriteRun(out, doc, e, 0, e.text_length); break;
-    case ELE_VSPACE:
-        for (int i = 0; i < e.line_count; ++i) TextOut_NewLine(out);
-        s_atLineStart = 1;
-        break;
-    case ELE_HR: {
-        TextOut_NewLine(out);
-        char rule[TEXTOUT_COLUMNS];
-        for (char& c : rule) c = '-';
-        Put(out, rule, TEXTOUT_COLUMNS);
-        TextOut_NewLine(out);
-        break;
-    }
-    case ELE_BREAK:
-        // A break at the start of a filled line adds no empty line.
-        if (out->column > 0 || Fmt_Style(doc, e.style)->collapse == 0) TextOut_NewLine(out);
-        s_atLineStart = 1;
-        break;
-    case ELE_TAB: PutChar(out, '\t'); break;
-    case ELE_LIST_BEGIN:
-    case ELE_LIST_END:
-    case ELE_INDENT_BEGIN:
-    case ELE_INDENT_END:
-    case ELE_ITEM_BEGIN:
-    case ELE_ITEM_END: s_listLevel = e.list_level; break;
-    default: break;  // images, form controls, tables and the rest have no text
+        case ELE_TEXT:
+            WriteRun(out, doc, e, 0, e.text_length);
+            break;
+        case ELE_VSPACE:
+            for (int i = 0; i < e.line_count; ++i) TextOut_NewLine(out);
+            s_atLineStart = 1;
+            break;
+        case ELE_HR: {
+            TextOut_NewLine(out);
+            char rule[TEXTOUT_COLUMNS];
+            for (char& c : rule) c = '-';
+            Put(out, rule, TEXTOUT_COLUMNS);
+            TextOut_NewLine(out);
+            break;
+        }
+        case ELE_BREAK:
+            // A break at the start of a filled line adds no empty line.
+            if (out->column > 0 || Fmt_Style(doc, e.style)->collapse == 0) TextOut_NewLine(out);
+            s_atLineStart = 1;
+            break;
+        case ELE_TAB:
+            PutChar(out, '\t');
+            break;
+        case ELE_LIST_BEGIN:
+        case ELE_LIST_END:
+        case ELE_INDENT_BEGIN:
+        case ELE_INDENT_END:
+        case ELE_ITEM_BEGIN:
+        case ELE_ITEM_END:
+            s_listLevel = e.list_level;
+            break;
+        default:
+            break;  // images, form controls, tables and the rest have no text
     }
 }
 

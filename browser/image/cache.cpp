@@ -131,7 +131,8 @@ int Image_ResetDocumentImages(Document* doc, int release_maps) {
     int changed = 0;
     // The chain is walked with a bound, so a corrupt link can never loop for ever.
     int32_t guard = doc->element_count + 1;
-    for (int32_t i = 0; i >= 0 && i < doc->element_count && guard-- > 0; i = doc->elements[i].next) {
+    for (int32_t i = 0; i >= 0 && i < doc->element_count && guard-- > 0;
+         i = doc->elements[i].next) {
         Element* el = &doc->elements[i];
         if (el->kind != ELE_IMAGE && el->kind != ELE_IMAGE_INPUT) continue;
         ImageEntry* e = el->image;

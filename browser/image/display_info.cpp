@@ -9,18 +9,17 @@
 #include "browser/shell/services.h"
 
 const RGBQUAD kImageVgaColors[16] = {
-    {0, 0, 0, 0},     {0, 0, 128, 0},     {0, 128, 0, 0},   {0, 128, 128, 0},
-    {128, 0, 0, 0},   {128, 0, 128, 0},   {128, 128, 0, 0}, {128, 128, 128, 0},
+    {0, 0, 0, 0},       {0, 0, 128, 0},   {0, 128, 0, 0},   {0, 128, 128, 0},
+    {128, 0, 0, 0},     {128, 0, 128, 0}, {128, 128, 0, 0}, {128, 128, 128, 0},
     {192, 192, 192, 0}, {0, 0, 255, 0},   {0, 255, 0, 0},   {0, 255, 255, 0},
-    {255, 0, 0, 0},   {255, 0, 255, 0},   {255, 255, 0, 0}, {255, 255, 255, 0},
+    {255, 0, 0, 0},     {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 255, 255, 0},
 };
 
 namespace {
 
 RGBQUAD Quad(COLORREF c) { return {GetBValue(c), GetGValue(c), GetRValue(c), 0}; }
 
-BITMAPINFO* NewInfo(int32_t width, int32_t height, int bits, int32_t colors,
-                    uint32_t entry_size) {
+BITMAPINFO* NewInfo(int32_t width, int32_t height, int bits, int32_t colors, uint32_t entry_size) {
     BITMAPINFO* info = static_cast<BITMAPINFO*>(
         Mem_Alloc(sizeof(BITMAPINFOHEADER) + (uint32_t)colors * entry_size));
     if (!info) {
@@ -66,8 +65,7 @@ BITMAPINFO* Image_MakePalIndexInfo(int32_t width, int32_t height, bool one_bit) 
 
 BITMAPINFO* Image_MakeRgbInfo(int32_t width, int32_t height, bool one_bit, HPALETTE palette,
                               int32_t transparent) {
-    BITMAPINFO* info = NewInfo(width, height, one_bit ? 1 : 8, one_bit ? 2 : 256,
-                               sizeof(RGBQUAD));
+    BITMAPINFO* info = NewInfo(width, height, one_bit ? 1 : 8, one_bit ? 2 : 256, sizeof(RGBQUAD));
     if (!info) return nullptr;
     if (one_bit) {
         info->bmiColors[0] = {255, 255, 255, 0};
@@ -81,8 +79,7 @@ BITMAPINFO* Image_MakeRgbInfo(int32_t width, int32_t height, bool one_bit, HPALE
 
 BITMAPINFO* Image_MakeRgbInfoBg(int32_t width, int32_t height, bool one_bit, HPALETTE palette,
                                 int32_t transparent) {
-    BITMAPINFO* info = NewInfo(width, height, one_bit ? 1 : 8, one_bit ? 2 : 256,
-                               sizeof(RGBQUAD));
+    BITMAPINFO* info = NewInfo(width, height, one_bit ? 1 : 8, one_bit ? 2 : 256, sizeof(RGBQUAD));
     if (!info) return nullptr;
     if (one_bit) {
         info->bmiColors[0] = Quad(Prefs.background_color);

@@ -112,9 +112,8 @@ int32_t Image_DrawImpl(WindowContext* w, HDC dc, int32_t left, int32_t top, int3
     if (!dc || !bits || !info) return 0;
     const int32_t x = left + border, y = top + border;
     const int32_t width = right - left - 2 * border, height = bottom - top - 2 * border;
-    if (transparent != -1 &&
-        Image_DrawTransparent(w, dc, x, y, width, height, sx, sy, sw, sh, bits, info, color_use,
-                              transparent))
+    if (transparent != -1 && Image_DrawTransparent(w, dc, x, y, width, height, sx, sy, sw, sh, bits,
+                                                   info, color_use, transparent))
         return info->bmiHeader.biHeight;
     return StretchDIBits(dc, x - ScrollX(w), y - ScrollY(w), width, height, sx, sy, sw, sh, bits,
                          info, color_use, rop);
@@ -249,8 +248,8 @@ void Image_RebuildPalettesImpl() {
                 memcpy(lp->palPalEntry, entries, n * sizeof(PALETTEENTRY));
                 if ((UINT)e->transparent < n) {
                     COLORREF bg = Prefs.background_color;
-                    lp->palPalEntry[e->transparent] = {GetRValue(bg), GetGValue(bg),
-                                                       GetBValue(bg), 0};
+                    lp->palPalEntry[e->transparent] = {GetRValue(bg), GetGValue(bg), GetBValue(bg),
+                                                       0};
                 }
                 rebuilt = CreatePalette(lp);
                 Mem_Free(lp);

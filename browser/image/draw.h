@@ -12,9 +12,9 @@ int32_t Image_DrawImpl(WindowContext* window, HDC dc, int32_t left, int32_t top,
 // index showing what lies behind the image. False when no composition bitmap could be made
 // (nothing drawn).
 bool Image_DrawTransparent(WindowContext* window, HDC dc, int32_t x, int32_t y, int32_t width,
-                           int32_t height, int32_t source_x, int32_t source_y,
-                           int32_t source_width, int32_t source_height, const void* bits,
-                           BITMAPINFO* info, UINT color_use, int32_t transparent);
+                           int32_t height, int32_t source_x, int32_t source_y, int32_t source_width,
+                           int32_t source_height, const void* bits, BITMAPINFO* info,
+                           UINT color_use, int32_t transparent);
 int32_t Image_StretchDrawImpl(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height,
                               int32_t source_x, int32_t source_y, int32_t source_width,
                               int32_t source_height, ImageEntry* entry);

@@ -117,8 +117,8 @@ ImageMap* Image_PendingMap(WindowContext* window, ImageFetch* f, const ImageEntr
     return nullptr;
 }
 
-ImageFetch* Image_NewFetch(WindowContext* window, ImageEntry* entry, int16_t kind,
-                           int32_t element, uint16_t key) {
+ImageFetch* Image_NewFetch(WindowContext* window, ImageEntry* entry, int16_t kind, int32_t element,
+                           uint16_t key) {
     ImageFetch* f = static_cast<ImageFetch*>(Thread_NewBlock(window, sizeof(ImageFetch)));
     if (!f) return nullptr;
     f->request = Request_NewForFormat(Atom_Get("www/inline_image"));
@@ -137,7 +137,8 @@ ImageFetch* Image_NewFetch(WindowContext* window, ImageEntry* entry, int16_t kin
 
 // Sets the Document's images-pending flag and ends the images thread's own progress entry.
 void Image_EndLoad(WindowContext* window, ImageLoadParams* job) {
-    if (window->current) window->current->images_pending = (int16_t)Doc_HasPendingImages(window->current);
+    if (window->current)
+        window->current->images_pending = (int16_t)Doc_HasPendingImages(window->current);
     Image_PopProgress(window, &job->pushed);
 }
 
@@ -147,60 +148,61 @@ int Image_FetchTask(WindowContext* window, int32_t state, void** data) {
     ImageFetch* f = static_cast<ImageFetch*>(*data);
     ImageEntry* e = f->entry;
     switch (state) {
-    case 0: {
-        if (!e || !(e->flags & kWantsFetch) || (e->flags & IMG_FETCHING)) {
+        case 0: {
+            if (!e || !(e->flags & kWantsFetch) || (e->flags & IMG_FETCHING)) {
+                Image_ReleaseFetch(f);
+                return THREAD_DONE;
+            }
+            e->flags |= IMG_FETCHING;
+            Destination* dest = Dest_Create(e->url);
+            if (!dest) {
+                e->flags = IMG_FAILED;
+                Image_ReleaseFetch(f);
+                return THREAD_DONE;
+            }
+            f->request->dest = dest;
+            Image_BindDestination(dest, e);
+            f->request->referrer = window->current ? window->current->url : nullptr;
+            Progress_Push(window, 2, Image_Text(IDS_FETCHING_IMAGE, e->url).c_str());
+            f->pushed = 1;
+            f->status = 0;
+            return Load_PushTask(Load_Follow, f->request, &f->status) ? 1 : THREAD_ABORT;
+        }
+        case 1:
+            Image_PopProgress(window, &f->pushed);
+            f->request->referrer = nullptr;
+            if (f->status == 0 || e->width == 0 || e->height == 0) {
+                // Nothing came (a 404, no conversion): failed, so it is not fetched again and
+                // again.
+                uint16_t result = e->flags & (uint16_t)~IMG_FETCHING;
+                if (result == 0 || result == IMG_NOT_LOADED) e->flags = IMG_FAILED | IMG_FETCHING;
+            } else if (Image_BuildDisplayInfo(window, e)) {
+                Err_Report(window, IDS_IMAGE_NOT_SHOWN, nullptr, nullptr);
+            }
             Image_ReleaseFetch(f);
-            return THREAD_DONE;
-        }
-        e->flags |= IMG_FETCHING;
-        Destination* dest = Dest_Create(e->url);
-        if (!dest) {
-            e->flags = IMG_FAILED;
-            Image_ReleaseFetch(f);
-            return THREAD_DONE;
-        }
-        f->request->dest = dest;
-        Image_BindDestination(dest, e);
-        f->request->referrer = window->current ? window->current->url : nullptr;
-        Progress_Push(window, 2, Image_Text(IDS_FETCHING_IMAGE, e->url).c_str());
-        f->pushed = 1;
-        f->status = 0;
-        return Load_PushTask(Load_Follow, f->request, &f->status) ? 1 : THREAD_ABORT;
-    }
-    case 1:
-        Image_PopProgress(window, &f->pushed);
-        f->request->referrer = nullptr;
-        if (f->status == 0 || e->width == 0 || e->height == 0) {
-            // Nothing came (a 404, no conversion): failed, so it is not fetched again and again.
-            uint16_t result = e->flags & (uint16_t)~IMG_FETCHING;
-            if (result == 0 || result == IMG_NOT_LOADED) e->flags = IMG_FAILED | IMG_FETCHING;
-        } else if (Image_BuildDisplayInfo(window, e)) {
-            Err_Report(window, IDS_IMAGE_NOT_SHOWN, nullptr, nullptr);
-        }
-        Image_ReleaseFetch(f);
-        if (f->kind == FETCH_BACKGROUND) {
+            if (f->kind == FETCH_BACKGROUND) {
+                e->flags &= (uint16_t)~IMG_FETCHING;
+                return THREAD_DONE;
+            }
+            return 2;
+        case 2:
+            Image_RepaintAfterFetch(window, f);
             e->flags &= (uint16_t)~IMG_FETCHING;
-            return THREAD_DONE;
+            f->loaded = e;
+            f->entry = nullptr;  // done with the entry: the map loads must not touch its flags
+            return 3;
+        case 3: {
+            // Each map of the image's elements that lives in another document is loaded now.
+            ImageMap* map = Image_PendingMap(window, f, f->loaded);
+            if (!map) return THREAD_DONE;
+            auto fill = [map](MapLoad& load) { load.map = map; };
+            return Thread_PushNew<MapLoad>(window, Map_LoadTask, fill) ? 3 : THREAD_DONE;
         }
-        return 2;
-    case 2:
-        Image_RepaintAfterFetch(window, f);
-        e->flags &= (uint16_t)~IMG_FETCHING;
-        f->loaded = e;
-        f->entry = nullptr;  // done with the entry: the map loads must not touch its flags
-        return 3;
-    case 3: {
-        // Each map of the image's elements that lives in another document is loaded now.
-        ImageMap* map = Image_PendingMap(window, f, f->loaded);
-        if (!map) return THREAD_DONE;
-        auto fill = [map](MapLoad& load) { load.map = map; };
-        return Thread_PushNew<MapLoad>(window, Map_LoadTask, fill) ? 3 : THREAD_DONE;
-    }
-    default:  // abort
-        Image_ReleaseFetch(f);
-        if (e) e->flags &= (uint16_t)~IMG_FETCHING;
-        Image_PopProgress(window, &f->pushed);
-        return THREAD_DONE;
+        default:  // abort
+            Image_ReleaseFetch(f);
+            if (e) e->flags &= (uint16_t)~IMG_FETCHING;
+            Image_PopProgress(window, &f->pushed);
+            return THREAD_DONE;
     }
 }
 
@@ -257,56 +259,55 @@ int Image_LoadDocumentImagesTaskImpl(WindowContext* window, int32_t state, void*
     ImageLoadParams* job = static_cast<ImageLoadParams*>(*data);
     Document* doc = window->current;
     switch (state) {
-    case 0: {
-        job->cursor = 0;
-        job->key = Image_NewWaitKey();
-        Progress_Push(window, 2, App_LoadString(IDS_LOADING_IMAGES));
-        job->pushed = 1;
-        ImageEntry* bg = doc ? doc->background : nullptr;
-        if (bg && (bg->flags & kWantsFetch)) {
-            ImageFetch* f = Image_NewFetch(window, bg, FETCH_BACKGROUND, 0, job->key);
-            if (!f) return THREAD_ABORT;
-            return Thread_PushBlock(Image_FetchTask, f) ? 4 : THREAD_ABORT;
+        case 0: {
+            job->cursor = 0;
+            job->key = Image_NewWaitKey();
+            Progress_Push(window, 2, App_LoadString(IDS_LOADING_IMAGES));
+            job->pushed = 1;
+            ImageEntry* bg = doc ? doc->background : nullptr;
+            if (bg && (bg->flags & kWantsFetch)) {
+                ImageFetch* f = Image_NewFetch(window, bg, FETCH_BACKGROUND, 0, job->key);
+                if (!f) return THREAD_ABORT;
+                return Thread_PushBlock(Image_FetchTask, f) ? 4 : THREAD_ABORT;
+            }
+            return 1;
         }
-        return 1;
-    }
-    case 4:
-        Scroll_RedrawView(window);
-        return 1;
-    case 1: {
-        int32_t i = job->cursor;
-        const Element* found = nullptr;
-        if (doc && doc->elements && job->mode) {
-            for (int32_t guard = doc->element_count + 1; i >= 0 && i < doc->element_count &&
-                                                          guard-- > 0;
-                 i = doc->elements[i].next) {
-                const Element* el = &doc->elements[i];
-                if (Image_IsImageElement(el) && el->image && (el->image->flags & kWantsFetch)) {
-                    found = el;
-                    break;
+        case 4:
+            Scroll_RedrawView(window);
+            return 1;
+        case 1: {
+            int32_t i = job->cursor;
+            const Element* found = nullptr;
+            if (doc && doc->elements && job->mode) {
+                for (int32_t guard = doc->element_count + 1;
+                     i >= 0 && i < doc->element_count && guard-- > 0; i = doc->elements[i].next) {
+                    const Element* el = &doc->elements[i];
+                    if (Image_IsImageElement(el) && el->image && (el->image->flags & kWantsFetch)) {
+                        found = el;
+                        break;
+                    }
                 }
             }
+            if (!found) return 5;
+            job->cursor = found->next;
+            ImageFetch* f = Image_NewFetch(window, found->image, FETCH_INLINE, i, job->key);
+            if (!f) return THREAD_ABORT;
+            // Over a kept HTTP connection the images follow one another on it.
+            bool parallel = window->kept.kind != KEPT_HTTP && Prefs.max_connections > 1;
+            return Thread_PushBlock(parallel ? Image_WaitFetchSlotTask : Image_FetchTask, f)
+                       ? 1
+                       : THREAD_ABORT;
         }
-        if (!found) return 5;
-        job->cursor = found->next;
-        ImageFetch* f = Image_NewFetch(window, found->image, FETCH_INLINE, i, job->key);
-        if (!f) return THREAD_ABORT;
-        // Over a kept HTTP connection the images follow one another on it.
-        bool parallel = window->kept.kind != KEPT_HTTP && Prefs.max_connections > 1;
-        return Thread_PushBlock(parallel ? Image_WaitFetchSlotTask : Image_FetchTask, f)
-                   ? 1
-                   : THREAD_ABORT;
-    }
-    case 5:
-        if (window->image_fetches > 0) {
-            Thread_BlockWithKey(Thread_Current(), job->key);
-            return 5;
-        }
-        Image_EndLoad(window, job);
-        return THREAD_DONE;
-    default:
-        Image_EndLoad(window, job);
-        return THREAD_DONE;
+        case 5:
+            if (window->image_fetches > 0) {
+                Thread_BlockWithKey(Thread_Current(), job->key);
+                return 5;
+            }
+            Image_EndLoad(window, job);
+            return THREAD_DONE;
+        default:
+            Image_EndLoad(window, job);
+            return THREAD_DONE;
     }
 }
 

@@ -15,7 +15,7 @@ struct ImageFetch {
     int16_t kind;
     int32_t element;
     int32_t status;
-    int16_t pushed;  // its progress entry is on the window's stack
+    int16_t pushed;            // its progress entry is on the window's stack
     const ImageEntry* loaded;  // once fetched: the entry whose elements' maps are loaded next
 };
 

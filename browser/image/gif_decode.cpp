@@ -362,105 +362,107 @@ void DecodePixels(GifInput* in, GifDecoder* d) {
 
 void Step(GifInput* in, GifDecoder* d) {
     switch (d->state) {
-    case GIF_START:
-        d->images_seen = 0;
-        d->transparent = -1;
-        d->state = GIF_SIGNATURE;
-        break;
-    case GIF_SIGNATURE:
-        if (!Collect(in, d, 6)) return;
-        if (memcmp(d->scratch, "GIF87a", 6) && memcmp(d->scratch, "GIF89a", 6))
-            return Fail(d, GIF_ERR_FORMAT);
-        d->state = GIF_SCREEN;
-        break;
-    case GIF_SCREEN:
-        if (!Collect(in, d, 7)) return;
-        d->screen_width = Le16(d->scratch);
-        d->screen_height = Le16(d->scratch + 2);
-        d->global_count = 2 << (d->scratch[4] & 7);
-        d->aspect = d->scratch[6];
-        d->state = (d->scratch[4] & 0x80) ? GIF_GLOBAL_TABLE : GIF_BLOCK_TYPE;
-        break;
-    case GIF_GLOBAL_TABLE:
-        if (!Collect(in, d, (uint32_t)d->global_count * 3)) return;
-        memcpy(d->global_table, d->scratch, (size_t)d->global_count * 3);
-        d->state = GIF_BLOCK_TYPE;
-        break;
-    case GIF_BLOCK_TYPE:
-        if (!Collect(in, d, 1)) return;
-        if (d->scratch[0] == ';') {
-            if (d->images_seen) d->state = GIF_DONE;
-            else Fail(d, GIF_ERR_FORMAT);
-        } else if (d->scratch[0] == '!') {
-            d->state = GIF_EXT_LABEL;
-        } else if (d->scratch[0] == ',') {
-            ++d->images_seen;
-            d->state = GIF_DESCRIPTOR;
-        }
-        break;
-    case GIF_EXT_LABEL:
-        if (!Collect(in, d, 1)) return;
-        d->ext_label = d->scratch[0];
-        d->ext_index = 0;
-        d->block_left = 0;
-        d->state = GIF_EXT_DATA;
-        break;
-    case GIF_EXT_DATA:
-        if (d->block_left == 0) {
+        case GIF_START:
+            d->images_seen = 0;
+            d->transparent = -1;
+            d->state = GIF_SIGNATURE;
+            break;
+        case GIF_SIGNATURE:
+            if (!Collect(in, d, 6)) return;
+            if (memcmp(d->scratch, "GIF87a", 6) && memcmp(d->scratch, "GIF89a", 6))
+                return Fail(d, GIF_ERR_FORMAT);
+            d->state = GIF_SCREEN;
+            break;
+        case GIF_SCREEN:
+            if (!Collect(in, d, 7)) return;
+            d->screen_width = Le16(d->scratch);
+            d->screen_height = Le16(d->scratch + 2);
+            d->global_count = 2 << (d->scratch[4] & 7);
+            d->aspect = d->scratch[6];
+            d->state = (d->scratch[4] & 0x80) ? GIF_GLOBAL_TABLE : GIF_BLOCK_TYPE;
+            break;
+        case GIF_GLOBAL_TABLE:
+            if (!Collect(in, d, (uint32_t)d->global_count * 3)) return;
+            memcpy(d->global_table, d->scratch, (size_t)d->global_count * 3);
+            d->state = GIF_BLOCK_TYPE;
+            break;
+        case GIF_BLOCK_TYPE:
             if (!Collect(in, d, 1)) return;
-            if (d->scratch[0] == 0) {
-                if (d->ext_label == 0xF9 && d->ext_index == 0) return Fail(d, GIF_ERR_FORMAT);
-                d->state = GIF_BLOCK_TYPE;
-                break;
+            if (d->scratch[0] == ';') {
+                if (d->images_seen)
+                    d->state = GIF_DONE;
+                else
+                    Fail(d, GIF_ERR_FORMAT);
+            } else if (d->scratch[0] == '!') {
+                d->state = GIF_EXT_LABEL;
+            } else if (d->scratch[0] == ',') {
+                ++d->images_seen;
+                d->state = GIF_DESCRIPTOR;
             }
-            d->block_left = d->scratch[0];
+            break;
+        case GIF_EXT_LABEL:
+            if (!Collect(in, d, 1)) return;
+            d->ext_label = d->scratch[0];
+            d->ext_index = 0;
+            d->block_left = 0;
+            d->state = GIF_EXT_DATA;
+            break;
+        case GIF_EXT_DATA:
+            if (d->block_left == 0) {
+                if (!Collect(in, d, 1)) return;
+                if (d->scratch[0] == 0) {
+                    if (d->ext_label == 0xF9 && d->ext_index == 0) return Fail(d, GIF_ERR_FORMAT);
+                    d->state = GIF_BLOCK_TYPE;
+                    break;
+                }
+                d->block_left = d->scratch[0];
+            }
+            if (!Collect(in, d, d->block_left)) return;
+            if (d->ext_label == 0xF9 && d->ext_index == 0) {
+                if (d->block_left < 4) return Fail(d, GIF_ERR_FORMAT);
+                if (d->scratch[0] & 1) d->transparent = d->scratch[3];
+            }
+            ++d->ext_index;
+            d->block_left = 0;
+            break;
+        case GIF_DESCRIPTOR: {
+            if (!Collect(in, d, 9)) return;
+            const uint8_t* s = d->scratch;
+            int32_t left = Le16(s), top = Le16(s + 2);
+            d->width = Le16(s + 4);
+            d->height = Le16(s + 6);
+            if (d->width == 0 || d->height == 0 || left + d->width > d->screen_width ||
+                top + d->height > d->screen_height)
+                return Fail(d, GIF_ERR_FORMAT);
+            d->use_global = !(s[8] & 0x80);
+            d->interlaced = (s[8] & 0x40) != 0;
+            d->local_count = 1 << ((s[8] & 7) + 1);
+            d->state = d->use_global ? GIF_IMAGE_SETUP : GIF_LOCAL_TABLE;
+            break;
         }
-        if (!Collect(in, d, d->block_left)) return;
-        if (d->ext_label == 0xF9 && d->ext_index == 0) {
-            if (d->block_left < 4) return Fail(d, GIF_ERR_FORMAT);
-            if (d->scratch[0] & 1) d->transparent = d->scratch[3];
-        }
-        ++d->ext_index;
-        d->block_left = 0;
-        break;
-    case GIF_DESCRIPTOR: {
-        if (!Collect(in, d, 9)) return;
-        const uint8_t* s = d->scratch;
-        int32_t left = Le16(s), top = Le16(s + 2);
-        d->width = Le16(s + 4);
-        d->height = Le16(s + 6);
-        if (d->width == 0 || d->height == 0 || left + d->width > d->screen_width ||
-            top + d->height > d->screen_height)
-            return Fail(d, GIF_ERR_FORMAT);
-        d->use_global = !(s[8] & 0x80);
-        d->interlaced = (s[8] & 0x40) != 0;
-        d->local_count = 1 << ((s[8] & 7) + 1);
-        d->state = d->use_global ? GIF_IMAGE_SETUP : GIF_LOCAL_TABLE;
-        break;
-    }
-    case GIF_LOCAL_TABLE:
-        if (!Collect(in, d, (uint32_t)d->local_count * 3)) return;
-        memcpy(d->local_table, d->scratch, (size_t)d->local_count * 3);
-        d->state = GIF_IMAGE_SETUP;
-        break;
-    case GIF_IMAGE_SETUP:
-        if (SetUpImage(d)) d->state = GIF_LZW_SETUP;
-        break;
-    case GIF_LZW_SETUP:
-        if (!Collect(in, d, 1)) return;
-        if (!SetUpLzw(d, d->scratch[0])) return;
-        d->block_left = 0;
-        d->data_ended = 0;
-        d->state = GIF_PIXELS;
-        break;
-    case GIF_PIXELS:
-        DecodePixels(in, d);
-        break;
-    case GIF_COMPLETE:
-        d->state = GIF_DONE;
-        break;
-    default:
-        break;
+        case GIF_LOCAL_TABLE:
+            if (!Collect(in, d, (uint32_t)d->local_count * 3)) return;
+            memcpy(d->local_table, d->scratch, (size_t)d->local_count * 3);
+            d->state = GIF_IMAGE_SETUP;
+            break;
+        case GIF_IMAGE_SETUP:
+            if (SetUpImage(d)) d->state = GIF_LZW_SETUP;
+            break;
+        case GIF_LZW_SETUP:
+            if (!Collect(in, d, 1)) return;
+            if (!SetUpLzw(d, d->scratch[0])) return;
+            d->block_left = 0;
+            d->data_ended = 0;
+            d->state = GIF_PIXELS;
+            break;
+        case GIF_PIXELS:
+            DecodePixels(in, d);
+            break;
+        case GIF_COMPLETE:
+            d->state = GIF_DONE;
+            break;
+        default:
+            break;
     }
 }
 

@@ -37,9 +37,9 @@ struct GifInput {
 
 struct GifDecoder {
     // Options, set before the first call.
-    int16_t display_8bit;   // pixels become cube indices
-    int16_t dither;         // Floyd-Steinberg to the cube (8-bit displays only)
-    int16_t progressive;    // interlaced rows are replicated into the rows below them
+    int16_t display_8bit;  // pixels become cube indices
+    int16_t dither;        // Floyd-Steinberg to the cube (8-bit displays only)
+    int16_t progressive;   // interlaced rows are replicated into the rows below them
     // Logical screen and colour tables.
     uint8_t global_table[768];
     int32_t global_count;
@@ -64,13 +64,13 @@ struct GifDecoder {
     uint32_t need, have;
     // Extension and pixel sub-blocks.
     uint8_t ext_label;
-    int16_t ext_index;      // sub-block number within the extension
-    uint32_t block_left;    // bytes left in the current sub-block, 0: a count byte is next
-    int16_t data_ended;     // the pixel data's zero-length block or end code was seen
+    int16_t ext_index;    // sub-block number within the extension
+    uint32_t block_left;  // bytes left in the current sub-block, 0: a count byte is next
+    int16_t data_ended;   // the pixel data's zero-length block or end code was seen
     // LZW.
     int32_t min_code_size, code_size, clear_code, end_code, next_code, code_limit;
     int32_t old_code, first_char;
-    int16_t expect_first;   // the next code follows a clear
+    int16_t expect_first;  // the next code follows a clear
     uint32_t bit_buffer;
     int32_t bit_count;
     uint16_t* prefix;
@@ -103,5 +103,5 @@ void GIF_ReleaseDecoder(GifDecoder* decoder);
 uint8_t GIF_CubeIndex(uint8_t r, uint8_t g, uint8_t b);
 // Floyd-Steinberg error diffusion of raw-index rows [first, last] (top-down row numbers) from
 // `source` into `destination` (both bottom-up DIBs of the decoder's size).
-void GIF_DitherRows(const uint8_t* source, uint8_t* destination, GifDecoder* decoder,
-                    int32_t first, int32_t last);
+void GIF_DitherRows(const uint8_t* source, uint8_t* destination, GifDecoder* decoder, int32_t first,
+                    int32_t last);

@@ -6,11 +6,11 @@
 
 #include "browser/core/err.h"
 #include "browser/core/mem.h"
+#include "browser/html/palette.h"
 #include "browser/image/image.h"
 #include "browser/image/image_stream.h"
 #include "browser/image/image_strings.h"
 #include "browser/image/redraw.h"
-#include "browser/html/palette.h"
 #include "browser/shell/services.h"
 
 namespace {
@@ -59,8 +59,8 @@ int16_t Run(GifStream* s) {
 
 ImageEntry* Publish(GifStream* s) {
     GifDecoder* d = s->decoder;
-    ImageEntry* e = Image_SetResult(s->request, d->bits, d->width, d->height, s->palette,
-                                    d->transparent, 0);
+    ImageEntry* e =
+        Image_SetResult(s->request, d->bits, d->width, d->height, s->palette, d->transparent, 0);
     if (e) {  // the entry owns them now; the decoder goes on writing the rows
         s->palette = nullptr;
         s->published = e;
@@ -123,8 +123,15 @@ void Abort(Stream* stream, int16_t reason) {
 }
 
 const StreamClass kGifClass = {
-    "GIF", "Receiving inline GIF image: %s", "Receiving inline GIF image (%s): %s", nullptr,
-    Free, Abort, PutCharacter, PutString, PutBlock,
+    "GIF",
+    "Receiving inline GIF image: %s",
+    "Receiving inline GIF image (%s): %s",
+    nullptr,
+    Free,
+    Abort,
+    PutCharacter,
+    PutString,
+    PutBlock,
 };
 
 }  // namespace

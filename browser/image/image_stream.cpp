@@ -5,8 +5,8 @@
 #include "browser/image/image.h"
 #include "browser/shell/services.h"
 
-bool ImageStream_Alloc(Request* request, uint32_t stream_size, void** stream,
-                       uint32_t decoder_size, void** decoder) {
+bool ImageStream_Alloc(Request* request, uint32_t stream_size, void** stream, uint32_t decoder_size,
+                       void** decoder) {
     *stream = Mem_Alloc(stream_size);
     *decoder = Mem_Alloc(decoder_size);
     if (*stream && *decoder) return true;
@@ -31,8 +31,7 @@ void ImageStream_MarkEntry(Request* request, ImageEntry* published, uint16_t fla
 }
 
 void ImageStream_Stop(Request* request, ImageEntry* published, int16_t reason, bool some_rows) {
-    if (Prefs.display_images_progressively && reason == STREAM_USER_STOP && some_rows &&
-        published)
+    if (Prefs.display_images_progressively && reason == STREAM_USER_STOP && some_rows && published)
         published->flags |= IMG_PARTIAL;
     else
         ImageStream_MarkEntry(request, published,

@@ -8,8 +8,8 @@
 struct ImageEntry;
 
 // Both records zero-filled, or neither: then the Request's image is recorded "not loaded".
-bool ImageStream_Alloc(Request* request, uint32_t stream_size, void** stream,
-                       uint32_t decoder_size, void** decoder);
+bool ImageStream_Alloc(Request* request, uint32_t stream_size, void** stream, uint32_t decoder_size,
+                       void** decoder);
 // Marks the entry failed or not loaded and drops the bits published into it; an image never
 // published gets its result through the Request.
 void ImageStream_MarkEntry(Request* request, ImageEntry* published, uint16_t flags);

@@ -12,10 +12,10 @@
 
 enum JpegState : int16_t {
     JPEG_START = 0,
-    JPEG_LIBRARY = 1,    // the library object exists
+    JPEG_LIBRARY = 1,  // the library object exists
     JPEG_HEADER = 2,
-    JPEG_STARTED = 3,    // decompression started
-    JPEG_BITMAP = 4,     // the bits are set up next
+    JPEG_STARTED = 3,  // decompression started
+    JPEG_BITMAP = 4,   // the bits are set up next
     JPEG_SCANLINES = 5,
     JPEG_FINISHING = 6,
     JPEG_DONE = 0x7fff,
@@ -46,8 +46,8 @@ struct JpegSource {
 struct JpegDecoder {
     jpeg_decompress_struct library;
     jpeg_error_mgr errors;
-    jmp_buf jump;  // where the library's error exit returns to
-    JSAMPARRAY rows;  // the sample rows of one batch, from the library's image pool
+    jmp_buf jump;          // where the library's error exit returns to
+    JSAMPARRAY rows;       // the sample rows of one batch, from the library's image pool
     int16_t whole_buffer;  // one complete image in memory
     int16_t end_of_data;
     int16_t color_mode;  // JPEG_MODE_*, set before the first call
@@ -56,11 +56,11 @@ struct JpegDecoder {
     int32_t pass, rows_ready;
     int16_t first_pass;
     int16_t state;
-    int32_t row;  // rows stored so far
-    int16_t error;  // why the decoder failed: JPEG_ERR_*
-    int16_t created;  // the library object must be destroyed
+    int32_t row;             // rows stored so far
+    int16_t error;           // why the decoder failed: JPEG_ERR_*
+    int16_t created;         // the library object must be destroyed
     uint8_t index_map[256];  // the library's colour-map index -> stored index
-    const uint8_t* memory;  // the whole image, for whole-buffer decodes
+    const uint8_t* memory;   // the whole image, for whole-buffer decodes
     uint32_t memory_length;
     JpegSource source;
 };

@@ -41,8 +41,8 @@ int16_t Step(JpegDecoder* d, const char* data, int32_t length) {
 
 ImageEntry* JPEG_PublishImage(JpegStream* s) {
     JpegDecoder* d = s->decoder;
-    ImageEntry* e = Image_SetResult(s->request, d->bits, d->width, d->height, nullptr, -1,
-                                    IMG_DISPLAY_FORM);
+    ImageEntry* e =
+        Image_SetResult(s->request, d->bits, d->width, d->height, nullptr, -1, IMG_DISPLAY_FORM);
     if (e) s->published = e;  // the entry owns the bits now; the decoder goes on writing them
     return e;
 }
@@ -98,8 +98,15 @@ void JPEG_Abort(Stream* stream, int16_t reason) {
 }
 
 const StreamClass kJpegClass = {
-    "JPEG", "Receiving inline JPEG image: %s", "Receiving inline JPEG image (%s): %s", nullptr,
-    JPEG_Free, JPEG_Abort, JPEG_PutCharacter, JPEG_PutString, JPEG_PutBlock,
+    "JPEG",
+    "Receiving inline JPEG image: %s",
+    "Receiving inline JPEG image (%s): %s",
+    nullptr,
+    JPEG_Free,
+    JPEG_Abort,
+    JPEG_PutCharacter,
+    JPEG_PutString,
+    JPEG_PutBlock,
 };
 
 void* DecodeMemory(const void* data, uint32_t length, int16_t mode, int32_t* width,

@@ -20,8 +20,8 @@
 #include "browser/image/image_strings.h"
 #include "browser/image/jpeg_stream.h"
 #include "browser/image/viewer_internal.h"
-#include "browser/resource.h"
 #include "browser/net/filewriter.h"
+#include "browser/resource.h"
 #include "browser/shell/services.h"
 
 namespace {
@@ -144,7 +144,7 @@ void DecodeJpeg(ImageViewer* v, const uint8_t* data, uint32_t length) {
 
 Stream* Present(WindowContext* window, Request* request, void*, Atom type, Atom, Stream*) {
     const char* name = Atom_Name(type);
-    int16_t kind = !name                           ? 0
+    int16_t kind = !name                             ? 0
                    : strcmp(name, "image/gif") == 0  ? VIEWER_GIF
                    : strcmp(name, "image/jpeg") == 0 ? VIEWER_JPEG
                                                      : 0;

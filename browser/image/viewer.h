@@ -8,13 +8,14 @@
 
 #define VIEWER_SERVICES(X)                                                                      \
     /* Converter for image/gif and image/jpeg to "www/present"; no stream for other types.   */ \
-    X(Stream*, Viewer_Present, (WindowContext * window, Request * request, void* extra,       \
-                                Atom type, Atom format, Stream* sink),                         \
-      (window, request, extra, type, format, sink))                                            \
+    X(Stream*, Viewer_Present,                                                                  \
+      (WindowContext * window, Request * request, void* extra, Atom type, Atom format,          \
+       Stream* sink),                                                                           \
+      (window, request, extra, type, format, sink))                                             \
     /* 1 when an image-viewer window already shows the URL (brought to the front), else 0.   */ \
-    X(int, Viewer_Activate, (const char* url), (url))                                          \
+    X(int, Viewer_Activate, (const char* url), (url))                                           \
     /* The viewer windows one by one: restart begins again at the first; null past the end.  */ \
-    X(HWND, Viewer_EnumWindows, (int restart), (restart))                                      \
+    X(HWND, Viewer_EnumWindows, (int restart), (restart))                                       \
     /* At exit: destroys every viewer window and frees the viewer table.                     */ \
     X(void, Viewer_DestroyAll, (), ())
 

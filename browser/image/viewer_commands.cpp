@@ -16,8 +16,8 @@
 #include "browser/image/bmp_write.h"
 #include "browser/image/display_info.h"
 #include "browser/image/viewer_internal.h"
-#include "browser/resource.h"
 #include "browser/net/filewriter.h"
+#include "browser/resource.h"
 #include "browser/shell/services.h"
 
 namespace {
@@ -49,8 +49,8 @@ void SaveAs(ImageViewer* v) {
     char directory[MAX_PATH + 1] = "";
     Prefs_GetTempDir(MAX_PATH, 0, directory);
     char name[MAX_PATH + 1] = "";
-    FileWriter_DownloadName(name, v->url, Atom_Get(v->type == VIEWER_GIF ? "image/gif"
-                                                                          : "image/jpeg"));
+    FileWriter_DownloadName(name, v->url,
+                            Atom_Get(v->type == VIEWER_GIF ? "image/gif" : "image/jpeg"));
     if (char* dot = strrchr(name, '.')) *dot = 0;
     int filter = Dlg_SaveFileAs(v->window, directory, name, sizeof name,
                                 v->type == VIEWER_GIF ? SAVE_KIND_GIF : SAVE_KIND_JPEG,
@@ -196,7 +196,8 @@ int Viewer_Copy(ImageViewer* v) {
 void Viewer_Print(ImageViewer* v) {
     HDC printer = Print_GetPrinterDC(v->context, v->window);
     if (!printer) return;
-    const int32_t per_x = GetDeviceCaps(printer, LOGPIXELSX), per_y = GetDeviceCaps(printer, LOGPIXELSY);
+    const int32_t per_x = GetDeviceCaps(printer, LOGPIXELSX),
+                  per_y = GetDeviceCaps(printer, LOGPIXELSY);
     const PageSetup& page = Prefs.page_setup;
     int32_t left, top, room_w, room_h;
     PageRoom(GetDeviceCaps(printer, HORZRES), per_x, page.margin_left, page.margin_right, &left,
@@ -224,14 +225,23 @@ void Viewer_Print(ImageViewer* v) {
 
 int Viewer_OnCommand(ImageViewer* v, int id) {
     switch (id) {
-    case CMD_CLOSE: PostMessageA(v->window, WM_CLOSE, 0, 0); return 1;
-    case CMD_SAVE_AS: SaveAs(v); return 1;
-    case CMD_PRINT: Viewer_Print(v); return 1;
-    case CMD_COPY: Viewer_Copy(v); return 1;
-    case CMD_ADD_CURRENT:
-        if (!Hotlist_AddItem(v->url, v->url))
-            Err_Report(v->context, IDS_HOTLIST_DUPLICATE, nullptr, nullptr);
-        return 1;
-    default: return WinList_WindowCommand(v->window, id);
+        case CMD_CLOSE:
+            PostMessageA(v->window, WM_CLOSE, 0, 0);
+            return 1;
+        case CMD_SAVE_AS:
+            SaveAs(v);
+            return 1;
+        case CMD_PRINT:
+            Viewer_Print(v);
+            return 1;
+        case CMD_COPY:
+            Viewer_Copy(v);
+            return 1;
+        case CMD_ADD_CURRENT:
+            if (!Hotlist_AddItem(v->url, v->url))
+                Err_Report(v->context, IDS_HOTLIST_DUPLICATE, nullptr, nullptr);
+            return 1;
+        default:
+            return WinList_WindowCommand(v->window, id);
     }
 }

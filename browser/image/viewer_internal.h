@@ -9,17 +9,17 @@
 enum { VIEWER_GIF = 1, VIEWER_JPEG = 2 };
 
 struct ImageViewer {
-    char* path;         // the file that holds the image (MAX_PATH + 1 bytes)
-    void* bits;         // bottom-up rows padded to 4 bytes
+    char* path;          // the file that holds the image (MAX_PATH + 1 bytes)
+    void* bits;          // bottom-up rows padded to 4 bytes
     BITMAPINFO* header;  // for the display
     HBITMAP device_bitmap;
     int32_t h_pos, v_pos;
     HWND window;
-    int16_t sized;     // the window has its first size: the bars are managed from then on
-    int16_t own_file;  // the user's own file (kept), else a temporary one (deleted at the end)
-    int32_t transparent;  // -1 none
+    int16_t sized;          // the window has its first size: the bars are managed from then on
+    int16_t own_file;       // the user's own file (kept), else a temporary one (deleted at the end)
+    int32_t transparent;    // -1 none
     int32_t height, width;  // 32-bit: a GIF may be 65535 pixels wide
-    int16_t type;  // VIEWER_GIF or VIEWER_JPEG
+    int16_t type;           // VIEWER_GIF or VIEWER_JPEG
     WindowContext* context;  // the viewer's own, whose frame is the viewer window
     WindowContext* loading_window;
     char url[1025];

@@ -19,8 +19,8 @@ void MakeDeviceBitmap(ImageViewer* v) {
     if (!dc) return;
     HPALETTE old = (HPALETTE)GetCurrentObject(dc, OBJ_PAL);
     Palette_Select(dc);
-    v->device_bitmap = CreateDIBitmap(dc, &v->header->bmiHeader, CBM_INIT, v->bits, v->header,
-                                      ColorUse());
+    v->device_bitmap =
+        CreateDIBitmap(dc, &v->header->bmiHeader, CBM_INIT, v->bits, v->header, ColorUse());
     SelectPalette(dc, old, FALSE);
     ReleaseDC(v->window, dc);
 }
@@ -108,21 +108,30 @@ void OnScroll(ImageViewer* v, int bar, int code) {
     const int32_t page = limit / 2 > 0 ? limit / 2 : 1;
     int32_t next = *position;
     switch (code) {
-    case SB_LINEUP: next -= line; break;
-    case SB_LINEDOWN: next += line; break;
-    case SB_PAGEUP: next -= page; break;
-    case SB_PAGEDOWN: next += page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: {
-        // The 32-bit track position: the message's is only 16 bits.
-        SCROLLINFO si = {};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_TRACKPOS;
-        if (!GetScrollInfo(v->window, bar, &si)) return;
-        next = si.nTrackPos;
-        break;
-    }
-    default: return;
+        case SB_LINEUP:
+            next -= line;
+            break;
+        case SB_LINEDOWN:
+            next += line;
+            break;
+        case SB_PAGEUP:
+            next -= page;
+            break;
+        case SB_PAGEDOWN:
+            next += page;
+            break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: {
+            // The 32-bit track position: the message's is only 16 bits.
+            SCROLLINFO si = {};
+            si.cbSize = sizeof si;
+            si.fMask = SIF_TRACKPOS;
+            if (!GetScrollInfo(v->window, bar, &si)) return;
+            next = si.nTrackPos;
+            break;
+        }
+        default:
+            return;
     }
     if (next < 0) next = 0;
     if (next > limit) next = limit;
@@ -143,8 +152,8 @@ void OnPaint(ImageViewer* v) {
     } else {
         HPALETTE old = (HPALETTE)GetCurrentObject(dc, OBJ_PAL);
         Palette_Select(dc);
-        Image_Draw(nullptr, dc, -v->h_pos, -v->v_pos, v->width - v->h_pos, v->height - v->v_pos,
-                   0, 0, 0, v->width, v->height, v->bits, v->header, ColorUse(), SRCCOPY,
+        Image_Draw(nullptr, dc, -v->h_pos, -v->v_pos, v->width - v->h_pos, v->height - v->v_pos, 0,
+                   0, 0, v->width, v->height, v->bits, v->header, ColorUse(), SRCCOPY,
                    v->transparent);
         SelectPalette(dc, old, FALSE);
     }
@@ -153,13 +162,26 @@ void OnPaint(ImageViewer* v) {
 
 void OnKey(HWND w, WPARAM key) {
     switch (key) {
-    case VK_PRIOR: SendMessageA(w, WM_VSCROLL, SB_PAGEUP, 0); break;
-    case VK_NEXT: SendMessageA(w, WM_VSCROLL, SB_PAGEDOWN, 0); break;
-    case VK_LEFT: SendMessageA(w, WM_HSCROLL, SB_LINEUP, 0); break;
-    case VK_RIGHT: SendMessageA(w, WM_HSCROLL, SB_LINEDOWN, 0); break;
-    case VK_UP: SendMessageA(w, WM_VSCROLL, SB_LINEUP, 0); break;
-    case VK_DOWN: SendMessageA(w, WM_VSCROLL, SB_LINEDOWN, 0); break;
-    default: break;
+        case VK_PRIOR:
+            SendMessageA(w, WM_VSCROLL, SB_PAGEUP, 0);
+            break;
+        case VK_NEXT:
+            SendMessageA(w, WM_VSCROLL, SB_PAGEDOWN, 0);
+            break;
+        case VK_LEFT:
+            SendMessageA(w, WM_HSCROLL, SB_LINEUP, 0);
+            break;
+        case VK_RIGHT:
+            SendMessageA(w, WM_HSCROLL, SB_LINEDOWN, 0);
+            break;
+        case VK_UP:
+            SendMessageA(w, WM_VSCROLL, SB_LINEUP, 0);
+            break;
+        case VK_DOWN:
+            SendMessageA(w, WM_VSCROLL, SB_LINEDOWN, 0);
+            break;
+        default:
+            break;
     }
 }
 
@@ -172,8 +194,8 @@ ImageViewer* Viewer_FromWindow(HWND window) {
 int Viewer_OpenWindow(ImageViewer* v) {
     v->h_pos = v->v_pos = 0;
     HWND w = CreateWindowExA(0, Viewer_ClassName(), "",
-                             WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, CW_USEDEFAULT, 0,
-                             1500, 1500, App.hidden_window, nullptr, App.instance, nullptr);
+                             WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL, CW_USEDEFAULT, 0, 1500,
+                             1500, App.hidden_window, nullptr, App.instance, nullptr);
     if (!w) return 0;
     SetWindowLongPtrA(w, 0, reinterpret_cast<LONG_PTR>(v));
     v->window = w;
@@ -190,39 +212,52 @@ LRESULT CALLBACK Viewer_WndProc(HWND w, UINT message, WPARAM wParam, LPARAM lPar
     ImageViewer* v = Viewer_FromWindow(w);
     if (!v) return DefWindowProcA(w, message, wParam, lParam);
     switch (message) {
-    case WM_SIZE: OnSize(v); return 0;
-    case WM_HSCROLL: OnScroll(v, SB_HORZ, LOWORD(wParam)); return 0;
-    case WM_VSCROLL: OnScroll(v, SB_VERT, LOWORD(wParam)); return 0;
-    case WM_KEYDOWN: OnKey(w, wParam); return 0;
-    case WM_PAINT: OnPaint(v); return 0;
-    case WM_ERASEBKGND:
-        if (IsIconic(w)) return 1;
-        break;
-    case WM_CLOSE:
-        // Closing a viewer leaves the browser windows as they are.
-        DestroyWindow(w);
-        return 0;
-    case WM_DESTROY:
-        SetWindowLongPtrA(w, 0, 0);
-        v->window = nullptr;
-        Viewer_Free(v);
-        return 0;
-    case WM_SETCURSOR:
-        if (!IsWindowEnabled(w) && HIWORD(lParam) != WM_MOUSEMOVE && HIWORD(lParam) != 0) {
-            WinList_ActivateOwned(w);
-            return TRUE;
-        }
-        break;
-    case WM_ENABLE:
-        if (wParam && !IsWindowEnabled(w)) WinList_ActivateOwned(w);
-        return 0;
-    case WM_QUERYDRAGICON:
-        return (LRESULT)LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_NAVORA));
-    case WM_INITMENU: WinList_FillWindowMenu(w, (HMENU)wParam); return 0;
-    case WM_COMMAND:
-        if (Viewer_OnCommand(v, LOWORD(wParam))) return 0;
-        break;
-    default: break;
+        case WM_SIZE:
+            OnSize(v);
+            return 0;
+        case WM_HSCROLL:
+            OnScroll(v, SB_HORZ, LOWORD(wParam));
+            return 0;
+        case WM_VSCROLL:
+            OnScroll(v, SB_VERT, LOWORD(wParam));
+            return 0;
+        case WM_KEYDOWN:
+            OnKey(w, wParam);
+            return 0;
+        case WM_PAINT:
+            OnPaint(v);
+            return 0;
+        case WM_ERASEBKGND:
+            if (IsIconic(w)) return 1;
+            break;
+        case WM_CLOSE:
+            // Closing a viewer leaves the browser windows as they are.
+            DestroyWindow(w);
+            return 0;
+        case WM_DESTROY:
+            SetWindowLongPtrA(w, 0, 0);
+            v->window = nullptr;
+            Viewer_Free(v);
+            return 0;
+        case WM_SETCURSOR:
+            if (!IsWindowEnabled(w) && HIWORD(lParam) != WM_MOUSEMOVE && HIWORD(lParam) != 0) {
+                WinList_ActivateOwned(w);
+                return TRUE;
+            }
+            break;
+        case WM_ENABLE:
+            if (wParam && !IsWindowEnabled(w)) WinList_ActivateOwned(w);
+            return 0;
+        case WM_QUERYDRAGICON:
+            return (LRESULT)LoadIconA(App.instance, MAKEINTRESOURCEA(IDI_NAVORA));
+        case WM_INITMENU:
+            WinList_FillWindowMenu(w, (HMENU)wParam);
+            return 0;
+        case WM_COMMAND:
+            if (Viewer_OnCommand(v, LOWORD(wParam))) return 0;
+            break;
+        default:
+            break;
     }
     return DefWindowProcA(w, message, wParam, lParam);
 }

@@ -73,8 +73,10 @@ void* XBM_Parse(const char* text, int32_t* width_out, int32_t* height_out) {
         if (!strcmp(tok[0], "#define") && n >= 3) {
             const char* name = strrchr(tok[1], '_');
             name = name ? name + 1 : tok[1];
-            if (!strcmp(name, "width")) width = strtol(tok[2], nullptr, 10);
-            else if (!strcmp(name, "height")) height = strtol(tok[2], nullptr, 10);
+            if (!strcmp(name, "width"))
+                width = strtol(tok[2], nullptr, 10);
+            else if (!strcmp(name, "height"))
+                height = strtol(tok[2], nullptr, 10);
         } else if (!strcmp(tok[0], "static") && n >= 2) {
             int i = 1;
             if (!strcmp(tok[i], "unsigned") && n > 2) ++i;

@@ -110,8 +110,15 @@ void Abort(Stream* stream, int16_t reason) {
 }
 
 const StreamClass kXbmClass = {
-    "XBM", "Receiving inline XBM image: %s", "Receiving inline XBM image (%s): %s", nullptr,
-    Free, Abort, PutCharacter, PutString, PutBlock,
+    "XBM",
+    "Receiving inline XBM image: %s",
+    "Receiving inline XBM image (%s): %s",
+    nullptr,
+    Free,
+    Abort,
+    PutCharacter,
+    PutString,
+    PutBlock,
 };
 
 }  // namespace

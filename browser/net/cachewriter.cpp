@@ -118,10 +118,14 @@ int CacheWriter_Setup(WindowContext* window, int32_t state, void** data) {
 }
 
 const StreamClass kCacheWriterClass = {
-    "CacheWriter",       "",
-    "",                  CacheWriter_Setup,
-    CacheWriter_Free,    CacheWriter_Abort,
-    CacheWriter_PutCharacter, CacheWriter_PutString,
+    "CacheWriter",
+    "",
+    "",
+    CacheWriter_Setup,
+    CacheWriter_Free,
+    CacheWriter_Abort,
+    CacheWriter_PutCharacter,
+    CacheWriter_PutString,
     CacheWriter_PutBlock,
 };
 

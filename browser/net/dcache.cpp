@@ -51,7 +51,9 @@ DiskCacheEntry* EntryAt(int32_t data) { return reinterpret_cast<DiskCacheEntry*>
 const char* MainDir() { return Prefs.disk_cache_directory; }
 bool HaveMainDir() { return MainDir()[0] != 0; }
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 void FreeEntryRecord(DiskCacheEntry* e) {
     if (!e) return;
@@ -155,7 +157,8 @@ void AddEntryLine(char** f, int n, bool counted, const char* indexDir) {
         if (strchr(f[7], '\\')) {
             path = DCache_ExpandPath(f[7]);
         } else {
-            path = static_cast<char*>(Mem_AllocRaw((uint32_t)(strlen(indexDir) + strlen(f[7]) + 1)));
+            path =
+                static_cast<char*>(Mem_AllocRaw((uint32_t)(strlen(indexDir) + strlen(f[7]) + 1)));
             if (path) {
                 strcpy(path, indexDir);
                 strcat(path, f[7]);
@@ -353,8 +356,8 @@ void WriteIndex() {
         if (SplitsLine(file)) file = strrchr(file, '\\') + 1;
         ok = fprintf(f, "F\t%s\t%lu\t%lu\t%lu\t%lu\t%s\t%s\t%lu\t%lu\n", url,
                      (unsigned long)e->size, (unsigned long)(uint32_t)e->last_modified,
-                     (unsigned long)(uint32_t)e->expires, (unsigned long)e->last_access, type,
-                     file, (unsigned long)e->use_count, (unsigned long)e->spare) > 0;
+                     (unsigned long)(uint32_t)e->expires, (unsigned long)e->last_access, type, file,
+                     (unsigned long)e->use_count, (unsigned long)e->spare) > 0;
     }
     if (fflush(f) != 0) ok = false;
     if (fclose(f) != 0) ok = false;
@@ -517,7 +520,8 @@ char* MapRoot(const char* url, Atom* type, uint32_t* size, char** path) {
         if (strncmp(url, r->prefix, n) != 0) continue;
         const char* rest = url + n;
         if (!StaysInRoot(rest)) return nullptr;
-        char* local = static_cast<char*>(Mem_AllocRaw((uint32_t)(strlen(r->directory) + strlen(rest) + 1)));
+        char* local =
+            static_cast<char*>(Mem_AllocRaw((uint32_t)(strlen(r->directory) + strlen(rest) + 1)));
         char* result = nullptr;
         if (local) {
             strcpy(local, r->directory);
@@ -638,7 +642,8 @@ char* DCache_ExpandPath(const char* path) {
     for (PathMacro* m = s_macros; m && !result; m = m->next) {
         size_t n = strlen(m->name);
         if (strncmp(path, m->name, n) != 0) continue;
-        result = static_cast<char*>(Mem_AllocRaw((uint32_t)(strlen(m->path) + strlen(path + n) + 1)));
+        result =
+            static_cast<char*>(Mem_AllocRaw((uint32_t)(strlen(m->path) + strlen(path + n) + 1)));
         if (!result) return nullptr;
         strcpy(result, m->path);
         strcat(result, path + n);

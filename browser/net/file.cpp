@@ -195,8 +195,8 @@ int FileProto_Resolve(WindowContext* window, FileReadState* s, const char* url, 
     // The type comes from the name as the URL spells it, escapes and all.
     Request* r = s->request;
     char* escaped = File_UrlPath(url);
-    r->content_type = FileProto_TypeFromSuffix(escaped ? escaped : "", &r->content_encoding,
-                                               nullptr);
+    r->content_type =
+        FileProto_TypeFromSuffix(escaped ? escaped : "", &r->content_encoding, nullptr);
     Mem_Free(escaped);
     return 0;
 }
@@ -295,16 +295,16 @@ int FileProto_Abort(WindowContext*, FileReadState* s) {
 
 int FileProto_Load(WindowContext* window, int32_t state, void** data) {
     switch (state) {
-    case 0:
-        return FileProto_Open(window, data, FILE_MODE_FILE);
-    case FILE_STATE_AFTER_SETUP:
-        return FileProto_AfterSetup(window, static_cast<FileReadState*>(*data));
-    case FILE_STATE_READ:
-        return FileProto_Read(window, static_cast<FileReadState*>(*data));
-    case THREAD_ABORT:
-        return FileProto_Abort(window, static_cast<FileReadState*>(*data));
-    default:
-        return THREAD_DONE;
+        case 0:
+            return FileProto_Open(window, data, FILE_MODE_FILE);
+        case FILE_STATE_AFTER_SETUP:
+            return FileProto_AfterSetup(window, static_cast<FileReadState*>(*data));
+        case FILE_STATE_READ:
+            return FileProto_Read(window, static_cast<FileReadState*>(*data));
+        case THREAD_ABORT:
+            return FileProto_Abort(window, static_cast<FileReadState*>(*data));
+        default:
+            return THREAD_DONE;
     }
 }
 

@@ -57,7 +57,8 @@ const char* WorkingUrl(const Request* r) {
 
 bool TextMode(const Request* r) {
     const char* name = Atom_Name(r->content_encoding);
-    return !(r->flags & REQ_BINARY) && name && (strcmp(name, "7bit") == 0 || strcmp(name, "8bit") == 0);
+    return !(r->flags & REQ_BINARY) && name &&
+           (strcmp(name, "7bit") == 0 || strcmp(name, "8bit") == 0);
 }
 
 void ReportUnableToSave(WindowContext* window, const char* path) {
@@ -95,7 +96,8 @@ void DownloadName(char* name, const char* url, Atom type) {
     if (dot && slash && dot > slash) Str_CopyN(extension, dot + 1, 31);
     KeepSafe(base);
     KeepSafe(extension);
-    if (!base[0] || IsDeviceName(base)) snprintf(base, sizeof base, "kvt%ld", (long)s_nameCounter++);
+    if (!base[0] || IsDeviceName(base))
+        snprintf(base, sizeof base, "kvt%ld", (long)s_nameCounter++);
     base[8] = 0;
     if (strlen(extension) > 3) extension[0] = 0;
     if (!extension[0]) {
@@ -269,17 +271,17 @@ int FileWriter_Setup(WindowContext* window, int32_t state, void** data) {
     if (state == SETUP_WAIT) {
         const char* source = w->source ? w->source : r->save_to_name;
         switch (p->answer) {
-        case 1:
-            return status(OpenAnswer(w, p, source));
-        case 2:
-            r->flags |= REQ_NO_FAILURE_MESSAGE;
-            return status(-1);
-        case 3:
-            w->record = FileType_FindAtom(w->type);
-            w->configured = 1;
-            return status(OpenAnswer(w, p, source));
-        default:
-            return status(-1);
+            case 1:
+                return status(OpenAnswer(w, p, source));
+            case 2:
+                r->flags |= REQ_NO_FAILURE_MESSAGE;
+                return status(-1);
+            case 3:
+                w->record = FileType_FindAtom(w->type);
+                w->configured = 1;
+                return status(OpenAnswer(w, p, source));
+            default:
+                return status(-1);
         }
     }
     if (state != 0) return status(-1);
@@ -417,15 +419,15 @@ bool FileWriter_IsSafeName(const char* name) {
     for (const char* p = name; *p; ++p)
         if ((unsigned char)*p <= ' ' || strchr("\\/:\"*?<>|%", *p)) return false;
     char base[FILEWRITER_NAME];
-    Str_CopyN(base, name, (int32_t)strcspn(name, ".") < FILEWRITER_NAME - 1
-                              ? (int32_t)strcspn(name, ".")
-                              : FILEWRITER_NAME - 1);
+    Str_CopyN(base, name,
+              (int32_t)strcspn(name, ".") < FILEWRITER_NAME - 1 ? (int32_t)strcspn(name, ".")
+                                                                : FILEWRITER_NAME - 1);
     return base[0] && !IsDeviceName(base) && !strstr(name, "..");
 }
 
 FILE* FileWriter_CreateNew(const char* path, bool binary) {
-    HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    HANDLE h =
+        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), binary ? _O_BINARY : _O_TEXT);
     if (fd < 0) {

@@ -10,19 +10,21 @@ enum { FILEWRITER_NAME = 13 };
 
 #define FILEWRITER_SERVICES(X)                                                                  \
     /* Writes to a temporary file and starts the type's helper application on it.            */ \
-    X(Stream*, FileWriter_NewForHelper, (WindowContext * window, Request * request, void* extra, \
-                                         Atom type, Atom format, Stream* sink),                \
-      (window, request, extra, type, format, sink))                                            \
+    X(Stream*, FileWriter_NewForHelper,                                                         \
+      (WindowContext * window, Request * request, void* extra, Atom type, Atom format,          \
+       Stream* sink),                                                                           \
+      (window, request, extra, type, format, sink))                                             \
     /* Asks the user what to do with the data ("Unhandled File Type").                       */ \
-    X(Stream*, FileWriter_NewAsk, (WindowContext * window, Request * request, void* extra,    \
-                                   Atom type, Atom format, Stream* sink),                      \
-      (window, request, extra, type, format, sink))                                            \
-    /* Writes to the Request's download target (or hands over its local file) and calls    */ \
+    X(Stream*, FileWriter_NewAsk,                                                               \
+      (WindowContext * window, Request * request, void* extra, Atom type, Atom format,          \
+       Stream* sink),                                                                           \
+      (window, request, extra, type, format, sink))                                             \
+    /* Writes to the Request's download target (or hands over its local file) and calls    */   \
     /* back (argument, URL, failed) when the data has ended.                                 */ \
-    X(Stream*, FileWriter_NewWithCallback, (WindowContext * window, Request * request,         \
-                                            void* argument, Atom type,                         \
-                                            FileWriterCallback callback),                      \
-      (window, request, argument, type, callback))                                             \
+    X(Stream*, FileWriter_NewWithCallback,                                                      \
+      (WindowContext * window, Request * request, void* argument, Atom type,                    \
+       FileWriterCallback callback),                                                            \
+      (window, request, argument, type, callback))                                              \
     /* The short name (at most 8 + 3 characters, FILEWRITER_NAME bytes) for a URL's data.    */ \
     X(void, FileWriter_DownloadName, (char* name, const char* url, Atom type), (name, url, type))
 

@@ -98,8 +98,8 @@ static int Ftp_Fail(WindowContext* window, FtpState* s) {
 
 // Sends a command (or, with null and `read_only`, only reads a reply) and goes to `next` when
 // it is answered.
-static int Ftp_Exchange(WindowContext* window, FtpState* s, char* command, bool keep_text,
-                        int next, bool read_only) {
+static int Ftp_Exchange(WindowContext* window, FtpState* s, char* command, bool keep_text, int next,
+                        bool read_only) {
     if (!command && !read_only) {
         Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
         return THREAD_ABORT;
@@ -229,8 +229,8 @@ static int Ftp_Connected(WindowContext* window, FtpState* s) {
 
 static int Ftp_SendUser(WindowContext* window, FtpState* s) {
     if (s->reply != 2) return Ftp_Fail(window, s);
-    char* command = s->user ? Ftp_Format(App_LoadString(IDS_FTP_USER), s->user)
-                            : Str_Dup("USER anonymous\r\n");
+    char* command =
+        s->user ? Ftp_Format(App_LoadString(IDS_FTP_USER), s->user) : Str_Dup("USER anonymous\r\n");
     return Ftp_Command(window, s, command, false, 4);
 }
 
@@ -242,8 +242,8 @@ static int Ftp_SendPassword(WindowContext* window, FtpState* s) {
         command = Ftp_Format(App_LoadString(IDS_FTP_PASS), s->password);
     } else {
         const char* local = Host_LocalName();
-        std::string word = std::string(s_anonymousWord) + "@" +
-                           (local && strchr(local, '.') ? local : "");
+        std::string word =
+            std::string(s_anonymousWord) + "@" + (local && strchr(local, '.') ? local : "");
         command = Ftp_Format("PASS", word.c_str());
     }
     return Ftp_Command(window, s, command, false, 5);
@@ -318,8 +318,8 @@ static int Ftp_DataConnected(WindowContext* window, FtpState* s) {
     Request* r = s->request;
     s->content_type = FileProto_TypeFromSuffix(s->path, &r->content_encoding, nullptr);
     Atom encoding = r->content_encoding;
-    char mode = encoding && (encoding == Atom_Get("8bit") || encoding == Atom_Get("7bit")) ? 'A'
-                                                                                          : 'I';
+    char mode =
+        encoding && (encoding == Atom_Get("8bit") || encoding == Atom_Get("7bit")) ? 'A' : 'I';
     char command[16];
     snprintf(command, sizeof command, "TYPE %c\r\n", mode);
     return Ftp_Command(window, s, Str_Dup(command), false, 10);
@@ -394,43 +394,43 @@ int FTP_Load(WindowContext* window, int32_t state, void** data) {
     FtpState* s = static_cast<FtpState*>(*data);
     if (!s) return THREAD_DONE;
     switch (state) {
-    case THREAD_ABORT:
-        return Ftp_Abort(window, s);
-    case 1:
-        return Ftp_LookedUp(window, s);
-    case 2:
-        return Ftp_Connected(window, s);
-    case 3:
-        return Ftp_SendUser(window, s);
-    case 4:
-        return Ftp_SendPassword(window, s);
-    case 5:
-        if (s->reply == 2) return 7;
-        if (s->reply != 3) return Ftp_Fail(window, s);
-        return Ftp_Command(window, s, Str_Dup("ACCT noaccount\r\n"), false, 6);
-    case 6:
-        return s->reply == 2 ? 7 : Ftp_Fail(window, s);
-    case 7:
-        return Ftp_LoggedIn(window, s);
-    case 8:
-        return Ftp_PassiveAnswered(window, s);
-    case 9:
-        return Ftp_DataConnected(window, s);
-    case 10:
-        return Ftp_Retrieve(window, s);
-    case 11:
-        return Ftp_RetrieveAnswered(window, s);
-    case 12:
-        return s->reply == 2 ? Ftp_Command(window, s, Str_Dup("NLST\r\n"), false, 13)
-                             : Ftp_Fail(window, s);
-    case 13:
-        return Ftp_ListAnswered(window, s);
-    case 14:
-        return Ftp_TransferEnded(window, s);
-    case 15:
-        return Ftp_Done(window, s);
-    default:
-        return THREAD_DONE;
+        case THREAD_ABORT:
+            return Ftp_Abort(window, s);
+        case 1:
+            return Ftp_LookedUp(window, s);
+        case 2:
+            return Ftp_Connected(window, s);
+        case 3:
+            return Ftp_SendUser(window, s);
+        case 4:
+            return Ftp_SendPassword(window, s);
+        case 5:
+            if (s->reply == 2) return 7;
+            if (s->reply != 3) return Ftp_Fail(window, s);
+            return Ftp_Command(window, s, Str_Dup("ACCT noaccount\r\n"), false, 6);
+        case 6:
+            return s->reply == 2 ? 7 : Ftp_Fail(window, s);
+        case 7:
+            return Ftp_LoggedIn(window, s);
+        case 8:
+            return Ftp_PassiveAnswered(window, s);
+        case 9:
+            return Ftp_DataConnected(window, s);
+        case 10:
+            return Ftp_Retrieve(window, s);
+        case 11:
+            return Ftp_RetrieveAnswered(window, s);
+        case 12:
+            return s->reply == 2 ? Ftp_Command(window, s, Str_Dup("NLST\r\n"), false, 13)
+                                 : Ftp_Fail(window, s);
+        case 13:
+            return Ftp_ListAnswered(window, s);
+        case 14:
+            return Ftp_TransferEnded(window, s);
+        case 15:
+            return Ftp_Done(window, s);
+        default:
+            return THREAD_DONE;
     }
 }
 

@@ -36,8 +36,7 @@ static int Ftp_ReadReply(WindowContext* window, NetCommandHead* head) {
         }
         c->line[c->line_length] = 0;
         int code = 0;
-        for (int i = 0; i < c->line_length && i < 5 && c->line[i] >= '0' && c->line[i] <= '9';
-             ++i)
+        for (int i = 0; i < c->line_length && i < 5 && c->line[i] >= '0' && c->line[i] <= '9'; ++i)
             code = code * 10 + (c->line[i] - '0');
         char c4 = c->line_length > 3 ? c->line[3] : 0;
         if (c->continuation == -1) {

@@ -79,8 +79,9 @@ GopherTarget Gopher_Analyse(const char* url) {
             t.search_page = true;
             return t;
         }
-        t.line = t.type == '7' ? Gopher_Decode(selector.substr(0, mark)) + "\t" + Gopher_Blanks(query)
-                               : "query " + Gopher_Blanks(query);
+        t.line = t.type == '7'
+                     ? Gopher_Decode(selector.substr(0, mark)) + "\t" + Gopher_Blanks(query)
+                     : "query " + Gopher_Blanks(query);
     } else {
         t.line = Gopher_Decode(selector);
     }
@@ -186,35 +187,34 @@ static int Gopher_Send(WindowContext* window, GopherState* s) {
     Gopher_Pop(window, s);
     if (s->child_status < 0) return Gopher_End(s, Host_SocketError("connect"));
     Gopher_Push(window, s, IDS_SENDING_GOPHER);
-    return NetClient_PushSend(window, s->socket, s->request_line, &s->child_status)
-               ? 3
-               : THREAD_ABORT;
+    return NetClient_PushSend(window, s->socket, s->request_line, &s->child_status) ? 3
+                                                                                    : THREAD_ABORT;
 }
 
 // The content type of a pumped item type; the Request's encoding is set where the type says.
 static Atom Gopher_PumpType(GopherState* s) {
     Request* r = s->request;
     switch (s->item_type) {
-    case '4':
-        r->content_encoding = Atom_Get("8bit");
-        return Atom_Get("application/mac-binhex40");
-    case '6':
-        r->content_encoding = Atom_Get("8bit");
-        return Atom_Get("application/uuencoded");
-    case '5':
-    case '9': {
-        Atom type = FileProto_TypeFromSuffix(s->url, &r->content_encoding, nullptr);
-        return type ? type : Atom_Get("www/unknown");
-    }
-    case 'I':
-    case 'g':
-        return Atom_Get("image/gif");
-    case 'h':
-        return Atom_Get("text/html");
-    case 's':
-        return Atom_Get("audio/basic");
-    default:
-        return Atom_Get("text/plain");
+        case '4':
+            r->content_encoding = Atom_Get("8bit");
+            return Atom_Get("application/mac-binhex40");
+        case '6':
+            r->content_encoding = Atom_Get("8bit");
+            return Atom_Get("application/uuencoded");
+        case '5':
+        case '9': {
+            Atom type = FileProto_TypeFromSuffix(s->url, &r->content_encoding, nullptr);
+            return type ? type : Atom_Get("www/unknown");
+        }
+        case 'I':
+        case 'g':
+            return Atom_Get("image/gif");
+        case 'h':
+            return Atom_Get("text/html");
+        case 's':
+            return Atom_Get("audio/basic");
+        default:
+            return Atom_Get("text/plain");
     }
 }
 
@@ -265,19 +265,19 @@ int Gopher_Load(WindowContext* window, int32_t state, void** data) {
     GopherState* s = static_cast<GopherState*>(*data);
     if (!s) return THREAD_DONE;
     switch (state) {
-    case THREAD_ABORT:
-        Gopher_Pop(window, s);
-        return Gopher_End(s, LOAD_FAILED);
-    case 1:
-        return Gopher_Connect(window, s);
-    case 2:
-        return Gopher_Send(window, s);
-    case 3:
-        return Gopher_Read(window, s);
-    case 5:
-        return Gopher_Done(window, s);
-    default:
-        return THREAD_DONE;
+        case THREAD_ABORT:
+            Gopher_Pop(window, s);
+            return Gopher_End(s, LOAD_FAILED);
+        case 1:
+            return Gopher_Connect(window, s);
+        case 2:
+            return Gopher_Send(window, s);
+        case 3:
+            return Gopher_Read(window, s);
+        case 5:
+            return Gopher_Done(window, s);
+        default:
+            return THREAD_DONE;
     }
 }
 

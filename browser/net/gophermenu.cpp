@@ -75,32 +75,32 @@ static void Gopher_Heading(StructuredStream* page, int element, const char* text
 static int CSO_Line(GopherMenu* m) {
     const char* line = m->line;
     switch (line[0]) {
-    case '2':
-        return 1;
-    case '5':
-        Gopher_Heading(m->page, HTML_H2, strlen(line) > 4 ? line + 4 : "");
-        return 1;
-    case '-': {
-        const char* first = strchr(line, ':');
-        const char* second = first ? strchr(first + 1, ':') : nullptr;
-        if (!second) return 0;
-        char mark = second[-1];
-        if (mark != m->record_mark) {
-            NetPage_End(m->page, HTML_PRE);
-            NetPage_Start(m->page, HTML_H2);
-            NetPage_Text(m->page, second + 1);
-            NetPage_Text(m->page, "\n");
-            NetPage_End(m->page, HTML_H2);
-            NetPage_Start(m->page, HTML_PRE);
-        } else {
-            NetPage_Text(m->page, second + 1);
-            NetPage_Text(m->page, "\n");
+        case '2':
+            return 1;
+        case '5':
+            Gopher_Heading(m->page, HTML_H2, strlen(line) > 4 ? line + 4 : "");
+            return 1;
+        case '-': {
+            const char* first = strchr(line, ':');
+            const char* second = first ? strchr(first + 1, ':') : nullptr;
+            if (!second) return 0;
+            char mark = second[-1];
+            if (mark != m->record_mark) {
+                NetPage_End(m->page, HTML_PRE);
+                NetPage_Start(m->page, HTML_H2);
+                NetPage_Text(m->page, second + 1);
+                NetPage_Text(m->page, "\n");
+                NetPage_End(m->page, HTML_H2);
+                NetPage_Start(m->page, HTML_PRE);
+            } else {
+                NetPage_Text(m->page, second + 1);
+                NetPage_Text(m->page, "\n");
+            }
+            m->record_mark = mark;
+            return 0;
         }
-        m->record_mark = mark;
-        return 0;
-    }
-    default:
-        return 0;
+        default:
+            return 0;
     }
 }
 

@@ -179,8 +179,8 @@ void HTTP_BuildRequestMessage(WindowContext*, Request* r, HttpRequestTarget* blo
     if (!r || !block || !block->message || !r->dest) return;
     int16_t proxy = Dest_SetUrl(r->dest, block->url);
     block->message->proxy_kind = (uint8_t)proxy;
-    HTTP_SetTarget(block->message, r->dest->working_url,
-                   Request_MethodCode(block->message->method), proxy);
+    HTTP_SetTarget(block->message, r->dest->working_url, Request_MethodCode(block->message->method),
+                   proxy);
 }
 
 // ---- Connection ----
@@ -377,23 +377,23 @@ int HTTP_Load(WindowContext* window, int32_t state, void** data) {
     if (state == THREAD_ABORT) return HTTP_Abort(window, s);
     if (!s) return THREAD_DONE;
     switch (state) {
-    case 1:
-        return HTTP_Connect(window, s);
-    case 2:
-        return HTTP_SendRequest(window, s);
-    case 3:
-        return HTTP_StartReceive(window, s);
-    case HTTP_STATE_READ_STATUS:
-        return HTTP_ReadStatus(window, s);
-    case HTTP_STATE_BODY:
-        return HTTP_ReceiveBody(window, s);
-    case HTTP_STATE_AFTER_SETUP:
-        // A set-up task that answers 0 wants no data: the transfer ends here.
-        if (s->task_result == 0) return HTTP_EndBody(s);
-        return HTTP_ReceiveBody(window, s);
-    case HTTP_STATE_AFTER_MODULE:
-        return HTTP_AfterResponseModule(window, s);
-    default:
-        return THREAD_DONE;
+        case 1:
+            return HTTP_Connect(window, s);
+        case 2:
+            return HTTP_SendRequest(window, s);
+        case 3:
+            return HTTP_StartReceive(window, s);
+        case HTTP_STATE_READ_STATUS:
+            return HTTP_ReadStatus(window, s);
+        case HTTP_STATE_BODY:
+            return HTTP_ReceiveBody(window, s);
+        case HTTP_STATE_AFTER_SETUP:
+            // A set-up task that answers 0 wants no data: the transfer ends here.
+            if (s->task_result == 0) return HTTP_EndBody(s);
+            return HTTP_ReceiveBody(window, s);
+        case HTTP_STATE_AFTER_MODULE:
+            return HTTP_AfterResponseModule(window, s);
+        default:
+            return THREAD_DONE;
     }
 }

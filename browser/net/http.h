@@ -20,33 +20,33 @@ typedef uint32_t Atom;
 // The frame's data block of one HTTP load.
 struct HttpState {
     Request* request;
-    int32_t* status;            // the caller's load status word
-    int16_t progress_entries;   // progress-stack entries pushed and not popped (0 or 1)
-    NetBuffer* buffer;          // the connection's current block, null when none
-    const char* url;            // the Destination's working URL (borrowed)
-    int32_t socket;             // 0 when none; 32-bit, as Win32 sockets are handles
-    int32_t task_result;        // status word of the running child task
-    int32_t received;           // body bytes passed on so far
+    int32_t* status;           // the caller's load status word
+    int16_t progress_entries;  // progress-stack entries pushed and not popped (0 or 1)
+    NetBuffer* buffer;         // the connection's current block, null when none
+    const char* url;           // the Destination's working URL (borrowed)
+    int32_t socket;            // 0 when none; 32-bit, as Win32 sockets are handles
+    int32_t task_result;       // status word of the running child task
+    int32_t received;          // body bytes passed on so far
     char* status_line;
-    Stream* head;               // first stream of the response's chain
-    int16_t redirect;           // 1 when the status was 3xx
-    char* request_text;         // the formatted request while it is being sent
+    Stream* head;                  // first stream of the response's chain
+    int16_t redirect;              // 1 when the status was 3xx
+    char* request_text;            // the formatted request while it is being sent
     CachedConnection* connection;  // the window's kept connection, once connecting starts
     uint32_t connected_address;
     HostEntry host;
-    uint16_t port;              // network order
-    char* host_text;            // what is looked up; freed once the lookup ended
+    uint16_t port;    // network order
+    char* host_text;  // what is looked up; freed once the lookup ended
     HttpMessage* request_message;
     HttpMessage* response_message;
     HttpHeader* module_header;  // the response header that matched a security module
     SecurityModuleInterface* module;
     int16_t status_result;
-    int16_t tries;              // authentication rounds of this load
-    HttpMessage* replacement;   // a request message that a module handed back
+    int16_t tries;             // authentication rounds of this load
+    HttpMessage* replacement;  // a request message that a module handed back
     int16_t module_answer;
-    int32_t step_result;        // status word of the modal step
+    int32_t step_result;  // status word of the modal step
     SecurityContext context;
-    void* modal_call;           // the modal step's block, which stays this load's to free
+    void* modal_call;  // the modal step's block, which stays this load's to free
 };
 
 // The request target block of host service 4108.

@@ -34,9 +34,9 @@ struct HttpMessage {
     HttpHeader* first_header;
     HttpHeader* last_header;
     char* method;
-    char* target;   // the URL's path, or the whole URL through a proxy
+    char* target;  // the URL's path, or the whole URL through a proxy
     char* version;
-    char* host;     // host, or host:port, that the connection goes to
+    char* host;  // host, or host:port, that the connection goes to
     char* body;
     uint8_t proxy_kind;
 };

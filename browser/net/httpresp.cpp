@@ -120,8 +120,7 @@ static bool Http_CanFollow(HttpState* s, int16_t code) {
 static void Http_ReportDeenvelope(WindowContext* window, const SecurityModuleInterface* module) {
     char format[800] = "";
     static const int parts[] = {IDS_SPM_DEENVELOPE, IDS_SPM_NO_UNWRAP, IDS_SPM_AS_RECEIVED};
-    for (int id : parts)
-        Str_AppendBounded(format, App_LoadString(id), (int32_t)sizeof format - 1);
+    for (int id : parts) Str_AppendBounded(format, App_LoadString(id), (int32_t)sizeof format - 1);
     char name[33];
     Str_CopyN(name, module->name, 31);
     char text[1024];
@@ -144,20 +143,20 @@ int HTTP_ReadStatus(WindowContext* window, HttpState* s) {
     int16_t code = HTTP_ParseStatusCode(s->status_line);
     s->status_result = (int16_t)HTTP_StatusToResult(window, code, s);
     switch (s->status_result) {
-    case LOAD_DONE:
-        return Http_EndClosed(s, LOAD_DONE);
-    case LOAD_AUTH_REQUIRED:
-    case LOAD_PAYMENT_REQUIRED:
-        s->response_message = HTTP_ParseHeaderBlock(s->buffer);
-        if (!s->response_message) return Http_EndClosed(s, LOAD_FAILED);
-        return HTTP_AuthRetry(window, s);
-    case LOAD_MOVED:
-        s->response_message = HTTP_ParseHeaderBlock(s->buffer);
-        if (!s->response_message) return Http_EndClosed(s, LOAD_FAILED);
-        HTTP_ProcessHeaders(s);
-        return Http_EndClosed(s, Http_CanFollow(s, code) ? LOAD_MOVED : LOAD_FAILED);
-    default:
-        break;
+        case LOAD_DONE:
+            return Http_EndClosed(s, LOAD_DONE);
+        case LOAD_AUTH_REQUIRED:
+        case LOAD_PAYMENT_REQUIRED:
+            s->response_message = HTTP_ParseHeaderBlock(s->buffer);
+            if (!s->response_message) return Http_EndClosed(s, LOAD_FAILED);
+            return HTTP_AuthRetry(window, s);
+        case LOAD_MOVED:
+            s->response_message = HTTP_ParseHeaderBlock(s->buffer);
+            if (!s->response_message) return Http_EndClosed(s, LOAD_FAILED);
+            HTTP_ProcessHeaders(s);
+            return Http_EndClosed(s, Http_CanFollow(s, code) ? LOAD_MOVED : LOAD_FAILED);
+        default:
+            break;
     }
     s->module_header = nullptr;
     s->response_message = HTTP_ParseHeaderBlock(s->buffer);
@@ -421,9 +420,9 @@ int HTTP_AuthRetry(WindowContext* window, HttpState* s) {
     s->context.window = window;
     s->context.request = s->request;
     s->replacement = nullptr;
-    s->module_answer = (int16_t)SPM_ProcessMessage(&s->context, s->module, s->module_header,
-                                                   s->request_message, s->response_message,
-                                                   &s->replacement, 1);
+    s->module_answer =
+        (int16_t)SPM_ProcessMessage(&s->context, s->module, s->module_header, s->request_message,
+                                    s->response_message, &s->replacement, 1);
     if (s->module_answer == SPM_ASK_MODAL) return HTTP_ResponseModuleStep(window, s);
     return HTTP_ModuleAnswer(window, s);
 }
@@ -443,18 +442,18 @@ int HTTP_ModuleAnswer(WindowContext* window, HttpState* s) {
     HttpMessage* replacement = s->replacement;
     s->replacement = nullptr;
     switch ((uint16_t)s->module_answer) {
-    case SPM_SEND_REPLACEMENT:
-        if (replacement) {
-            HTTP_FreeMessage(s->request_message);
-            s->request_message = replacement;
-        }
-        return Http_SendAgain(window, s);
-    case SPM_SEND_AGAIN:
-        HTTP_FreeMessage(replacement);
-        return Http_SendAgain(window, s);
-    default:
-        HTTP_FreeMessage(replacement);
-        return Http_ShowAsReceived(window, s);
+        case SPM_SEND_REPLACEMENT:
+            if (replacement) {
+                HTTP_FreeMessage(s->request_message);
+                s->request_message = replacement;
+            }
+            return Http_SendAgain(window, s);
+        case SPM_SEND_AGAIN:
+            HTTP_FreeMessage(replacement);
+            return Http_SendAgain(window, s);
+        default:
+            HTTP_FreeMessage(replacement);
+            return Http_ShowAsReceived(window, s);
     }
 }
 
@@ -466,9 +465,9 @@ struct HttpModuleCall {
 int16_t HTTP_ResponseModuleWork(HttpModuleWork* w) {
     w->context->window = w->window;
     w->context->request = w->request;
-    *w->answer = (int16_t)SPM_ProcessMessage(w->context, w->module, w->module_header,
-                                             w->request_message, w->response_message,
-                                             w->replacement, 0);
+    *w->answer =
+        (int16_t)SPM_ProcessMessage(w->context, w->module, w->module_header, w->request_message,
+                                    w->response_message, w->replacement, 0);
     return *w->answer;
 }
 
@@ -482,8 +481,8 @@ int HTTP_ResponseModuleStep(WindowContext* window, HttpState* s) {
         b.call.callback = Http_ModuleCallback;
         b.call.argument = (int32_t)(intptr_t)&b.work;
         b.call.text = s_moduleStepText;
-        b.work = {&s->module_answer, &s->context,          window,
-                  s->request,        s->module,            s->module_header,
+        b.work = {&s->module_answer,  &s->context,         window,
+                  s->request,         s->module,           s->module_header,
                   s->request_message, s->response_message, &s->replacement};
         HTTP_FreeMessage(s->replacement);
         s->replacement = nullptr;

@@ -29,8 +29,8 @@ void* NetClient_TakeParams(WindowContext* window, void** data, uint32_t size) {
     return head;
 }
 
-bool NetClient_PushLookup(WindowContext* window, HostEntry* entry, uint16_t* port,
-                          const char* host, int32_t* status) {
+bool NetClient_PushLookup(WindowContext* window, HostEntry* entry, uint16_t* port, const char* host,
+                          int32_t* status) {
     auto fill = [&](HostLookupRequest& h) {
         h.result = entry;
         h.port = port;
@@ -40,8 +40,8 @@ bool NetClient_PushLookup(WindowContext* window, HostEntry* entry, uint16_t* por
     return Thread_PushNew<HostLookupRequest>(window, Host_LookupTask, fill) != nullptr;
 }
 
-bool NetClient_PushConnect(WindowContext* window, int32_t* socket, HostEntry* entry,
-                           uint16_t port, int32_t* status, uint32_t* address) {
+bool NetClient_PushConnect(WindowContext* window, int32_t* socket, HostEntry* entry, uint16_t port,
+                           int32_t* status, uint32_t* address) {
     auto fill = [&](ConnectRequest& c) {
         c.socket_out = socket;
         c.host = entry;
@@ -52,8 +52,7 @@ bool NetClient_PushConnect(WindowContext* window, int32_t* socket, HostEntry* en
     return Thread_PushNew<ConnectRequest>(window, Sock_ConnectTask, fill) != nullptr;
 }
 
-bool NetClient_PushSend(WindowContext* window, int32_t socket, const char* text,
-                        int32_t* status) {
+bool NetClient_PushSend(WindowContext* window, int32_t socket, const char* text, int32_t* status) {
     auto fill = [&](SendRequest& s) {
         s.socket = socket;
         s.data = text;
@@ -101,23 +100,23 @@ int NetClient_ReceiveMore(WindowContext* window, NetCommandHead* c) {
 int NetClient_CommandStep(WindowContext* window, int32_t state, NetCommandHead* c,
                           NetCommandReader reader) {
     switch (state) {
-    case 0:
-        if (!c->command) return reader(window, c);
-        if (NetClient_PushSend(window, c->input->socket, c->command, &c->transfer_status))
-            return 1;
-        return NetClient_CommandFailed(c);
-    case 1:
-        Mem_Free(c->command);
-        c->command = nullptr;
-        if (c->transfer_status < 0) return NetClient_CommandFailed(c);
-        return reader(window, c);
-    case NETCOMMAND_RECEIVED:
-        // A receive that fails or meets the end of the data before the reply is complete.
-        if (c->transfer_status <= 0) return NetClient_CommandFailed(c);
-        return reader(window, c);
-    case THREAD_ABORT:
-        return NetClient_CommandFailed(c);
-    default:
-        return THREAD_DONE;
+        case 0:
+            if (!c->command) return reader(window, c);
+            if (NetClient_PushSend(window, c->input->socket, c->command, &c->transfer_status))
+                return 1;
+            return NetClient_CommandFailed(c);
+        case 1:
+            Mem_Free(c->command);
+            c->command = nullptr;
+            if (c->transfer_status < 0) return NetClient_CommandFailed(c);
+            return reader(window, c);
+        case NETCOMMAND_RECEIVED:
+            // A receive that fails or meets the end of the data before the reply is complete.
+            if (c->transfer_status <= 0) return NetClient_CommandFailed(c);
+            return reader(window, c);
+        case THREAD_ABORT:
+            return NetClient_CommandFailed(c);
+        default:
+            return THREAD_DONE;
     }
 }

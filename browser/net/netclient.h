@@ -19,12 +19,11 @@ struct NetLoadHead {
 void* NetClient_TakeParams(WindowContext* window, void** data, uint32_t size);
 
 // Each pushes its child and answers whether it could (false: reported).
-bool NetClient_PushLookup(WindowContext* window, HostEntry* entry, uint16_t* port,
-                          const char* host, int32_t* status);
-bool NetClient_PushConnect(WindowContext* window, int32_t* socket, HostEntry* entry,
-                           uint16_t port, int32_t* status, uint32_t* address);
-bool NetClient_PushSend(WindowContext* window, int32_t socket, const char* text,
-                        int32_t* status);
+bool NetClient_PushLookup(WindowContext* window, HostEntry* entry, uint16_t* port, const char* host,
+                          int32_t* status);
+bool NetClient_PushConnect(WindowContext* window, int32_t* socket, HostEntry* entry, uint16_t port,
+                           int32_t* status, uint32_t* address);
+bool NetClient_PushSend(WindowContext* window, int32_t socket, const char* text, int32_t* status);
 bool NetClient_PushReceive(WindowContext* window, NetBuffer* buffer, int32_t* status);
 
 // The first fields of a command task's block.

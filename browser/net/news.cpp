@@ -84,9 +84,8 @@ static void News_CloseKept(NewsState* s) {
 
 static int News_Command(WindowContext* window, NewsState* s, char* command, bool keep_text,
                         int next) {
-    return NetClient_PushCommand(window, News_ResponseTask, sizeof(NewsCommand), s->input,
-                                 command, &s->response,
-                                 keep_text ? &s->response_text : nullptr, next);
+    return NetClient_PushCommand(window, News_ResponseTask, sizeof(NewsCommand), s->input, command,
+                                 &s->response, keep_text ? &s->response_text : nullptr, next);
 }
 
 static int News_Start(WindowContext* window, void** data) {
@@ -138,7 +137,8 @@ static int News_Greet(WindowContext* window, NewsState* s) {
 
 static int News_Greeted(WindowContext* window, NewsState* s) {
     if (s->response != 200 && s->response != 201) {
-        if (s->response == 502) Err_Report(window, MSG_NEWS_NOT_ALLOWED, Prefs.nntp_server, nullptr);
+        if (s->response == 502)
+            Err_Report(window, MSG_NEWS_NOT_ALLOWED, Prefs.nntp_server, nullptr);
         return News_End(window, s, LOAD_FAILED);
     }
     if (CachedConnection* c = s->cached) {
@@ -238,7 +238,8 @@ static int News_PushWriter(WindowContext* window, NewsState* s, ThreadProc write
 
 static int News_Answered(WindowContext* window, NewsState* s) {
     if (s->response / 100 != 2) {
-        if (s->mode == MODE_GROUP && s->response == 411) Err_Report(window, MSG_NEWS_NO_GROUP, nullptr, nullptr);
+        if (s->mode == MODE_GROUP && s->response == 411)
+            Err_Report(window, MSG_NEWS_NO_GROUP, nullptr, nullptr);
         if (s->response < 0 || s->response == 400) News_CloseKept(s);
         return News_End(window, s, LOAD_FAILED);
     }
@@ -267,8 +268,7 @@ static int News_Answered(WindowContext* window, NewsState* s) {
         Err_Report(window, MSG_NEWS_BAD_RANGE, nullptr, nullptr);
         return News_End(window, s, LOAD_DONE);
     }
-    return News_PushWriter(window, s, News_GroupIndexTask, count, server_first, server_last,
-                           group);
+    return News_PushWriter(window, s, News_GroupIndexTask, count, server_first, server_last, group);
 }
 
 static int News_WriterEnded(WindowContext* window, NewsState* s) {
@@ -284,25 +284,25 @@ int News_Load(WindowContext* window, int32_t state, void** data) {
     NewsState* s = static_cast<NewsState*>(*data);
     if (!s) return THREAD_DONE;
     switch (state) {
-    case THREAD_ABORT:
-        // A half-read reply must not meet the next load: the connection goes.
-        News_CloseKept(s);
-        News_End(window, s, LOAD_FAILED);
-        return THREAD_DONE;
-    case 1:
-        return News_Connect(window, s);
-    case 2:
-        return News_Greet(window, s);
-    case 3:
-        return News_Greeted(window, s);
-    case 4:
-        return News_SendMode(window, s);
-    case 5:
-        return News_Answered(window, s);
-    case 6:
-        return News_WriterEnded(window, s);
-    default:
-        return THREAD_DONE;
+        case THREAD_ABORT:
+            // A half-read reply must not meet the next load: the connection goes.
+            News_CloseKept(s);
+            News_End(window, s, LOAD_FAILED);
+            return THREAD_DONE;
+        case 1:
+            return News_Connect(window, s);
+        case 2:
+            return News_Greet(window, s);
+        case 3:
+            return News_Greeted(window, s);
+        case 4:
+            return News_SendMode(window, s);
+        case 5:
+            return News_Answered(window, s);
+        case 6:
+            return News_WriterEnded(window, s);
+        default:
+            return THREAD_DONE;
     }
 }
 

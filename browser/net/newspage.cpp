@@ -137,8 +137,7 @@ static void News_RangeLink(NewsPage* w, long from, long to, int id, const char* 
 
 static int News_Xhdr(WindowContext* window, NewsPage* w, const char* header, int next) {
     char command[64];
-    snprintf(command, sizeof command, "XHDR %s %ld-%ld\r\n", header, (long)w->first,
-             (long)w->last);
+    snprintf(command, sizeof command, "XHDR %s %ld-%ld\r\n", header, (long)w->first, (long)w->last);
     int pushed = NetClient_PushCommand(window, News_ResponseTask, sizeof(NewsCommand), w->input,
                                        Str_Dup(command), w->status, nullptr, next);
     if (pushed == next) return next;
@@ -205,37 +204,37 @@ int News_GroupIndexTask(WindowContext* window, int32_t state, void** data) {
     NewsPage* w = static_cast<NewsPage*>(*data);
     if (!w) return THREAD_DONE;
     switch (state) {
-    case THREAD_ABORT:
-        News_FreeTable(w);
-        *w->status = -1;
-        return THREAD_DONE;
-    case 0:
-        News_IndexHead(w);
-        w->extra = new IndexTable();
-        return News_Xhdr(window, w, "Message-ID", 1);
-    case 1:
-    case 3:
-    case 5:
-        if (*w->status < 0) {
+        case THREAD_ABORT:
             News_FreeTable(w);
-            return THREAD_DONE;
-        }
-        if (*w->status / 100 != 2) {
             *w->status = -1;
-            News_FreeTable(w);
-            Err_Report(window, MSG_NEWS_NO_XHDR, nullptr, nullptr);
             return THREAD_DONE;
-        }
-        ++state;
-        break;
-    default:
-        // A receive has ended: the data must go on until the reply's end line.
-        if (*w->status <= 0) {
-            *w->status = -1;
-            News_FreeTable(w);
-            return THREAD_DONE;
-        }
-        break;
+        case 0:
+            News_IndexHead(w);
+            w->extra = new IndexTable();
+            return News_Xhdr(window, w, "Message-ID", 1);
+        case 1:
+        case 3:
+        case 5:
+            if (*w->status < 0) {
+                News_FreeTable(w);
+                return THREAD_DONE;
+            }
+            if (*w->status / 100 != 2) {
+                *w->status = -1;
+                News_FreeTable(w);
+                Err_Report(window, MSG_NEWS_NO_XHDR, nullptr, nullptr);
+                return THREAD_DONE;
+            }
+            ++state;
+            break;
+        default:
+            // A receive has ended: the data must go on until the reply's end line.
+            if (*w->status <= 0) {
+                *w->status = -1;
+                News_FreeTable(w);
+                return THREAD_DONE;
+            }
+            break;
     }
     for (;;) {
         int got = News_TakeLine(w->input, w->line, &w->line_length);

@@ -346,47 +346,47 @@ static int Connect_Event(ConnectRequest* r) {
     if (word == SOCK_WORD_TIMEOUT) return Connect_Next(r);
     int error = ConnectError(r->socket, word);
     switch (error) {
-    case 0:
-        return Connect_Done(r);
-    case WSAENETUNREACH:
-    case WSAENOTCONN:
-    case WSAETIMEDOUT:
-    case WSAECONNREFUSED:
-        return Connect_Next(r);
-    default:
-        // The starter closes the socket, which stays in its variable.
-        Unregister(r->socket);
-        r->socket = 0;
-        return Connect_End(r, -1);
+        case 0:
+            return Connect_Done(r);
+        case WSAENETUNREACH:
+        case WSAENOTCONN:
+        case WSAETIMEDOUT:
+        case WSAECONNREFUSED:
+            return Connect_Next(r);
+        default:
+            // The starter closes the socket, which stays in its variable.
+            Unregister(r->socket);
+            r->socket = 0;
+            return Connect_End(r, -1);
     }
 }
 
 int Sock_ConnectTask(WindowContext*, int32_t state, void** data) {
     ConnectRequest* r = static_cast<ConnectRequest*>(*data);
     switch (state) {
-    case 0: {
-        r->address.sin_family = AF_INET;
-        r->address.sin_port = r->port;
-        int count = HostCount(r->host);
-        if (!count) return Connect_Closed(r);
-        int16_t first = r->host->preferred;
-        if (first < 0 || first >= count) first = 0;
-        r->first_index = r->current_index = first;
-        int32_t timeout = (int32_t)Prefs.socket_connect_timeout * 1000 / count;
-        r->timeout = timeout < 15000 ? 15000 : timeout;
-        return Connect_Attempt(r);
-    }
-    case 1:
-        return Connect_Event(r);
-    case 2:
-        return Connect_Attempt(r);
-    case THREAD_ABORT:
-        Connect_StopTimer(r);
-        if (r->socket) Connect_CloseSocket(r);  // also drops the wait
-        *r->socket_out = 0;
-        return Connect_End(r, -1);
-    default:
-        return THREAD_DONE;
+        case 0: {
+            r->address.sin_family = AF_INET;
+            r->address.sin_port = r->port;
+            int count = HostCount(r->host);
+            if (!count) return Connect_Closed(r);
+            int16_t first = r->host->preferred;
+            if (first < 0 || first >= count) first = 0;
+            r->first_index = r->current_index = first;
+            int32_t timeout = (int32_t)Prefs.socket_connect_timeout * 1000 / count;
+            r->timeout = timeout < 15000 ? 15000 : timeout;
+            return Connect_Attempt(r);
+        }
+        case 1:
+            return Connect_Event(r);
+        case 2:
+            return Connect_Attempt(r);
+        case THREAD_ABORT:
+            Connect_StopTimer(r);
+            if (r->socket) Connect_CloseSocket(r);  // also drops the wait
+            *r->socket_out = 0;
+            return Connect_End(r, -1);
+        default:
+            return THREAD_DONE;
     }
 }
 
@@ -397,34 +397,34 @@ int Sock_ConnectOneTask(WindowContext*, int32_t state, void** data) {
     int32_t s = r->socket;
     int32_t result = -1;
     switch (state) {
-    case 0:
-        if (Register(s, FD_CONNECT) != 0) break;
-        if (WSock_Connect((SOCKET)s, reinterpret_cast<const sockaddr*>(&r->address),
-                          sizeof r->address) == 0) {
-            result = 0;
-        } else if (WouldBlock() && Sock_WaitSocket(s)) {
-            return 1;
+        case 0:
+            if (Register(s, FD_CONNECT) != 0) break;
+            if (WSock_Connect((SOCKET)s, reinterpret_cast<const sockaddr*>(&r->address),
+                              sizeof r->address) == 0) {
+                result = 0;
+            } else if (WouldBlock() && Sock_WaitSocket(s)) {
+                return 1;
+            }
+            Unregister(s);
+            break;
+        case 1: {
+            uint32_t word;
+            int got = TakeWord(s, &word);
+            if (got < 0) break;  // closed under us
+            if (got == 0 || !(Event(word) & FD_CONNECT)) {
+                if (Sock_WaitSocket(s)) return 1;
+            } else if (ConnectError(s, word) == 0) {
+                result = 0;
+            }
+            Unregister(s);
+            break;
         }
-        Unregister(s);
-        break;
-    case 1: {
-        uint32_t word;
-        int got = TakeWord(s, &word);
-        if (got < 0) break;  // closed under us
-        if (got == 0 || !(Event(word) & FD_CONNECT)) {
-            if (Sock_WaitSocket(s)) return 1;
-        } else if (ConnectError(s, word) == 0) {
-            result = 0;
-        }
-        Unregister(s);
-        break;
-    }
-    case THREAD_ABORT:
-        Sock_FreeSocketSlot(s);
-        Unregister(s);
-        break;
-    default:
-        return THREAD_DONE;
+        case THREAD_ABORT:
+            Sock_FreeSocketSlot(s);
+            Unregister(s);
+            break;
+        default:
+            return THREAD_DONE;
     }
     *r->result_out = result;
     return THREAD_DONE;
@@ -455,31 +455,31 @@ static int Send_Loop(SendRequest* r) {
 int Sock_SendTask(WindowContext*, int32_t state, void** data) {
     SendRequest* r = static_cast<SendRequest*>(*data);
     switch (state) {
-    case 0:
-        r->sent = 0;
-        // FD_CLOSE too: a peer that resets the connection while the send waits sends no
-        // FD_WRITE, and the wait would never end.
-        if (Register(r->socket, FD_WRITE | FD_CLOSE) != 0) {
-            *r->result_out = -1;
-            return THREAD_DONE;
+        case 0:
+            r->sent = 0;
+            // FD_CLOSE too: a peer that resets the connection while the send waits sends no
+            // FD_WRITE, and the wait would never end.
+            if (Register(r->socket, FD_WRITE | FD_CLOSE) != 0) {
+                *r->result_out = -1;
+                return THREAD_DONE;
+            }
+            return Send_Loop(r);
+        case 1: {
+            uint32_t word;
+            int got = TakeWord(r->socket, &word);
+            if (got < 0) {
+                *r->result_out = -1;
+                return THREAD_DONE;
+            }
+            if (got == 0) return Sock_WaitSocket(r->socket) ? 1 : Send_End(r, -1);
+            if (Event(word) & FD_CLOSE) return Send_End(r, -1);
+            return Send_Loop(r);
         }
-        return Send_Loop(r);
-    case 1: {
-        uint32_t word;
-        int got = TakeWord(r->socket, &word);
-        if (got < 0) {
-            *r->result_out = -1;
+        case THREAD_ABORT:
+            Sock_FreeSocketSlot(r->socket);
+            return Send_End(r, -1);
+        default:
             return THREAD_DONE;
-        }
-        if (got == 0) return Sock_WaitSocket(r->socket) ? 1 : Send_End(r, -1);
-        if (Event(word) & FD_CLOSE) return Send_End(r, -1);
-        return Send_Loop(r);
-    }
-    case THREAD_ABORT:
-        Sock_FreeSocketSlot(r->socket);
-        return Send_End(r, -1);
-    default:
-        return THREAD_DONE;
     }
 }
 
@@ -502,37 +502,37 @@ static int Recv_Read(RecvRequest* r) {
 int Sock_RecvTask(WindowContext*, int32_t state, void** data) {
     RecvRequest* r = static_cast<RecvRequest*>(*data);
     switch (state) {
-    case 0: {
-        // Read first: only a socket that has nothing yet is registered for its notification
-        // (each registration and its cancel is a call into the network layer).
-        int n = ReadAhead_Receive(r->socket, r->buffer, r->length < 0 ? 0 : r->length);
-        if (n >= 0 || !WouldBlock()) {
-            *r->result_out = n >= 0 ? n : -1;
-            return THREAD_DONE;
+        case 0: {
+            // Read first: only a socket that has nothing yet is registered for its notification
+            // (each registration and its cancel is a call into the network layer).
+            int n = ReadAhead_Receive(r->socket, r->buffer, r->length < 0 ? 0 : r->length);
+            if (n >= 0 || !WouldBlock()) {
+                *r->result_out = n >= 0 ? n : -1;
+                return THREAD_DONE;
+            }
+            if (Register(r->socket, FD_READ | FD_CLOSE) != 0) {
+                *r->result_out = -1;
+                return THREAD_DONE;
+            }
+            return Recv_Read(r);
         }
-        if (Register(r->socket, FD_READ | FD_CLOSE) != 0) {
-            *r->result_out = -1;
-            return THREAD_DONE;
+        case 1: {
+            uint32_t word;
+            int got = TakeWord(r->socket, &word);
+            if (got < 0) {
+                *r->result_out = -1;
+                return THREAD_DONE;
+            }
+            if (got == 0) return Sock_WaitSocket(r->socket) ? 1 : Recv_End(r, -1);
+            // After FD_CLOSE one read gives what is still buffered, or 0; Recv_Read waits again
+            // only if the close was an old notification and the connection is in fact open.
+            return Recv_Read(r);
         }
-        return Recv_Read(r);
-    }
-    case 1: {
-        uint32_t word;
-        int got = TakeWord(r->socket, &word);
-        if (got < 0) {
-            *r->result_out = -1;
+        case THREAD_ABORT:
+            Sock_FreeSocketSlot(r->socket);
+            return Recv_End(r, -1);
+        default:
             return THREAD_DONE;
-        }
-        if (got == 0) return Sock_WaitSocket(r->socket) ? 1 : Recv_End(r, -1);
-        // After FD_CLOSE one read gives what is still buffered, or 0; Recv_Read waits again
-        // only if the close was an old notification and the connection is in fact open.
-        return Recv_Read(r);
-    }
-    case THREAD_ABORT:
-        Sock_FreeSocketSlot(r->socket);
-        return Recv_End(r, -1);
-    default:
-        return THREAD_DONE;
     }
 }
 
@@ -573,48 +573,48 @@ static int Lookup_End(LookupRequest* r, int32_t result) {
 int Sock_LookupTask(WindowContext*, int32_t state, void** data) {
     LookupRequest* r = static_cast<LookupRequest*>(*data);
     switch (state) {
-    case 0:
-        if (!Prefs.use_async_dns) {
-            r->buffer = nullptr;
-            return Lookup_End(r, Lookup_Copy(WSock_GetHostByName(r->name), r->host));
-        }
-        r->buffer = static_cast<char*>(Mem_Alloc(LOOKUP_BUFFER));
-        if (!r->buffer) return Lookup_End(r, -1);
-        r->task = WSock_AsyncGetHostByName(App.hidden_window, WM_SOCKET_LOOKUP, r->name, r->buffer,
-                                           LOOKUP_BUFFER);
-        if (!r->task) return Lookup_End(r, -1);
-        if (Sock_WaitTask(r->task)) return 1;
-        WSock_CancelAsyncRequest(r->task);
-        Lookup_Orphan(r);
-        return Lookup_End(r, -1);
-    case 1: {
-        uint32_t word = SOCK_WORD_NONE;
-        if (!Sock_TakeTaskResult(r->task, &word)) {
-            Lookup_Orphan(r);
-            return Lookup_End(r, -1);
-        }
-        if (word == SOCK_WORD_NONE) {
+        case 0:
+            if (!Prefs.use_async_dns) {
+                r->buffer = nullptr;
+                return Lookup_End(r, Lookup_Copy(WSock_GetHostByName(r->name), r->host));
+            }
+            r->buffer = static_cast<char*>(Mem_Alloc(LOOKUP_BUFFER));
+            if (!r->buffer) return Lookup_End(r, -1);
+            r->task = WSock_AsyncGetHostByName(App.hidden_window, WM_SOCKET_LOOKUP, r->name,
+                                               r->buffer, LOOKUP_BUFFER);
+            if (!r->task) return Lookup_End(r, -1);
             if (Sock_WaitTask(r->task)) return 1;
             WSock_CancelAsyncRequest(r->task);
             Lookup_Orphan(r);
             return Lookup_End(r, -1);
-        }
-        if (Error(word)) return Lookup_End(r, -1);
-        return Lookup_End(r, Lookup_Copy(reinterpret_cast<const hostent*>(r->buffer), r->host));
-    }
-    case THREAD_ABORT:
-        if (r->task && r->buffer) {
+        case 1: {
             uint32_t word = SOCK_WORD_NONE;
-            Sock_TakeTaskResult(r->task, &word);
+            if (!Sock_TakeTaskResult(r->task, &word)) {
+                Lookup_Orphan(r);
+                return Lookup_End(r, -1);
+            }
             if (word == SOCK_WORD_NONE) {
-                // Not answered yet: a cancel need not stop an answer already on its way.
+                if (Sock_WaitTask(r->task)) return 1;
                 WSock_CancelAsyncRequest(r->task);
                 Lookup_Orphan(r);
+                return Lookup_End(r, -1);
             }
+            if (Error(word)) return Lookup_End(r, -1);
+            return Lookup_End(r, Lookup_Copy(reinterpret_cast<const hostent*>(r->buffer), r->host));
         }
-        Sock_FreeTaskSlot(r->task);
-        return Lookup_End(r, -1);
-    default:
-        return THREAD_DONE;
+        case THREAD_ABORT:
+            if (r->task && r->buffer) {
+                uint32_t word = SOCK_WORD_NONE;
+                Sock_TakeTaskResult(r->task, &word);
+                if (word == SOCK_WORD_NONE) {
+                    // Not answered yet: a cancel need not stop an answer already on its way.
+                    WSock_CancelAsyncRequest(r->task);
+                    Lookup_Orphan(r);
+                }
+            }
+            Sock_FreeTaskSlot(r->task);
+            return Lookup_End(r, -1);
+        default:
+            return THREAD_DONE;
     }
 }

@@ -33,10 +33,10 @@ struct SocketSlot {
 // Request blocks: the data block of each task, allocated by the starter (zero-filled) and
 // freed by the scheduler. "out" fields point at the starter's variables.
 struct ConnectRequest {
-    int32_t* socket_out;   // the socket being connected; 0 after a failure that closed it
-    HostEntry* host;       // its preferred index may change
-    uint16_t port;         // network order
-    int32_t* result_out;   // 0 connected, -1 failed
+    int32_t* socket_out;    // the socket being connected; 0 after a failure that closed it
+    HostEntry* host;        // its preferred index may change
+    uint16_t port;          // network order
+    int32_t* result_out;    // 0 connected, -1 failed
     uint32_t* address_out;  // the connected address; may be null
     sockaddr_in address;
     int16_t first_index;

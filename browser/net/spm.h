@@ -24,21 +24,21 @@ struct SecurityModuleInterface;
 typedef uint16_t (*SPM_ServiceCallback)(SecurityContext* context, uint16_t service, void* first,
                                         void* second);
 typedef uint16_t (*SPM_RequestFunction)(uint16_t request, SPM_ServiceCallback service,
-                                        SecurityContext* context,
-                                        SecurityModuleInterface* module, void* block);
+                                        SecurityContext* context, SecurityModuleInterface* module,
+                                        void* block);
 
 // One per module. The library handle is a Win32 module handle, so it takes 4 bytes at offset
 // 56 and the record is 60 bytes long.
 struct SecurityModuleInterface {
-    uint16_t major_version;             // 0
-    uint16_t minor_version;             // 2
-    uint32_t reserved;                  // 4
-    SPM_RequestFunction request;        // 8
-    char name[32];                      // 12
-    char* name_pointer;                 // 44
-    char* menu_text;                    // 48
-    char* menu_help_text;               // 52
-    void* library;                      // 56
+    uint16_t major_version;       // 0
+    uint16_t minor_version;       // 2
+    uint32_t reserved;            // 4
+    SPM_RequestFunction request;  // 8
+    char name[32];                // 12
+    char* name_pointer;           // 44
+    char* menu_text;              // 48
+    char* menu_help_text;         // 52
+    void* library;                // 56
 };
 #pragma pack(pop)
 
@@ -58,36 +58,36 @@ enum {
 
 // The security-module host's functions, served once the host registers them. Without it no
 // module is loaded: nothing matches a challenge, so 401 and 402 are reported as unanswered.
-#define SPM_SERVICES(X)                                                                          \
-    /* The module whose registration matches a header of the response (the header goes to   */ \
+#define SPM_SERVICES(X)                                                                         \
+    /* The module whose registration matches a header of the response (the header goes to   */  \
     /* *header_out), or null; for 401 and 402 (also given as -401 and -402) a response that  */ \
     /* no module matches is reported.                                                        */ \
-    X(SecurityModuleInterface*, SPM_FindSchemeModule, (int32_t status, HttpMessage * response, \
-                                                       HttpHeader * *header_out),              \
-      (status, response, header_out))                                                          \
+    X(SecurityModuleInterface*, SPM_FindSchemeModule,                                           \
+      (int32_t status, HttpMessage * response, HttpHeader * *header_out),                       \
+      (status, response, header_out))                                                           \
     /* Request 0x3003: the module answers a challenge, possibly with a replacement request   */ \
     /* (*replacement_out). caller is 1 from the load thread, 0 from within the modal step.   */ \
-    X(uint16_t, SPM_ProcessMessage, (SecurityContext * context, SecurityModuleInterface * module, \
-                                     HttpHeader * module_header, HttpMessage * request,       \
-                                     HttpMessage * response, HttpMessage * *replacement_out,  \
-                                     int16_t caller),                                         \
-      (context, module, module_header, request, response, replacement_out, caller))            \
+    X(uint16_t, SPM_ProcessMessage,                                                             \
+      (SecurityContext * context, SecurityModuleInterface * module, HttpHeader * module_header, \
+       HttpMessage * request, HttpMessage * response, HttpMessage * *replacement_out,           \
+       int16_t caller),                                                                         \
+      (context, module, module_header, request, response, replacement_out, caller))             \
     /* Request 0x3006: the module looks at a response that is shown as a document.           */ \
-    X(uint16_t, SPM_CheckResponse, (SecurityContext * context, SecurityModuleInterface * module, \
-                                    HttpHeader * module_header, HttpMessage * request,        \
-                                    HttpMessage * response),                                   \
-      (context, module, module_header, request, response))                                     \
+    X(uint16_t, SPM_CheckResponse,                                                              \
+      (SecurityContext * context, SecurityModuleInterface * module, HttpHeader * module_header, \
+       HttpMessage * request, HttpMessage * response),                                          \
+      (context, module, module_header, request, response))                                      \
     /* Start-up and exit: the modules named in [SecurityProtocols]. SPM_LoadAll: 1, or 0     */ \
     /* when out of memory.                                                                   */ \
-    X(int, SPM_LoadAll, (), ())                                                                \
-    X(void, SPM_FreeSchemes, (), ())                                                           \
-    X(void, SPM_UnloadAll, (), ())                                                             \
+    X(int, SPM_LoadAll, (), ())                                                                 \
+    X(void, SPM_FreeSchemes, (), ())                                                            \
+    X(void, SPM_UnloadAll, (), ())                                                              \
     /* The "&Security" popup of the modules' menu items, added to the frames' menu bar.      */ \
-    X(void, SPM_AddSecurityMenu, (HMENU menu), (menu))                                         \
+    X(void, SPM_AddSecurityMenu, (HMENU menu), (menu))                                          \
     /* Request 0x3001 for the module whose menu item has the command identifier; the URL it  */ \
     /* stores (allocated by the host's services) goes to *url_out. 0x4101 when none has it.  */ \
     X(uint16_t, SPM_MenuCommand, (SecurityContext * context, int command, char** url_out),      \
-      (context, command, url_out))                                                             \
+      (context, command, url_out))                                                              \
     /* The status-bar text of a module's menu item, or null.                                 */ \
     X(const char*, SPM_MenuHelpText, (int command), (command))
 

@@ -8,11 +8,11 @@ struct HttpMessage;
 
 #pragma pack(push, 1)
 struct SPM_MessageBlock {
-    HttpHeader* module_header;       // 0
-    HttpMessage* request;            // 4
-    HttpMessage* response;           // 8
-    HttpMessage** replacement_out;   // 12
-    int16_t caller;                  // 16
+    HttpHeader* module_header;      // 0
+    HttpMessage* request;           // 4
+    HttpMessage* response;          // 8
+    HttpMessage** replacement_out;  // 12
+    int16_t caller;                 // 16
 };
 struct SPM_ResponseBlock {
     HttpHeader* module_header;  // 0

@@ -21,7 +21,7 @@ struct SecurityModule {
     HMODULE library;
     int command;
 };
-SecurityModule* s_modules;  // the most recently loaded first
+SecurityModule* s_modules;               // the most recently loaded first
 int s_nextCommand = CMD_SECURITY_FIRST;  // never reused over the program's life
 
 constexpr size_t kMaxEntryName = 63;
@@ -137,7 +137,8 @@ int LoadAll() {
 void UnloadAll() {
     while (SecurityModule* record = s_modules) {
         s_modules = record->next;
-        if (record->module && record->module->request) Send(SPM_REQ_UNLOAD, nullptr, record->module, nullptr);
+        if (record->module && record->module->request)
+            Send(SPM_REQ_UNLOAD, nullptr, record->module, nullptr);
         if (record->library) FreeLibrary(record->library);
         Mem_Free(record->module);
         Mem_Free(record);

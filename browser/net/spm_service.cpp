@@ -52,33 +52,40 @@ uint16_t WindowInfo(SecurityContext* context, void* first, void* second) {
 
 uint16_t SPM_HostService(SecurityContext* context, uint16_t service, void* first, void* second) {
     switch (service) {
-    case SPM_SVC_INIT_HANDLE:
-        if (!first) return SPM_BAD_ARGUMENT;
-        *static_cast<uint32_t*>(first) = 0;
-        return SPM_DONE;
-    case SPM_SVC_ALLOC: return Allocate(first, second, false);
-    case SPM_SVC_ALLOC_ZERO: return Allocate(first, second, true);
-    case SPM_SVC_FREE:
-        if (first) Mem_Free(first);
-        return SPM_DONE;
-    case SPM_SVC_SHOW_MESSAGE:
-        if (first) Err_Report(nullptr, ERR_TEXT, static_cast<const char*>(first), "");
-        return SPM_DONE;
-    case SPM_SVC_NOP: return SPM_DONE;
-    case SPM_SVC_REGISTER_SCHEME: return SPM_AddScheme(static_cast<SPM_SchemeBlock*>(first));
-    case SPM_SVC_WINDOW_INFO: return WindowInfo(context, first, second);
-    case SPM_SVC_PARSE_HEADER_VALUE: {
-        if (!first || !second) return SPM_BAD_ARGUMENT;
-        HttpHeader* parsed = HTTP_ParseHeaderValue(static_cast<HttpHeader*>(first));
-        *static_cast<HttpHeader**>(second) = parsed;
-        return parsed ? SPM_DONE : SPM_FAILED;
-    }
-    case SPM_SVC_BUILD_REQUEST:
-        if (!context || !context->window || !context->request || !first) return SPM_BAD_ARGUMENT;
-        HTTP_BuildRequestMessage(context->window, context->request,
-                                 static_cast<HttpRequestTarget*>(first));
-        return SPM_DONE;
-    default: return SPM_UNKNOWN_SERVICE;
+        case SPM_SVC_INIT_HANDLE:
+            if (!first) return SPM_BAD_ARGUMENT;
+            *static_cast<uint32_t*>(first) = 0;
+            return SPM_DONE;
+        case SPM_SVC_ALLOC:
+            return Allocate(first, second, false);
+        case SPM_SVC_ALLOC_ZERO:
+            return Allocate(first, second, true);
+        case SPM_SVC_FREE:
+            if (first) Mem_Free(first);
+            return SPM_DONE;
+        case SPM_SVC_SHOW_MESSAGE:
+            if (first) Err_Report(nullptr, ERR_TEXT, static_cast<const char*>(first), "");
+            return SPM_DONE;
+        case SPM_SVC_NOP:
+            return SPM_DONE;
+        case SPM_SVC_REGISTER_SCHEME:
+            return SPM_AddScheme(static_cast<SPM_SchemeBlock*>(first));
+        case SPM_SVC_WINDOW_INFO:
+            return WindowInfo(context, first, second);
+        case SPM_SVC_PARSE_HEADER_VALUE: {
+            if (!first || !second) return SPM_BAD_ARGUMENT;
+            HttpHeader* parsed = HTTP_ParseHeaderValue(static_cast<HttpHeader*>(first));
+            *static_cast<HttpHeader**>(second) = parsed;
+            return parsed ? SPM_DONE : SPM_FAILED;
+        }
+        case SPM_SVC_BUILD_REQUEST:
+            if (!context || !context->window || !context->request || !first)
+                return SPM_BAD_ARGUMENT;
+            HTTP_BuildRequestMessage(context->window, context->request,
+                                     static_cast<HttpRequestTarget*>(first));
+            return SPM_DONE;
+        default:
+            return SPM_UNKNOWN_SERVICE;
     }
 }
 

@@ -8,8 +8,7 @@ int Loaded() { return 1; }
 // What the host answers when no module registered the challenge's scheme.
 SecurityModuleInterface* NoModule(int32_t status, HttpMessage*, HttpHeader** header_out) {
     if (header_out) *header_out = nullptr;
-    if (status == 401 || status == -401)
-        Err_Report(nullptr, IDS_AUTH_NO_METHOD, nullptr, nullptr);
+    if (status == 401 || status == -401) Err_Report(nullptr, IDS_AUTH_NO_METHOD, nullptr, nullptr);
     if (status == 402 || status == -402)
         Err_Report(nullptr, IDS_PAYMENT_NO_METHOD, nullptr, nullptr);
     return nullptr;

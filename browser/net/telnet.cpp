@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "browser/core/dest.h"
 #include "browser/core/err.h"
 #include "browser/core/mem.h"
 #include "browser/core/proto.h"
 #include "browser/core/request.h"
-#include "browser/core/dest.h"
 #include "browser/core/url.h"
 #include "browser/shell/services.h"
 

@@ -43,20 +43,34 @@ struct WinSockBinding {
 
 // Look-up names in table order; they index the table as an array of pointers.
 static const char* const s_names[] = {
-    "accept",        "bind",
-    "closesocket",   "connect",
-    "getsockname",   "htons",
-    "htonl",         "inet_addr",
-    "listen",        "ntohs",
-    "recv",          "send",
-    "socket",        "gethostbyaddr",
-    "gethostbyname", "gethostname",
-    "WSAStartup",    "WSACleanup",
-    "WSAGetLastError", "WSAIsBlocking",
-    "WSACancelBlockingCall", "WSAUnhookBlockingHook",
-    "WSASetBlockingHook", "setsockopt",
-    "ioctlsocket",   "WSACancelAsyncRequest",
-    "WSAAsyncSelect", "WSAAsyncGetHostByName",
+    "accept",
+    "bind",
+    "closesocket",
+    "connect",
+    "getsockname",
+    "htons",
+    "htonl",
+    "inet_addr",
+    "listen",
+    "ntohs",
+    "recv",
+    "send",
+    "socket",
+    "gethostbyaddr",
+    "gethostbyname",
+    "gethostname",
+    "WSAStartup",
+    "WSACleanup",
+    "WSAGetLastError",
+    "WSAIsBlocking",
+    "WSACancelBlockingCall",
+    "WSAUnhookBlockingHook",
+    "WSASetBlockingHook",
+    "setsockopt",
+    "ioctlsocket",
+    "WSACancelAsyncRequest",
+    "WSAAsyncSelect",
+    "WSAAsyncGetHostByName",
 };
 static_assert(sizeof(s_names) / sizeof(s_names[0]) == 28, "28 entry points");
 static_assert(sizeof(WinSockBinding) == 28 * sizeof(void*), "one pointer per entry point");
@@ -89,27 +103,39 @@ static int WINAPI setsockopt(SOCKET, int, int, const char*, int) { return -1; }
 static int WINAPI ioctlsocket(SOCKET, long, u_long*) { return -1; }
 static int WINAPI WSACancelAsyncRequest(HANDLE) { return -1; }
 static int WINAPI WSAAsyncSelect(SOCKET, HWND, u_int, long) { return -1; }
-static HANDLE WINAPI WSAAsyncGetHostByName(HWND, u_int, const char*, char*, int) {
-    return nullptr;
-}
+static HANDLE WINAPI WSAAsyncGetHostByName(HWND, u_int, const char*, char*, int) { return nullptr; }
 static int WINAPI getsockopt(SOCKET, int, int, char*, int*) { return -1; }
 }  // namespace stub
 
 static const WinSockBinding s_stubs = {
-    stub::accept,        stub::bind,
-    stub::closesocket,   stub::connect,
-    stub::getsockname,   stub::htons,
-    stub::htonl,         stub::inet_addr,
-    stub::listen,        stub::ntohs,
-    stub::recv,          stub::send,
-    stub::socket,        stub::gethostbyaddr,
-    stub::gethostbyname, stub::gethostname,
-    stub::WSAStartup,    stub::WSACleanup,
-    stub::WSAGetLastError, stub::WSAIsBlocking,
-    stub::WSACancelBlockingCall, stub::WSAUnhookBlockingHook,
-    stub::WSASetBlockingHook, stub::setsockopt,
-    stub::ioctlsocket,   stub::WSACancelAsyncRequest,
-    stub::WSAAsyncSelect, stub::WSAAsyncGetHostByName,
+    stub::accept,
+    stub::bind,
+    stub::closesocket,
+    stub::connect,
+    stub::getsockname,
+    stub::htons,
+    stub::htonl,
+    stub::inet_addr,
+    stub::listen,
+    stub::ntohs,
+    stub::recv,
+    stub::send,
+    stub::socket,
+    stub::gethostbyaddr,
+    stub::gethostbyname,
+    stub::gethostname,
+    stub::WSAStartup,
+    stub::WSACleanup,
+    stub::WSAGetLastError,
+    stub::WSAIsBlocking,
+    stub::WSACancelBlockingCall,
+    stub::WSAUnhookBlockingHook,
+    stub::WSASetBlockingHook,
+    stub::setsockopt,
+    stub::ioctlsocket,
+    stub::WSACancelAsyncRequest,
+    stub::WSAAsyncSelect,
+    stub::WSAAsyncGetHostByName,
 };
 
 enum { OPEN_SOCKETS = 200 };
@@ -147,8 +173,9 @@ int16_t WSock_Load(int16_t enable) {
             static_assert(sizeof found == sizeof s_ws, "table layout");
             memcpy(&s_ws, found, sizeof s_ws);
             FARPROC gso = GetProcAddress(s_library, "getsockopt");
-            s_getsockopt = gso ? reinterpret_cast<decltype(s_getsockopt)>(reinterpret_cast<void*>(gso))
-                               : stub::getsockopt;
+            s_getsockopt =
+                gso ? reinterpret_cast<decltype(s_getsockopt)>(reinterpret_cast<void*>(gso))
+                    : stub::getsockopt;
         } else {
             FreeLibrary(s_library);  // an incomplete library is not used at all
             s_library = nullptr;

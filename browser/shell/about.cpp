@@ -39,51 +39,58 @@ static void LayOutAbout(HWND dlg) {
 
 static INT_PTR CALLBACK Dlg_AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_INITDIALOG: {
-        App.active_dialog = dlg;
-        char text[300];
-        snprintf(text, sizeof text, App_LoadString(IDS_ABOUT_CAPTION), App.product_name ? App.product_name : "");
-        SetWindowTextA(dlg, text);
-        snprintf(text, sizeof text, App_LoadString(IDS_ABOUT_VERSION), kVersion);
-        SetDlgItemTextA(dlg, IDC_ABOUT_VERSION, text);
-        LayOutAbout(dlg);
-        return TRUE;
-    }
-    case WM_ACTIVATE:
-        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-        return FALSE;
-    case WM_ERASEBKGND: {
-        RECT r;
-        GetClientRect(dlg, &r);
-        FillRect((HDC)wParam, &r, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
-        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 1);
-        return TRUE;
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dlg, &ps);
-        if (s_picture) Gdi_DrawBitmap(dc, 0, 0, s_pictureSize.cx, s_pictureSize.cy, s_picture);
-        EndPaint(dlg, &ps);
-        return TRUE;
-    }
-    case WM_CTLCOLORSTATIC:
-        SetBkMode((HDC)wParam, TRANSPARENT);
-        return (INT_PTR)GetStockObject(LTGRAY_BRUSH);
-    case WM_SETCURSOR: return Dlg_ClickWhileDisabled(dlg, msg, lParam);
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK:
-        case IDCANCEL: PostMessageA(dlg, WM_CLOSE, 0, 0); return TRUE;
-        case IDC_ABOUT_SUPPORT: Dlg_SupportInfo(dlg); return TRUE;
+        case WM_INITDIALOG: {
+            App.active_dialog = dlg;
+            char text[300];
+            snprintf(text, sizeof text, App_LoadString(IDS_ABOUT_CAPTION),
+                     App.product_name ? App.product_name : "");
+            SetWindowTextA(dlg, text);
+            snprintf(text, sizeof text, App_LoadString(IDS_ABOUT_VERSION), kVersion);
+            SetDlgItemTextA(dlg, IDC_ABOUT_VERSION, text);
+            LayOutAbout(dlg);
+            return TRUE;
         }
-        return FALSE;
-    case WM_CLOSE: return Dlg_CloseOverAll(dlg);
-    case WM_NCDESTROY:
-        if (App.active_dialog == dlg) App.active_dialog = nullptr;
-        Gdi_Delete(s_picture);
-        s_picture = nullptr;
-        s_about = nullptr;
-        return FALSE;
+        case WM_ACTIVATE:
+            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
+            return FALSE;
+        case WM_ERASEBKGND: {
+            RECT r;
+            GetClientRect(dlg, &r);
+            FillRect((HDC)wParam, &r, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
+            SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 1);
+            return TRUE;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(dlg, &ps);
+            if (s_picture) Gdi_DrawBitmap(dc, 0, 0, s_pictureSize.cx, s_pictureSize.cy, s_picture);
+            EndPaint(dlg, &ps);
+            return TRUE;
+        }
+        case WM_CTLCOLORSTATIC:
+            SetBkMode((HDC)wParam, TRANSPARENT);
+            return (INT_PTR)GetStockObject(LTGRAY_BRUSH);
+        case WM_SETCURSOR:
+            return Dlg_ClickWhileDisabled(dlg, msg, lParam);
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK:
+                case IDCANCEL:
+                    PostMessageA(dlg, WM_CLOSE, 0, 0);
+                    return TRUE;
+                case IDC_ABOUT_SUPPORT:
+                    Dlg_SupportInfo(dlg);
+                    return TRUE;
+            }
+            return FALSE;
+        case WM_CLOSE:
+            return Dlg_CloseOverAll(dlg);
+        case WM_NCDESTROY:
+            if (App.active_dialog == dlg) App.active_dialog = nullptr;
+            Gdi_Delete(s_picture);
+            s_picture = nullptr;
+            s_about = nullptr;
+            return FALSE;
     }
     return FALSE;
 }
@@ -95,7 +102,8 @@ void Dlg_ShowAbout(HWND owner) {
     }
     s_picture = LoadBitmapA(Instance(), MAKEINTRESOURCEA(IDB_ABOUT));
     BITMAP info = {};
-    if (s_picture && GetObjectA(s_picture, sizeof info, &info)) s_pictureSize = {info.bmWidth, info.bmHeight};
+    if (s_picture && GetObjectA(s_picture, sizeof info, &info))
+        s_pictureSize = {info.bmWidth, info.bmHeight};
     if (!App_EnableAllWindows(0, 1)) {
         Gdi_Delete(s_picture);
         s_picture = nullptr;
@@ -139,45 +147,49 @@ static void DrawSwatch(const DRAWITEMSTRUCT* item) {
 
 static INT_PTR CALLBACK Dlg_LinkColorProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_INITDIALOG: {
-        App.active_dialog = dlg;
-        if (s_colorOwner) EnableWindow(s_colorOwner, FALSE);
-        s_selected = 0;
-        for (int i = 0; i < 16; ++i)
-            if (kColors[i] == s_startColor) {
-                s_selected = i;
-                break;
+        case WM_INITDIALOG: {
+            App.active_dialog = dlg;
+            if (s_colorOwner) EnableWindow(s_colorOwner, FALSE);
+            s_selected = 0;
+            for (int i = 0; i < 16; ++i)
+                if (kColors[i] == s_startColor) {
+                    s_selected = i;
+                    break;
+                }
+            if (s_which == IDC_PREFS_VISITED_SET) SetWindowTextA(dlg, "Visited Link Color");
+            SetFocus(GetDlgItem(dlg, IDC_LINK_COLOR_FIRST + s_selected));
+            return FALSE;
+        }
+        case WM_ACTIVATE:
+            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
+            return FALSE;
+        case WM_DRAWITEM:
+            DrawSwatch(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_COMMAND: {
+            int id = LOWORD(wParam);
+            if (id >= IDC_LINK_COLOR_FIRST && id <= IDC_LINK_COLOR_LAST) {
+                s_selected = id - IDC_LINK_COLOR_FIRST;
+                return TRUE;
             }
-        if (s_which == IDC_PREFS_VISITED_SET) SetWindowTextA(dlg, "Visited Link Color");
-        SetFocus(GetDlgItem(dlg, IDC_LINK_COLOR_FIRST + s_selected));
-        return FALSE;
-    }
-    case WM_ACTIVATE:
-        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-        return FALSE;
-    case WM_DRAWITEM: DrawSwatch(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
-    case WM_COMMAND: {
-        int id = LOWORD(wParam);
-        if (id >= IDC_LINK_COLOR_FIRST && id <= IDC_LINK_COLOR_LAST) {
-            s_selected = id - IDC_LINK_COLOR_FIRST;
-            return TRUE;
+            if (id == IDCANCEL) s_which = 0;
+            if (id == IDOK || id == IDCANCEL) {
+                PostMessageA(dlg, WM_CLOSE, 0, 0);
+                return TRUE;
+            }
+            return FALSE;
         }
-        if (id == IDCANCEL) s_which = 0;
-        if (id == IDOK || id == IDCANCEL) {
-            PostMessageA(dlg, WM_CLOSE, 0, 0);
+        case WM_CLOSE:
+            EnableWindow(dlg, FALSE);
+            if (s_colorOwner) EnableWindow(s_colorOwner, TRUE);
+            DestroyWindow(dlg);
             return TRUE;
-        }
-        return FALSE;
-    }
-    case WM_CLOSE:
-        EnableWindow(dlg, FALSE);
-        if (s_colorOwner) EnableWindow(s_colorOwner, TRUE);
-        DestroyWindow(dlg);
-        return TRUE;
-    case WM_NCDESTROY:
-        if (App.active_dialog == dlg) App.active_dialog = nullptr;
-        if (s_colorOwner) PostMessageA(s_colorOwner, WM_DIALOG_RESULT, (WPARAM)s_which, (LPARAM)kColors[s_selected]);
-        return FALSE;
+        case WM_NCDESTROY:
+            if (App.active_dialog == dlg) App.active_dialog = nullptr;
+            if (s_colorOwner)
+                PostMessageA(s_colorOwner, WM_DIALOG_RESULT, (WPARAM)s_which,
+                             (LPARAM)kColors[s_selected]);
+            return FALSE;
     }
     return FALSE;
 }

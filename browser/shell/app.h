@@ -9,7 +9,6 @@
 struct HashTable;
 struct WindowContext;
 
-
 // Start-up and exit. App_WinMain returns the WM_QUIT wParam (0 when the program stops before
 // the loop).
 int App_WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show);
@@ -53,7 +52,6 @@ void App_RunCleanupList();
 
 // Takes the context out of the window list; one that is not in it leaves the list unchanged.
 void WinList_Unlink(WindowContext* window);
-
 
 // Runs a posted modal call (the hidden window's WM_USER+301); a call whose task has ended is
 // ignored.

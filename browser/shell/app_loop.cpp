@@ -5,7 +5,6 @@
 #include "browser/core/window.h"
 #include "browser/shell/winlist.h"
 
-
 static BOOL(WINAPI* s_wait)() = WaitMessage;
 
 void App_SetWaitMessage(BOOL(WINAPI* wait)()) { s_wait = wait ? wait : WaitMessage; }

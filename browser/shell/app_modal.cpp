@@ -6,10 +6,10 @@
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
 #include "browser/image/viewer.h"
-#include "browser/shell/shell_services.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/progress.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/toolbar.h"
 #include "browser/shell/toolwin.h"
 
@@ -60,8 +60,9 @@ int App_MessageBox(HWND owner, const char* text, const char* caption, UINT type)
 int App_ConfirmExit() {
     // No owner: the box sends no WM_ENTERIDLE, so threads stand still while it is up.
     App_EnableAllWindows(0, 0);
-    int answer = App_MessageBox(nullptr, App_LoadString(IDS_CONFIRM_EXIT),
-                                App.product_name ? App.product_name : "", MB_YESNO | MB_ICONQUESTION);
+    int answer =
+        App_MessageBox(nullptr, App_LoadString(IDS_CONFIRM_EXIT),
+                       App.product_name ? App.product_name : "", MB_YESNO | MB_ICONQUESTION);
     App_EnableAllWindows(1, 0);
     return answer == IDYES;
 }
@@ -69,81 +70,81 @@ int App_ConfirmExit() {
 static int AppModalCallTask(WindowContext* window, int32_t state, void** data) {
     ModalCallRequest* r = static_cast<ModalCallRequest*>(*data);
     switch (state) {
-    case 0: {
-        AsyncLockWait* wait = static_cast<AsyncLockWait*>(Mem_Alloc(sizeof(AsyncLockWait)));
-        if (!wait) {
-            *r->status = -1;
-            *data = nullptr;  // the request stays its caller's
-            return THREAD_DONE;
+        case 0: {
+            AsyncLockWait* wait = static_cast<AsyncLockWait*>(Mem_Alloc(sizeof(AsyncLockWait)));
+            if (!wait) {
+                *r->status = -1;
+                *data = nullptr;  // the request stays its caller's
+                return THREAD_DONE;
+            }
+            wait->result = &r->lock_held;
+            wait->lock = &App.modal_lock;
+            Progress_Push(window, -1, App_LoadString(IDS_WAITING_MODAL));
+            if (!Thread_PushCall(AsyncLock_WaitTask, wait)) {
+                Mem_Free(wait);
+                Progress_Pop(window);
+                *r->status = -1;
+                *data = nullptr;
+                return THREAD_DONE;
+            }
+            return 1;
         }
-        wait->result = &r->lock_held;
-        wait->lock = &App.modal_lock;
-        Progress_Push(window, -1, App_LoadString(IDS_WAITING_MODAL));
-        if (!Thread_PushCall(AsyncLock_WaitTask, wait)) {
-            Mem_Free(wait);
-            Progress_Pop(window);
-            *r->status = -1;
-            *data = nullptr;
-            return THREAD_DONE;
+        case 1: {
+            if (r->lock_held != 1) {
+                *r->status = -1;
+                Progress_Pop(window);
+                *data = nullptr;
+                return THREAD_DONE;
+            }
+            Progress_SetText(window, -1, r->text);
+            Thread_BlockWindow(window);
+            r->window = window;
+            bool posted = false;
+            try {
+                s_posted.push_back({r, false});
+                posted = PostMessageA(App.hidden_window, WM_APP_MODALCALL, 0, (LPARAM)r) != 0;
+            } catch (...) {
+            }
+            if (!posted) {
+                Modal_Forget(r);
+                Thread_UnblockWindow(window);
+                Progress_Pop(window);
+                AsyncLock_Release(&App.modal_lock);
+                r->lock_held = 0;
+                *r->status = -1;
+                *data = nullptr;
+                return THREAD_DONE;
+            }
+            return 2;
         }
-        return 1;
-    }
-    case 1: {
-        if (r->lock_held != 1) {
-            *r->status = -1;
-            Progress_Pop(window);
-            *data = nullptr;
-            return THREAD_DONE;
-        }
-        Progress_SetText(window, -1, r->text);
-        Thread_BlockWindow(window);
-        r->window = window;
-        bool posted = false;
-        try {
-            s_posted.push_back({r, false});
-            posted = PostMessageA(App.hidden_window, WM_APP_MODALCALL, 0, (LPARAM)r) != 0;
-        } catch (...) {
-        }
-        if (!posted) {
+        case 2:
             Modal_Forget(r);
-            Thread_UnblockWindow(window);
             Progress_Pop(window);
             AsyncLock_Release(&App.modal_lock);
             r->lock_held = 0;
-            *r->status = -1;
+            *r->status = 1;
+            *data = nullptr;
+            return THREAD_DONE;
+        case THREAD_ABORT: {
+            // Killed while waiting for the lock, or holding it: the entry goes, the lock is handed
+            // on and a call that has not run yet never will.
+            PostedCall* p = Modal_Find(r);
+            bool ran = p && p->ran;
+            if (p && !ran) Thread_UnblockWindow(window);
+            Modal_Forget(r);
+            Progress_Pop(window);
+            if (r->lock_held == 1) {
+                AsyncLock_Release(&App.modal_lock);
+                r->lock_held = 0;
+                *r->status = ran ? 1 : -1;
+            } else {
+                *r->status = -1;
+            }
             *data = nullptr;
             return THREAD_DONE;
         }
-        return 2;
-    }
-    case 2:
-        Modal_Forget(r);
-        Progress_Pop(window);
-        AsyncLock_Release(&App.modal_lock);
-        r->lock_held = 0;
-        *r->status = 1;
-        *data = nullptr;
-        return THREAD_DONE;
-    case THREAD_ABORT: {
-        // Killed while waiting for the lock, or holding it: the entry goes, the lock is handed on
-        // and a call that has not run yet never will.
-        PostedCall* p = Modal_Find(r);
-        bool ran = p && p->ran;
-        if (p && !ran) Thread_UnblockWindow(window);
-        Modal_Forget(r);
-        Progress_Pop(window);
-        if (r->lock_held == 1) {
-            AsyncLock_Release(&App.modal_lock);
-            r->lock_held = 0;
-            *r->status = ran ? 1 : -1;
-        } else {
-            *r->status = -1;
-        }
-        *data = nullptr;
-        return THREAD_DONE;
-    }
-    default:
-        return state;
+        default:
+            return state;
     }
 }
 

@@ -2,8 +2,8 @@
 #include "browser/shell/btnstatus.h"
 
 #include "browser/core/window.h"
-#include "browser/shell/app.h"
 #include "browser/resource.h"
+#include "browser/shell/app.h"
 #include "browser/shell/progress.h"
 
 static HWND s_owner;      // the button whose help text shows, or null
@@ -19,7 +19,8 @@ void BtnStatus_Show(HWND button, WindowContext* window, int id) {
         s_owner = button;
         Status_SetText(window, App_LoadString(id));
     }
-    if (!s_timerHost && SetTimer(button, HOVER_TIMER_ID, HOVER_TIMER_MS, nullptr)) s_timerHost = button;
+    if (!s_timerHost && SetTimer(button, HOVER_TIMER_ID, HOVER_TIMER_MS, nullptr))
+        s_timerHost = button;
 }
 
 void BtnStatus_Clear(WindowContext* window) {
@@ -51,7 +52,8 @@ void BtnStatus_Forget(HWND button) {
     if (s_timerHost == button) s_timerHost = nullptr;
 }
 
-void BtnStatus_Blit(HDC dc, int x, int y, int width, int height, HBITMAP picture, WindowContext* window) {
+void BtnStatus_Blit(HDC dc, int x, int y, int width, int height, HBITMAP picture,
+                    WindowContext* window) {
     static bool s_reported;
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = memory ? SelectObject(memory, picture) : nullptr;

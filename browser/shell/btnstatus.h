@@ -23,4 +23,5 @@ bool BtnStatus_FrameActive(WindowContext* window);
 void BtnStatus_Forget(HWND button);
 // BitBlt of a picture onto a button; a failure is reported once for the program's life, not on
 // every repaint.
-void BtnStatus_Blit(HDC dc, int x, int y, int width, int height, HBITMAP picture, WindowContext* window);
+void BtnStatus_Blit(HDC dc, int x, int y, int width, int height, HBITMAP picture,
+                    WindowContext* window);

@@ -107,17 +107,32 @@ void ButtonBar_UpdateStates(WindowContext* window) {
     for (int i = 0; i < s_rowCount; ++i) {
         int on = 0;
         switch (s_rows[i].command) {
-        case CMD_SAVE_AS:
-        case CMD_PRINT:
-        case CMD_FIND: on = doc && level <= 1; break;
-        case CMD_FIND_AGAIN: on = doc && level <= 1 && window->find_text[0]; break;
-        case CMD_BACK: on = Nav_CanBack(window) && level < 3; break;
-        case CMD_HOME:
-        case CMD_ADD_CURRENT: on = doc && level < 3; break;
-        case CMD_LOAD_IMAGES: on = doc && level <= 1 && Doc_HasPendingImages(doc); break;
-        case CMD_RELOAD: on = doc && level < 3 && !(doc->flags & DOCF_SOURCE); break;
-        case CMD_STOP: on = window->progress != nullptr; break;
-        default: on = 1;
+            case CMD_SAVE_AS:
+            case CMD_PRINT:
+            case CMD_FIND:
+                on = doc && level <= 1;
+                break;
+            case CMD_FIND_AGAIN:
+                on = doc && level <= 1 && window->find_text[0];
+                break;
+            case CMD_BACK:
+                on = Nav_CanBack(window) && level < 3;
+                break;
+            case CMD_HOME:
+            case CMD_ADD_CURRENT:
+                on = doc && level < 3;
+                break;
+            case CMD_LOAD_IMAGES:
+                on = doc && level <= 1 && Doc_HasPendingImages(doc);
+                break;
+            case CMD_RELOAD:
+                on = doc && level < 3 && !(doc->flags & DOCF_SOURCE);
+                break;
+            case CMD_STOP:
+                on = window->progress != nullptr;
+                break;
+            default:
+                on = 1;
         }
         if (window->buttons[i]) Button_SetEnabled(window->buttons[i], on);
     }
@@ -127,40 +142,46 @@ LRESULT CALLBACK ButtonBar_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     WindowContext* window = StripContext(hwnd);
     if (!window || !window->buttons) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_CREATE:
-        window->button_bar = hwnd;
-        for (int i = 0; i < s_rowCount; ++i) {
-            const ToolbarButton& row = s_rows[i];
-            window->buttons[i] = PushButton_Create(window, hwnd, row.x, row.command, row.bitmaps[0],
-                                                   row.bitmaps[1], row.bitmaps[2], BUTTON_SIZE, BUTTON_SIZE);
-            if (!window->buttons[i]) return -1;
-            if (row.command == CMD_STOP) window->stop_button = window->buttons[i];
+        case WM_CREATE:
+            window->button_bar = hwnd;
+            for (int i = 0; i < s_rowCount; ++i) {
+                const ToolbarButton& row = s_rows[i];
+                window->buttons[i] =
+                    PushButton_Create(window, hwnd, row.x, row.command, row.bitmaps[0],
+                                      row.bitmaps[1], row.bitmaps[2], BUTTON_SIZE, BUTTON_SIZE);
+                if (!window->buttons[i]) return -1;
+                if (row.command == CMD_STOP) window->stop_button = window->buttons[i];
+            }
+            return 0;
+        case TBM_LAYOUT: {
+            RECT r;
+            GetClientRect(GetParent(hwnd), &r);
+            MoveWindow(hwnd, 0, BarY(GetParent(hwnd)), r.right, App.button_bar_height, TRUE);
+            return 0;
         }
-        return 0;
-    case TBM_LAYOUT: {
-        RECT r;
-        GetClientRect(GetParent(hwnd), &r);
-        MoveWindow(hwnd, 0, BarY(GetParent(hwnd)), r.right, App.button_bar_height, TRUE);
-        return 0;
-    }
-    case TBM_SHOW:
-        ButtonBar_UpdateStates(window);
-        ShowWindow(hwnd, SW_SHOW);
-        return 0;
-    case TBM_REFRESH: ButtonBar_UpdateStates(window); return 0;
-    case TBM_GO:
-    case TBM_RESET:
-    case TBM_INITMENU: return 0;
-    case WM_CTLCOLORBTN:
-        SetBkColor((HDC)wParam, GetSysColor(COLOR_BTNFACE));
-        return (LRESULT)(App.button_face_brush ? App.button_face_brush : GetSysColorBrush(COLOR_BTNFACE));
-    case WM_DESTROY:
-        for (int i = 0; i < s_rowCount; ++i)
-            if (window->buttons[i] && window->buttons[i] == window->stop_button) window->stop_button = nullptr;
-        Mem_Free(window->buttons);
-        window->buttons = nullptr;
-        if (window->button_bar == hwnd) window->button_bar = nullptr;
-        return 0;
+        case TBM_SHOW:
+            ButtonBar_UpdateStates(window);
+            ShowWindow(hwnd, SW_SHOW);
+            return 0;
+        case TBM_REFRESH:
+            ButtonBar_UpdateStates(window);
+            return 0;
+        case TBM_GO:
+        case TBM_RESET:
+        case TBM_INITMENU:
+            return 0;
+        case WM_CTLCOLORBTN:
+            SetBkColor((HDC)wParam, GetSysColor(COLOR_BTNFACE));
+            return (LRESULT)(App.button_face_brush ? App.button_face_brush
+                                                   : GetSysColorBrush(COLOR_BTNFACE));
+        case WM_DESTROY:
+            for (int i = 0; i < s_rowCount; ++i)
+                if (window->buttons[i] && window->buttons[i] == window->stop_button)
+                    window->stop_button = nullptr;
+            Mem_Free(window->buttons);
+            window->buttons = nullptr;
+            if (window->button_bar == hwnd) window->button_bar = nullptr;
+            return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -31,9 +31,7 @@ static HBITMAP s_sharedDisabled;
 
 static HINSTANCE Instance() { return App.instance ? App.instance : GetModuleHandleA(nullptr); }
 
-static void PushBtn_Cleanup() {
-    Gdi_Delete(s_sharedDisabled);
-}
+static void PushBtn_Cleanup() { Gdi_Delete(s_sharedDisabled); }
 
 static LRESULT CALLBACK PushBtn_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -86,7 +84,9 @@ HWND PushButton_Create(WindowContext* window, HWND parent, int x, int id, int up
     return hwnd;
 }
 
-static PushButton* Record(HWND hwnd) { return reinterpret_cast<PushButton*>(GetWindowLongPtrA(hwnd, 0)); }
+static PushButton* Record(HWND hwnd) {
+    return reinterpret_cast<PushButton*>(GetWindowLongPtrA(hwnd, 0));
+}
 
 int PushButton_IsEnabled(HWND button) {
     PushButton* b = button ? Record(button) : nullptr;
@@ -120,87 +120,89 @@ static void Redraw(HWND hwnd, PushButton* b) {
 
 static LRESULT CALLBACK PushBtn_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) {
-        PushButton* b = static_cast<PushButton*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        PushButton* b =
+            static_cast<PushButton*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
         SetWindowLongPtrA(hwnd, 0, (LONG_PTR)b);
         if (b) b->window = hwnd;
     }
     PushButton* b = Record(hwnd);
     if (!b) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Draw(hwnd, dc, b);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case BTN_SETENABLED:
-        b->enabled = wParam ? 1 : 0;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_LBUTTONDOWN:
-        if (!b->enabled) return 0;
-        SetCapture(hwnd);
-        b->pressed = 1;
-        b->inside = Inside(b, lParam);
-        Redraw(hwnd, b);
-        return 0;
-    case WM_MOUSEMOVE: {
-        // Busy beyond clicks (level 3 and up), or another window active: no help, no tip.
-        if (Progress_GetLevel(b->context) > 2 || !BtnStatus_FrameActive(b->context)) return 0;
-        if (!b->pressed) {
-            ToolTip_Track(b->id, hwnd);
-            BtnStatus_Show(hwnd, b->context, b->id);
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            Draw(hwnd, dc, b);
+            EndPaint(hwnd, &ps);
             return 0;
         }
-        if (!(wParam & MK_LBUTTON)) return 0;
-        ToolTip_Track(0, nullptr);
-        int16_t inside = Inside(b, lParam);
-        if (inside)
-            BtnStatus_Show(hwnd, b->context, b->id);
-        else
-            BtnStatus_Clear(b->context);
-        if (inside != b->inside) {
-            b->inside = inside;
+        case BTN_SETENABLED:
+            b->enabled = wParam ? 1 : 0;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+            if (!b->enabled) return 0;
+            SetCapture(hwnd);
+            b->pressed = 1;
+            b->inside = Inside(b, lParam);
             Redraw(hwnd, b);
+            return 0;
+        case WM_MOUSEMOVE: {
+            // Busy beyond clicks (level 3 and up), or another window active: no help, no tip.
+            if (Progress_GetLevel(b->context) > 2 || !BtnStatus_FrameActive(b->context)) return 0;
+            if (!b->pressed) {
+                ToolTip_Track(b->id, hwnd);
+                BtnStatus_Show(hwnd, b->context, b->id);
+                return 0;
+            }
+            if (!(wParam & MK_LBUTTON)) return 0;
+            ToolTip_Track(0, nullptr);
+            int16_t inside = Inside(b, lParam);
+            if (inside)
+                BtnStatus_Show(hwnd, b->context, b->id);
+            else
+                BtnStatus_Clear(b->context);
+            if (inside != b->inside) {
+                b->inside = inside;
+                Redraw(hwnd, b);
+            }
+            return 0;
         }
-        return 0;
-    }
-    case WM_TIMER:
-        if (wParam == HOVER_TIMER_ID) BtnStatus_HoverTick(hwnd, b->context);
-        return 0;
-    case WM_LBUTTONUP: {
-        if (!b->pressed) return 0;
-        b->pressed = 0;
-        ReleaseCapture();
-        Redraw(hwnd, b);
-        Status_SetText(b->context, "");
-        if (Inside(b, lParam)) {
-            HWND frame = b->context && b->context->frame ? b->context->frame : GetAncestor(hwnd, GA_ROOT);
-            SendMessageA(frame, WM_COMMAND, b->id, 0);
-        }
-        return 0;
-    }
-    case WM_CANCELMODE:
-        if (b->pressed) {
+        case WM_TIMER:
+            if (wParam == HOVER_TIMER_ID) BtnStatus_HoverTick(hwnd, b->context);
+            return 0;
+        case WM_LBUTTONUP: {
+            if (!b->pressed) return 0;
             b->pressed = 0;
             ReleaseCapture();
             Redraw(hwnd, b);
             Status_SetText(b->context, "");
+            if (Inside(b, lParam)) {
+                HWND frame = b->context && b->context->frame ? b->context->frame
+                                                             : GetAncestor(hwnd, GA_ROOT);
+                SendMessageA(frame, WM_COMMAND, b->id, 0);
+            }
+            return 0;
         }
-        return 0;
-    case WM_SETCURSOR:
-        // Stop never shows the busy cursor.
-        if (b->id == CMD_STOP) {
-            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-            return TRUE;
-        }
-        break;
-    case WM_NCDESTROY:
-        BtnStatus_Forget(hwnd);
-        SetWindowLongPtrA(hwnd, 0, 0);
-        FreeButton(b);
-        return 0;
+        case WM_CANCELMODE:
+            if (b->pressed) {
+                b->pressed = 0;
+                ReleaseCapture();
+                Redraw(hwnd, b);
+                Status_SetText(b->context, "");
+            }
+            return 0;
+        case WM_SETCURSOR:
+            // Stop never shows the busy cursor.
+            if (b->id == CMD_STOP) {
+                SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+                return TRUE;
+            }
+            break;
+        case WM_NCDESTROY:
+            BtnStatus_Forget(hwnd);
+            SetWindowLongPtrA(hwnd, 0, 0);
+            FreeButton(b);
+            return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -10,10 +10,10 @@
 #include "browser/core/request.h"
 #include "browser/core/window.h"
 #include "browser/image/viewer.h"
-#include "browser/shell/shell_services.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/toolwin.h"
 
 static App_CloseAllHook s_closeAllHook;
@@ -88,6 +88,4 @@ int App_CloseAll() {
     return 0;
 }
 
-void Close_AddServices(ShellServices* services) {
-    services->App_CloseContext = AppCloseContext;
-}
+void Close_AddServices(ShellServices* services) { services->App_CloseContext = AppCloseContext; }

@@ -18,8 +18,8 @@
 #include "browser/shell/helpers.h"
 #include "browser/shell/helpersdlg.h"
 #include "browser/shell/histwin.h"
-#include "browser/shell/prefsdlg.h"
 #include "browser/shell/prefs.h"
+#include "browser/shell/prefsdlg.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/winlist.h"
 
@@ -42,39 +42,43 @@ static int ConfirmExit() { return Thread_AnyRunning() ? App_ConfirmExit() : 1; }
 
 static bool KioskAllows(int id) {
     switch (id) {
-    case CMD_PRINT:
-    case CMD_EXIT:
-    case CMD_CUT:
-    case CMD_COPY:
-    case CMD_PASTE:
-    case CMD_BACK:
-    case CMD_CLONE_WINDOW:
-    case CMD_MAKE_HOME: return true;
-    default: return false;
+        case CMD_PRINT:
+        case CMD_EXIT:
+        case CMD_CUT:
+        case CMD_COPY:
+        case CMD_PASTE:
+        case CMD_BACK:
+        case CMD_CLONE_WINDOW:
+        case CMD_MAKE_HOME:
+            return true;
+        default:
+            return false;
     }
 }
 
 static bool IsForwarded(int id) {
     switch (id) {
-    case CMD_SAVE_AS:
-    case CMD_PRINT:
-    case CMD_CUT:
-    case CMD_COPY:
-    case CMD_PASTE:
-    case CMD_SELECT_ALL:
-    case CMD_FIND:
-    case CMD_FIND_AGAIN:
-    case CMD_VIEW_SOURCE:
-    case CMD_BACK:
-    case CMD_FORWARD:
-    case CMD_HOME:
-    case CMD_ADD_CURRENT:
-    case CMD_LOAD_IMAGES:
-    case CMD_RELOAD:
-    case CMD_UNDO:
-    case CMD_VIEW_BACKGROUND:
-    case CMD_BACKGROUND_WALLPAPER: return true;
-    default: return id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST;
+        case CMD_SAVE_AS:
+        case CMD_PRINT:
+        case CMD_CUT:
+        case CMD_COPY:
+        case CMD_PASTE:
+        case CMD_SELECT_ALL:
+        case CMD_FIND:
+        case CMD_FIND_AGAIN:
+        case CMD_VIEW_SOURCE:
+        case CMD_BACK:
+        case CMD_FORWARD:
+        case CMD_HOME:
+        case CMD_ADD_CURRENT:
+        case CMD_LOAD_IMAGES:
+        case CMD_RELOAD:
+        case CMD_UNDO:
+        case CMD_VIEW_BACKGROUND:
+        case CMD_BACKGROUND_WALLPAPER:
+            return true;
+        default:
+            return id >= CMD_POPUP_FIRST && id <= CMD_POPUP_LAST;
     }
 }
 
@@ -98,44 +102,72 @@ LRESULT Cmd_Dispatch(HWND frame, int id, LPARAM lParam) {
         return 0;
     }
     switch (id) {
-    case CMD_NEW_WINDOW:
-        if (FreeResourcesPercent() < 10)
-            MessageBoxA(nullptr, "Running low on resources. Unable to open new window.",
-                        App.product_name, MB_OK);
-        else
-            GDOC_OpenURLInNewWindow(nullptr, nullptr, 0, 0, nullptr);
-        break;
-    case CMD_CLOSE: SendMessageA(frame, WM_CLOSE, 0, 0); break;
-    case CMD_EXIT:
-        if (ConfirmExit()) App_CloseAll();
-        break;
-    case CMD_STOP: Thread_KillWindow(window); break;
-    case CMD_HELP: App_ShowHelp(frame); break;
-    case CMD_OPEN_URL:
-        Dlg_Prompt(frame, "Open URL", App_LoadString(IDS_ENTER_URL), App.url_text, App.url_text,
-                   sizeof App.url_text, Cmd_OpenUrlPromptDone);
-        break;
-    case CMD_OPEN_LOCAL: Dlg_OpenLocal(frame); break;
-    case CMD_HOTLIST: HOTACTIVATE(frame, SW_SHOW, nullptr, nullptr); break;
-    case CMD_TILE: WinList_Tile(); break;
-    case CMD_CASCADE: WinList_Cascade(); break;
-    case CMD_NEXT_WINDOW: WinList_Activate(WinList_Next(frame)); break;
-    case CMD_SELECT_WINDOW: Dlg_SelectWindow(frame); break;
-    case CMD_ABOUT: Dlg_ShowAbout(frame); break;
-    case CMD_PAGE_SETUP: Print_PageSetupDialog(frame, &Prefs.page_setup); break;
-    case CMD_HISTORY: HistWin_Show(HISTWIN_HISTORY); break;
-    case CMD_PREFERENCES: Prefs_OpenDialog(frame); break;
-    case CMD_HELPERS: Prefs_OpenHelpers(frame); break;
-    default:
-        if (id >= CMD_WINDOW_FIRST && id <= CMD_WINDOW_LAST) {
-            WinList_SwitchTo(id, -1, frame);
+        case CMD_NEW_WINDOW:
+            if (FreeResourcesPercent() < 10)
+                MessageBoxA(nullptr, "Running low on resources. Unable to open new window.",
+                            App.product_name, MB_OK);
+            else
+                GDOC_OpenURLInNewWindow(nullptr, nullptr, 0, 0, nullptr);
             break;
-        }
-        if (id >= CMD_SECURITY_FIRST && id <= CMD_SECURITY_LAST) {
-            Cmd_SecurityCommand(window, id);
+        case CMD_CLOSE:
+            SendMessageA(frame, WM_CLOSE, 0, 0);
             break;
-        }
-        DefWindowProcA(frame, WM_COMMAND, (WPARAM)id, lParam);
+        case CMD_EXIT:
+            if (ConfirmExit()) App_CloseAll();
+            break;
+        case CMD_STOP:
+            Thread_KillWindow(window);
+            break;
+        case CMD_HELP:
+            App_ShowHelp(frame);
+            break;
+        case CMD_OPEN_URL:
+            Dlg_Prompt(frame, "Open URL", App_LoadString(IDS_ENTER_URL), App.url_text, App.url_text,
+                       sizeof App.url_text, Cmd_OpenUrlPromptDone);
+            break;
+        case CMD_OPEN_LOCAL:
+            Dlg_OpenLocal(frame);
+            break;
+        case CMD_HOTLIST:
+            HOTACTIVATE(frame, SW_SHOW, nullptr, nullptr);
+            break;
+        case CMD_TILE:
+            WinList_Tile();
+            break;
+        case CMD_CASCADE:
+            WinList_Cascade();
+            break;
+        case CMD_NEXT_WINDOW:
+            WinList_Activate(WinList_Next(frame));
+            break;
+        case CMD_SELECT_WINDOW:
+            Dlg_SelectWindow(frame);
+            break;
+        case CMD_ABOUT:
+            Dlg_ShowAbout(frame);
+            break;
+        case CMD_PAGE_SETUP:
+            Print_PageSetupDialog(frame, &Prefs.page_setup);
+            break;
+        case CMD_HISTORY:
+            HistWin_Show(HISTWIN_HISTORY);
+            break;
+        case CMD_PREFERENCES:
+            Prefs_OpenDialog(frame);
+            break;
+        case CMD_HELPERS:
+            Prefs_OpenHelpers(frame);
+            break;
+        default:
+            if (id >= CMD_WINDOW_FIRST && id <= CMD_WINDOW_LAST) {
+                WinList_SwitchTo(id, -1, frame);
+                break;
+            }
+            if (id >= CMD_SECURITY_FIRST && id <= CMD_SECURITY_LAST) {
+                Cmd_SecurityCommand(window, id);
+                break;
+            }
+            DefWindowProcA(frame, WM_COMMAND, (WPARAM)id, lParam);
     }
     return 0;
 }
@@ -187,15 +219,16 @@ void Cmd_LoadLocalFile(HWND frame, const char* path) {
 
 // ---- Menu state and help line.
 
-static const int kGreyedWhenBusy[] = {14, 22, 20, 21, 12, 13, 15, 16, 26, 27, 6, 7,
-                                      17, 25, 5,  2,  3,  4,  8,  10, 18, 23, 24, 30, 31};
+static const int kGreyedWhenBusy[] = {14, 22, 20, 21, 12, 13, 15, 16, 26, 27, 6,  7, 17,
+                                      25, 5,  2,  3,  4,  8,  10, 18, 23, 24, 30, 31};
 
 void Frame_InitMenu(HWND frame, HMENU menu) {
     WindowContext* window = FrameContext(frame);
     WinList_BuildMenu(frame, menu, nullptr);
     DrawMenuBar(frame);
     if (Progress_GetLevel(window) <= 2) {
-        if (window && window->doc_window) SendMessageA(window->doc_window, WM_INITMENU, (WPARAM)menu, 0);
+        if (window && window->doc_window)
+            SendMessageA(window->doc_window, WM_INITMENU, (WPARAM)menu, 0);
         return;
     }
     for (int id : kGreyedWhenBusy) EnableMenuItem(menu, (UINT)id, MF_BYCOMMAND | MF_GRAYED);
@@ -206,8 +239,10 @@ static int s_lastHelpId = -1;  // the help line shown last, for every frame
 // The custom menu's item value (a URL or "+" and a command), or null.
 static const char* CustomValue(int index) {
     const char* value = nullptr;
-    if (!Prefs.custom_url_menu || index < 0 || index >= Hash_Count(Prefs.custom_url_menu)) return nullptr;
-    if (Hash_GetByIndex(Prefs.custom_url_menu, index, nullptr, &value, nullptr) != 0) return nullptr;
+    if (!Prefs.custom_url_menu || index < 0 || index >= Hash_Count(Prefs.custom_url_menu))
+        return nullptr;
+    if (Hash_GetByIndex(Prefs.custom_url_menu, index, nullptr, &value, nullptr) != 0)
+        return nullptr;
     return value;
 }
 
@@ -242,7 +277,8 @@ void CustomMenu_Build(HMENU menu_bar) {
     HMENU popup = CreatePopupMenu();
     if (!popup) return;
     int32_t count = Hash_Count(Prefs.custom_url_menu);
-    if (count > CMD_CUSTOM_LAST - CMD_CUSTOM_FIRST + 1) count = CMD_CUSTOM_LAST - CMD_CUSTOM_FIRST + 1;
+    if (count > CMD_CUSTOM_LAST - CMD_CUSTOM_FIRST + 1)
+        count = CMD_CUSTOM_LAST - CMD_CUSTOM_FIRST + 1;
     for (int32_t i = 0; i < count; ++i) {
         const char* title = nullptr;
         const char* value = nullptr;
@@ -284,7 +320,8 @@ static bool IsWinHelpFile(const char* name) {
 }
 
 static void HelpPath(char* out, size_t size) {
-    snprintf(out, size, "%s\\%s", App.program_directory ? App.program_directory : "", Prefs.help_file);
+    snprintf(out, size, "%s\\%s", App.program_directory ? App.program_directory : "",
+             Prefs.help_file);
 }
 
 void App_ShowHelp(HWND frame) {
@@ -307,13 +344,24 @@ void App_QuitHelp() {
 // ---- Text fields.
 
 LRESULT Cmd_EditFieldCommand(HWND field, WNDPROC own_procedure, WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) != 1) return CallWindowProcA(own_procedure, field, WM_COMMAND, wParam, lParam);
+    if (HIWORD(wParam) != 1)
+        return CallWindowProcA(own_procedure, field, WM_COMMAND, wParam, lParam);
     switch (LOWORD(wParam)) {
-    case CMD_CUT: SendMessageA(field, WM_CUT, 0, 0); return 0;
-    case CMD_COPY: SendMessageA(field, WM_COPY, 0, 0); return 0;
-    case CMD_PASTE: SendMessageA(field, WM_PASTE, 0, 0); return 0;
-    case CMD_SELECT_ALL: SendMessageA(field, EM_SETSEL, 0, -1); return 0;
-    case CMD_UNDO: SendMessageA(field, WM_UNDO, 0, 0); return 0;
+        case CMD_CUT:
+            SendMessageA(field, WM_CUT, 0, 0);
+            return 0;
+        case CMD_COPY:
+            SendMessageA(field, WM_COPY, 0, 0);
+            return 0;
+        case CMD_PASTE:
+            SendMessageA(field, WM_PASTE, 0, 0);
+            return 0;
+        case CMD_SELECT_ALL:
+            SendMessageA(field, EM_SETSEL, 0, -1);
+            return 0;
+        case CMD_UNDO:
+            SendMessageA(field, WM_UNDO, 0, 0);
+            return 0;
     }
     // Every other accelerator still works while the field has the focus.
     HWND frame = GetAncestor(field, GA_ROOT);

@@ -62,26 +62,26 @@ HWND Dlg_Prompt(HWND owner, const char* caption, const char* prompt, const char*
 bool Dlg_ModelessMessage(HWND dlg, UINT msg, WPARAM wParam, HWND owner, int16_t* confirmed,
                          INT_PTR* result) {
     switch (msg) {
-    case WM_INITDIALOG:
-        App.active_dialog = dlg;
-        return false;
-    case WM_ACTIVATE:
-        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-        *result = FALSE;
-        return true;
-    case WM_COMMAND:
-        if (LOWORD(wParam) != IDCANCEL) return false;
-        *result = Dlg_ModelessEnd(dlg, confirmed, 0);
-        return true;
-    case WM_CLOSE:
-        EnableWindow(dlg, FALSE);
-        if (owner) EnableWindow(owner, TRUE);
-        DestroyWindow(dlg);
-        *result = TRUE;
-        return true;
-    case WM_NCDESTROY:
-        if (App.active_dialog == dlg) App.active_dialog = nullptr;
-        return false;
+        case WM_INITDIALOG:
+            App.active_dialog = dlg;
+            return false;
+        case WM_ACTIVATE:
+            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
+            *result = FALSE;
+            return true;
+        case WM_COMMAND:
+            if (LOWORD(wParam) != IDCANCEL) return false;
+            *result = Dlg_ModelessEnd(dlg, confirmed, 0);
+            return true;
+        case WM_CLOSE:
+            EnableWindow(dlg, FALSE);
+            if (owner) EnableWindow(owner, TRUE);
+            DestroyWindow(dlg);
+            *result = TRUE;
+            return true;
+        case WM_NCDESTROY:
+            if (App.active_dialog == dlg) App.active_dialog = nullptr;
+            return false;
     }
     return false;
 }
@@ -120,22 +120,24 @@ void Dlg_BringForward(HWND dlg) {
 bool Dlg_IconicMessage(HWND dlg, UINT msg, INT_PTR* result) {
     HICON icon = LoadIconA(Instance(), MAKEINTRESOURCEA(IDI_NAVORA));
     switch (msg) {
-    case WM_PAINT: {
-        if (!IsIconic(dlg)) return false;
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dlg, &ps);
-        DefWindowProcA(dlg, WM_ICONERASEBKGND, (WPARAM)dc, 0);
-        DrawIcon(dc, 0, 0, icon);
-        EndPaint(dlg, &ps);
-        *result = TRUE;
-        return true;
-    }
-    case WM_ERASEBKGND:
-        if (!IsIconic(dlg)) return false;
-        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 1);
-        *result = TRUE;
-        return true;
-    case WM_QUERYDRAGICON: *result = (INT_PTR)icon; return true;
+        case WM_PAINT: {
+            if (!IsIconic(dlg)) return false;
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(dlg, &ps);
+            DefWindowProcA(dlg, WM_ICONERASEBKGND, (WPARAM)dc, 0);
+            DrawIcon(dc, 0, 0, icon);
+            EndPaint(dlg, &ps);
+            *result = TRUE;
+            return true;
+        }
+        case WM_ERASEBKGND:
+            if (!IsIconic(dlg)) return false;
+            SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 1);
+            *result = TRUE;
+            return true;
+        case WM_QUERYDRAGICON:
+            *result = (INT_PTR)icon;
+            return true;
     }
     return false;
 }
@@ -160,36 +162,36 @@ INT_PTR CALLBACK Dlg_PromptProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
                                             r ? &r->confirmed : nullptr, &result))
         return result;
     switch (msg) {
-    case WM_INITDIALOG: {
-        r = reinterpret_cast<PromptDialog*>(lParam);
-        SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)r);
-        if (r->owner) EnableWindow(r->owner, FALSE);
-        SetDlgItemTextA(dlg, IDC_PROMPT_TEXT, r->prompt);
-        if (!r->prompt[0]) EnableWindow(GetDlgItem(dlg, IDOK), FALSE);
-        HWND edit = GetDlgItem(dlg, IDC_PROMPT_EDIT);
-        SendMessageA(edit, EM_LIMITTEXT, (WPARAM)(r->answer_size - 1), 0);
-        SetWindowTextA(edit, r->initial);
-        SetWindowTextA(dlg, r->caption ? r->caption : (App.short_name ? App.short_name : ""));
-        return TRUE;
-    }
-    case WM_COMMAND: {
-        if (!r || LOWORD(wParam) != IDOK) return FALSE;
-        // Enter reaches here even while OK is greyed.
-        if (!IsWindowEnabled(GetDlgItem(dlg, IDOK))) return TRUE;
-        GetDlgItemTextA(dlg, IDC_PROMPT_EDIT, r->answer, r->answer_size);
-        size_t n = strlen(r->answer);
-        while (n > 0 && r->answer[n - 1] == ' ') r->answer[--n] = 0;
-        return Dlg_ModelessEnd(dlg, &r->confirmed, 1);
-    }
-    case WM_NCDESTROY:
-        if (r) {
-            SetWindowLongPtrA(dlg, DWLP_USER, 0);
-            // An owner that is going away takes the answer with it.
-            if (r->confirmed && r->callback && (!r->owner || IsWindow(r->owner)))
-                r->callback(r->owner);
-            Mem_Free(r);
+        case WM_INITDIALOG: {
+            r = reinterpret_cast<PromptDialog*>(lParam);
+            SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)r);
+            if (r->owner) EnableWindow(r->owner, FALSE);
+            SetDlgItemTextA(dlg, IDC_PROMPT_TEXT, r->prompt);
+            if (!r->prompt[0]) EnableWindow(GetDlgItem(dlg, IDOK), FALSE);
+            HWND edit = GetDlgItem(dlg, IDC_PROMPT_EDIT);
+            SendMessageA(edit, EM_LIMITTEXT, (WPARAM)(r->answer_size - 1), 0);
+            SetWindowTextA(edit, r->initial);
+            SetWindowTextA(dlg, r->caption ? r->caption : (App.short_name ? App.short_name : ""));
+            return TRUE;
         }
-        return FALSE;
+        case WM_COMMAND: {
+            if (!r || LOWORD(wParam) != IDOK) return FALSE;
+            // Enter reaches here even while OK is greyed.
+            if (!IsWindowEnabled(GetDlgItem(dlg, IDOK))) return TRUE;
+            GetDlgItemTextA(dlg, IDC_PROMPT_EDIT, r->answer, r->answer_size);
+            size_t n = strlen(r->answer);
+            while (n > 0 && r->answer[n - 1] == ' ') r->answer[--n] = 0;
+            return Dlg_ModelessEnd(dlg, &r->confirmed, 1);
+        }
+        case WM_NCDESTROY:
+            if (r) {
+                SetWindowLongPtrA(dlg, DWLP_USER, 0);
+                // An owner that is going away takes the answer with it.
+                if (r->confirmed && r->callback && (!r->owner || IsWindow(r->owner)))
+                    r->callback(r->owner);
+                Mem_Free(r);
+            }
+            return FALSE;
     }
     return FALSE;
 }
@@ -216,8 +218,10 @@ OPENFILENAMEA Dlg_FileDialogRecord(HWND owner, const char* filter, DWORD filter_
 // The chosen path cut just behind its last separator.
 static void RememberDirectory(char* out, size_t size, const OPENFILENAMEA& ofn) {
     lstrcpynA(out, ofn.lpstrFile, (int)size);
-    if (ofn.nFileOffset < size) out[ofn.nFileOffset] = 0;
-    else App_StripFileName(out);
+    if (ofn.nFileOffset < size)
+        out[ofn.nFileOffset] = 0;
+    else
+        App_StripFileName(out);
 }
 
 void Dlg_OpenLocal(HWND frame) {
@@ -230,9 +234,9 @@ void Dlg_OpenLocal(HWND frame) {
     char filter[512] = {};
     App_LoadStringList(IDS_FILTER_OPEN_LOCAL, filter, sizeof filter);
     char file[MAX_PATH] = "";
-    OPENFILENAMEA ofn = Dlg_FileDialogRecord(frame, filter, s_openFilter, file, sizeof file, s_openDirectory,
-                                             App_LoadString(IDS_OPEN_LOCAL),
-                                             OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
+    OPENFILENAMEA ofn = Dlg_FileDialogRecord(
+        frame, filter, s_openFilter, file, sizeof file, s_openDirectory,
+        App_LoadString(IDS_OPEN_LOCAL), OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
     const BOOL chosen = s_getOpen(&ofn);
     App_EnableAllWindows(1, 1);
     if (!chosen || !file[0]) return;
@@ -252,19 +256,34 @@ int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_
     }
     int filter_id = IDS_FILTER_HTML;
     switch (kind) {
-    case SAVEAS_ANY: filter_id = IDS_FILTER_ALL; break;
-    case SAVEAS_DOCUMENT: filter_id = IDS_FILTER_HTML_TEXT; break;
-    case SAVEAS_GIF: filter_id = IDS_FILTER_GIF_BMP; s_saveFilter = 1; break;
-    case SAVEAS_JPEG: filter_id = IDS_FILTER_JPEG_BMP; s_saveFilter = 1; break;
-    case SAVEAS_TEXT: filter_id = IDS_FILTER_TEXT; s_saveFilter = 1; break;
-    default: break;
+        case SAVEAS_ANY:
+            filter_id = IDS_FILTER_ALL;
+            break;
+        case SAVEAS_DOCUMENT:
+            filter_id = IDS_FILTER_HTML_TEXT;
+            break;
+        case SAVEAS_GIF:
+            filter_id = IDS_FILTER_GIF_BMP;
+            s_saveFilter = 1;
+            break;
+        case SAVEAS_JPEG:
+            filter_id = IDS_FILTER_JPEG_BMP;
+            s_saveFilter = 1;
+            break;
+        case SAVEAS_TEXT:
+            filter_id = IDS_FILTER_TEXT;
+            s_saveFilter = 1;
+            break;
+        default:
+            break;
     }
     char filter[512] = {};
     App_LoadStringList(filter_id, filter, sizeof filter);
     char file[MAX_PATH] = "";
     lstrcpynA(file, file_name, sizeof file);
-    OPENFILENAMEA ofn = Dlg_FileDialogRecord(owner, filter, s_saveFilter, file, sizeof file, s_saveDirectory,
-                                             title, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR);
+    OPENFILENAMEA ofn =
+        Dlg_FileDialogRecord(owner, filter, s_saveFilter, file, sizeof file, s_saveDirectory, title,
+                             OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR);
     const BOOL chosen = s_getSave(&ofn);
     App_EnableAllWindows(1, 1);
     // A path the caller's buffer cannot hold whole would name another file.
@@ -281,9 +300,10 @@ int Dlg_SelectDirectory(HWND owner, char* path, size_t size) {
     App_LoadStringList(IDS_FILTER_ALL, filter, sizeof filter);
     // The dialog wants a file; the name is a placeholder that the user never sees.
     char file[MAX_PATH] = "not.txt";
-    OPENFILENAMEA ofn = Dlg_FileDialogRecord(owner, filter, 1, file, sizeof file, path[0] ? path : nullptr,
-                                             App_LoadString(IDS_SELECT_DIRECTORY),
-                                             OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLETEMPLATE);
+    OPENFILENAMEA ofn =
+        Dlg_FileDialogRecord(owner, filter, 1, file, sizeof file, path[0] ? path : nullptr,
+                             App_LoadString(IDS_SELECT_DIRECTORY),
+                             OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLETEMPLATE);
     ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_SELECT_DIRECTORY);
     if (!s_getOpen(&ofn) || !file[0]) return 0;
     RememberDirectory(s_selectDirectory, sizeof s_selectDirectory, ofn);

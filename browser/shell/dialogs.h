@@ -10,12 +10,12 @@
 
 // What Dlg_SaveAs offers, by what is being saved.
 enum {
-    SAVEAS_HTML = 1,       // the tool windows' pages
-    SAVEAS_ANY = 2,        // all files
-    SAVEAS_DOCUMENT = 3,   // HTML source or plain text
-    SAVEAS_GIF = 4,        // GIF or bitmap
-    SAVEAS_JPEG = 5,       // JPEG or bitmap
-    SAVEAS_TEXT = 8,       // plain text only
+    SAVEAS_HTML = 1,      // the tool windows' pages
+    SAVEAS_ANY = 2,       // all files
+    SAVEAS_DOCUMENT = 3,  // HTML source or plain text
+    SAVEAS_GIF = 4,       // GIF or bitmap
+    SAVEAS_JPEG = 5,      // JPEG or bitmap
+    SAVEAS_TEXT = 8,      // plain text only
     SAVEAS_CANCELLED = 0xFFFF,
 };
 

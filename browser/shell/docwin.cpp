@@ -13,7 +13,6 @@
 #include "browser/core/document.h"
 #include "browser/core/err.h"
 #include "browser/core/find.h"
-#include "browser/html/print.h"
 #include "browser/core/history.h"
 #include "browser/core/mem.h"
 #include "browser/core/nav.h"
@@ -24,6 +23,7 @@
 #include "browser/html/gdi.h"
 #include "browser/html/layout.h"
 #include "browser/html/paint.h"
+#include "browser/html/print.h"
 #include "browser/html/scroll.h"
 #include "browser/html/textout.h"
 #include "browser/image/image.h"
@@ -102,8 +102,8 @@ static int LoadHomePage(WindowContext* window, const char* referrer) {
     int result = Nav_LoadURL(window, home, 1, 0, 0, 0, nullptr, referrer);
     if (result < 0) {
         Prefs_GetStartPageURL(start);
-        if (lstrcmpiA(start, home) != 0) result = Nav_LoadURL(window, start, 1, 0, 0, 0, nullptr,
-                                                              referrer);
+        if (lstrcmpiA(start, home) != 0)
+            result = Nav_LoadURL(window, start, 1, 0, 0, 0, nullptr, referrer);
     }
     return result;
 }
@@ -199,15 +199,30 @@ static void ScrollAxis(HWND doc, bool vertical, int code, int position) {
     const int64_t origin = pos;
     int64_t target;
     switch (code) {
-        case SB_LINEUP: target = origin - line; break;
-        case SB_LINEDOWN: target = origin + line; break;
-        case SB_PAGEUP: target = origin - page; break;
-        case SB_PAGEDOWN: target = origin + page; break;
+        case SB_LINEUP:
+            target = origin - line;
+            break;
+        case SB_LINEDOWN:
+            target = origin + line;
+            break;
+        case SB_PAGEUP:
+            target = origin - page;
+            break;
+        case SB_PAGEDOWN:
+            target = origin + page;
+            break;
         case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: target = (int64_t)position * unit; break;
-        case SB_TOP: target = 0; break;
-        case SB_BOTTOM: target = limit; break;
-        default: return;
+        case SB_THUMBTRACK:
+            target = (int64_t)position * unit;
+            break;
+        case SB_TOP:
+            target = 0;
+            break;
+        case SB_BOTTOM:
+            target = limit;
+            break;
+        default:
+            return;
     }
     const int32_t next = Clamp(target, limit);
     if (next == pos) return;
@@ -271,8 +286,7 @@ static void Enable(HMENU menu, int id, bool on) {
 static void GDOC_OnInitMenu(WindowContext* w, HMENU menu) {
     if (!w || !menu) return;
     if (w->url_bar) SendMessageA(w->url_bar, TBM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-    if (w->button_bar)
-        SendMessageA(w->button_bar, TBM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    if (w->button_bar) SendMessageA(w->button_bar, TBM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     const int level = Progress_GetLevel(w);
     const Document* d = w->current;
     HWND focus = GetFocus();
@@ -297,7 +311,8 @@ static void GDOC_OnInitMenu(WindowContext* w, HMENU menu) {
     Enable(menu, CMD_BACK, Nav_CanBack(w) && level < 3);
     Enable(menu, CMD_FORWARD, Nav_CanForward(w) && level < 3);
     Enable(menu, CMD_LOAD_IMAGES, d && d->images_pending && level < 2);
-    for (int id : {CMD_SELECT_ALL, CMD_PRINT, CMD_FIND, CMD_SAVE_AS}) Enable(menu, id, d && level <= 1);
+    for (int id : {CMD_SELECT_ALL, CMD_PRINT, CMD_FIND, CMD_SAVE_AS})
+        Enable(menu, id, d && level <= 1);
     Enable(menu, CMD_FIND_AGAIN, d && level <= 1 && w->find_text[0]);
     Enable(menu, CMD_HOME, d && level <= 2);
     Enable(menu, CMD_ADD_CURRENT, d && level <= 2);
@@ -353,8 +368,8 @@ int GDOC_SaveDocument(WindowContext* window, const char* path, int filter, int k
 static void SaveAs(WindowContext* w) {
     const int kind = w->current && w->current->source ? 3 : 8;
     char path[MAX_PATH] = "";
-    const int filter = Dlg_SaveAs(w->frame, nullptr, path, sizeof path, kind,
-                                  App_LoadString(IDS_SAVE_AS));
+    const int filter =
+        Dlg_SaveAs(w->frame, nullptr, path, sizeof path, kind, App_LoadString(IDS_SAVE_AS));
     if (filter == SAVEAS_CANCELLED) return;
     GDOC_SaveDocument(w, path, filter, kind);
 }

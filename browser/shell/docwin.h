@@ -1,8 +1,8 @@
 // The document window: the child of a frame that shows the current Document, and the making of
 // whole browser windows.
 #pragma once
-#include "browser/shell/services.h"
 #include <windows.h>
+#include "browser/shell/services.h"
 
 #include <cstdint>
 
@@ -42,4 +42,3 @@ void GDOC_ScrollElementIntoView(WindowContext* window, int32_t element);
 // What Save As writes to the chosen file: with filter 1 of file kind 3 the page source as it
 // was received, else the plain-text rendering. 1 when written, else 0 (reported).
 int GDOC_SaveDocument(WindowContext* window, const char* path, int filter, int kind);
-

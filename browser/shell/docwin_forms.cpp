@@ -35,8 +35,7 @@ static void GDOCPositionFormControls(WindowContext* window) {
         RECT r;
         if (!GetWindowRect(control, &r)) continue;
         MoveWindow(control, (int)((int64_t)e.left - window->h_pos),
-                   (int)((int64_t)e.top - window->v_pos), r.right - r.left, r.bottom - r.top,
-                   TRUE);
+                   (int)((int64_t)e.top - window->v_pos), r.right - r.left, r.bottom - r.top, TRUE);
     }
 }
 
@@ -73,9 +72,7 @@ static void FocusPage(WindowContext* w, HWND control) {
 
 // ---- Focus cycling
 
-static int32_t NextInChain(const Document* d, int32_t i) {
-    return d->elements[i].next;
-}
+static int32_t NextInChain(const Document* d, int32_t i) { return d->elements[i].next; }
 
 static bool InChain(const Document* d, int32_t i) { return i >= 0 && i < d->element_count; }
 
@@ -127,35 +124,35 @@ void GDOC_CycleFormFocus(HWND control) {
 // The keys every form control shares: true when the message is taken.
 static bool CommonKey(HWND control, UINT msg, WPARAM key) {
     switch (msg) {
-    case WM_KEYDOWN:
-        if (key == VK_TAB) {
-            GDOC_CycleFormFocus(control);
-            return true;
-        }
-        if (key == VK_SHIFT) {
-            s_shiftDown = 1;
-            return true;
-        }
-        if (key == VK_ESCAPE) {
-            if (!s_shiftDown) FocusPage(FormContext(control), control);
-            return true;
-        }
-        return false;
-    case WM_KEYUP:
-    case WM_CHAR:
-        if (key == VK_TAB || key == VK_ESCAPE) return true;
-        if (key == VK_SHIFT) {
-            s_shiftDown = 0;
-            return true;
-        }
-        return false;
-    case WM_SETFOCUS:
-        // A Shift released while no form control had the focus left the flag set; without this
-        // Enter, ESC and TAB would act as if Shift were still down.
-        if (GetKeyState(VK_SHIFT) >= 0) s_shiftDown = 0;
-        return false;
-    default:
-        return false;
+        case WM_KEYDOWN:
+            if (key == VK_TAB) {
+                GDOC_CycleFormFocus(control);
+                return true;
+            }
+            if (key == VK_SHIFT) {
+                s_shiftDown = 1;
+                return true;
+            }
+            if (key == VK_ESCAPE) {
+                if (!s_shiftDown) FocusPage(FormContext(control), control);
+                return true;
+            }
+            return false;
+        case WM_KEYUP:
+        case WM_CHAR:
+            if (key == VK_TAB || key == VK_ESCAPE) return true;
+            if (key == VK_SHIFT) {
+                s_shiftDown = 0;
+                return true;
+            }
+            return false;
+        case WM_SETFOCUS:
+            // A Shift released while no form control had the focus left the flag set; without this
+            // Enter, ESC and TAB would act as if Shift were still down.
+            if (GetKeyState(VK_SHIFT) >= 0) s_shiftDown = 0;
+            return false;
+        default:
+            return false;
     }
 }
 
@@ -198,31 +195,30 @@ static bool FieldIsMultiLine(HWND field) {
 static LRESULT CALLBACK GDOC_TextFieldProc(HWND field, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (CommonKey(field, msg, wParam)) return 0;
     switch (msg) {
-    case WM_KEYDOWN:
-        if (wParam == VK_RETURN) {
-            if (!s_shiftDown) EnterInField(field);
-            return 0;
-        }
-        break;
-    case WM_KEYUP:
-    case WM_CHAR:
-        // A TEXTAREA gets its line break; a one-line field does not beep.
-        if (wParam == VK_RETURN && !FieldIsMultiLine(field)) return 0;
-        break;
-    case WM_COMMAND:
-        return Cmd_EditFieldCommand(field, s_textProc, wParam, lParam);
-    case WM_SETCURSOR:
-        if (!FrameIsActive(field)) return TRUE;
-        break;
-    default:
-        break;
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN) {
+                if (!s_shiftDown) EnterInField(field);
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+        case WM_CHAR:
+            // A TEXTAREA gets its line break; a one-line field does not beep.
+            if (wParam == VK_RETURN && !FieldIsMultiLine(field)) return 0;
+            break;
+        case WM_COMMAND:
+            return Cmd_EditFieldCommand(field, s_textProc, wParam, lParam);
+        case WM_SETCURSOR:
+            if (!FrameIsActive(field)) return TRUE;
+            break;
+        default:
+            break;
     }
     return CallWindowProcA(s_textProc, field, msg, wParam, lParam);
 }
 
 static LRESULT CALLBACK GDOC_ButtonProc(HWND button, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (CommonKey(button, msg, wParam) || ForwardAccelerator(button, msg, wParam, lParam))
-        return 0;
+    if (CommonKey(button, msg, wParam) || ForwardAccelerator(button, msg, wParam, lParam)) return 0;
     if (msg == WM_KEYDOWN && wParam == VK_RETURN) {
         // Any button submits its form from the keyboard, a reset button too.
         if (!s_shiftDown) {
@@ -287,8 +283,7 @@ static void CheckRadioGroup(const Document* d, int32_t clicked) {
         const Element& e = d->elements[i];
         if (e.kind != ELE_RADIO || !e.control || !e.control->window || !SameName(d, clicked, i))
             continue;
-        SendMessageA(e.control->window, BM_SETCHECK, i == clicked ? BST_CHECKED : BST_UNCHECKED,
-                     0);
+        SendMessageA(e.control->window, BM_SETCHECK, i == clicked ? BST_CHECKED : BST_UNCHECKED, 0);
     }
 }
 
@@ -305,18 +300,18 @@ LRESULT GDOC_OnFormNotify(WindowContext* w, HWND control, int code) {
     }
     if (clicked < 0) return 0;
     switch (d->elements[clicked].kind) {
-    case ELE_RADIO:
-        CheckRadioGroup(d, clicked);
-        break;
-    case ELE_SUBMIT:
-        FocusPage(w, control);
-        Form_Submit(w, clicked, nullptr);
-        break;
-    case ELE_RESET:
-        Form_Reset(w, clicked);
-        break;
-    default:
-        break;  // a checkbox checks itself
+        case ELE_RADIO:
+            CheckRadioGroup(d, clicked);
+            break;
+        case ELE_SUBMIT:
+            FocusPage(w, control);
+            Form_Submit(w, clicked, nullptr);
+            break;
+        case ELE_RESET:
+            Form_Reset(w, clicked);
+            break;
+        default:
+            break;  // a checkbox checks itself
     }
     return 0;
 }

@@ -6,8 +6,8 @@
 
 #include "browser/core/document.h"
 #include "browser/core/err.h"
-#include "browser/core/pool.h"
 #include "browser/core/nav.h"
+#include "browser/core/pool.h"
 #include "browser/core/request.h"
 #include "browser/core/window.h"
 #include "browser/html/element.h"
@@ -28,7 +28,7 @@ static struct {
     bool dragging;  // the press has turned into a selection drag
     POINT press;
     UINT_PTR timer;
-    POINT last;     // client point of the last move, also while not dragging
+    POINT last;  // client point of the last move, also while not dragging
 } s_mouse;
 
 static HCURSOR LinkCursor() {
@@ -36,9 +36,7 @@ static HCURSOR LinkCursor() {
     return cursor;
 }
 
-static bool HasElements(const Document* d) {
-    return d && d->elements && d->element_count > 0;
-}
+static bool HasElements(const Document* d) { return d && d->elements && d->element_count > 0; }
 
 void GDOC_OnLButtonDown(HWND doc, int x, int y) {
     WindowContext* w = Win_GetRecord(doc);
@@ -80,8 +78,7 @@ static void Hover(HWND doc, WindowContext* w, Document* d, int32_t x, int32_t y)
     std::string text;
     bool stopped = false;
     int32_t steps = d->element_count;
-    for (int32_t i = from; i >= 0 && i < d->element_count && steps-- > 0;
-         i = d->elements[i].next) {
+    for (int32_t i = from; i >= 0 && i < d->element_count && steps-- > 0; i = d->elements[i].next) {
         const Element& e = d->elements[i];
         if (!Hit_InBox(e, x, y)) continue;
         if (e.flags & ELF_USEMAP) {
@@ -155,10 +152,9 @@ static void Drag(HWND doc, WindowContext* w, Document* d, int x, int y) {
     const int cx = Clamp(x, client.left, client.right, &dx);
     const int cy = Clamp(y, client.top, client.bottom, &dy);
     const int32_t px = (int32_t)((int64_t)cx + w->h_pos), py = (int32_t)((int64_t)cy + w->v_pos);
-    const TextPosition anchor = d->selection_set ? TextPosition{d->sel_start_element,
-                                                                d->sel_start_offset}
-                                                 : TextPosition{d->sel_end_element,
-                                                                d->sel_end_offset};
+    const TextPosition anchor = d->selection_set
+                                    ? TextPosition{d->sel_start_element, d->sel_start_offset}
+                                    : TextPosition{d->sel_end_element, d->sel_end_offset};
     if (anchor.element < 0 || anchor.element >= d->element_count || !d->elements) return;
     const Element& a = d->elements[anchor.element];
     const bool before = (py >= a.top && py < a.bottom) ? cx < s_mouse.press.x : py < a.top;

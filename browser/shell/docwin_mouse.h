@@ -27,8 +27,8 @@ LRESULT GDOC_OnPopupCommand(HWND doc, int id);
 // The selection of the window's current Document: scrolls by (dx, dy) first when either is not
 // 0, then selects from the anchor to the other position (either none: cleared), drawing only
 // the text whose highlight changes.
-void GDOC_SetSelection(WindowContext* window, TextPosition anchor, TextPosition other,
-                       int32_t dx, int32_t dy);
+void GDOC_SetSelection(WindowContext* window, TextPosition anchor, TextPosition other, int32_t dx,
+                       int32_t dy);
 void GDOC_ClearSelection(WindowContext* window);
 
 // The popup menu for an element (-1 none), its items greyed for it; the caller destroys it.

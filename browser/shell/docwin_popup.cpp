@@ -96,8 +96,8 @@ void GDOC_OnRButtonUp(HWND doc, int x, int y) {
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     w->mouse_flag = 0;
     d->element_under_mouse = -1;
-    w->popup_element = Hit_PopupElement(d, (int32_t)((int64_t)x + w->h_pos),
-                                        (int32_t)((int64_t)y + w->v_pos));
+    w->popup_element =
+        Hit_PopupElement(d, (int32_t)((int64_t)x + w->h_pos), (int32_t)((int64_t)y + w->v_pos));
     HMENU menu = GDOC_BuildPopupMenu(w, w->popup_element);
     if (!menu) return;
     POINT screen = {x, y};
@@ -167,8 +167,8 @@ int GDOC_CopyImage(WindowContext* w, ImageEntry* image) {
     if (!w || !w->doc_window || !HasPicture(image)) return 0;
     if (!OpenClipboard(w->doc_window)) return 0;
     EmptyClipboard();
-    const bool put = App.display_depth == 8 ? PutDeviceBitmap(w->doc_window, image)
-                                            : PutPackedDib(image);
+    const bool put =
+        App.display_depth == 8 ? PutDeviceBitmap(w->doc_window, image) : PutPackedDib(image);
     CloseClipboard();
     if (!put) Err_Report(nullptr, ERR_NO_MEMORY, nullptr, nullptr);
     return put ? 1 : 0;
@@ -238,16 +238,23 @@ static void LinkCommand(WindowContext* w, int id, const Element& e) {
     lstrcpynA(referrer, d->url ? d->url : "", sizeof referrer);
     if (w->present_request) w->present_request->referrer = referrer;
     switch (id) {
-    case CMD_POPUP_OPEN_LINK: Nav_LoadURL(w, url, 1, 0, 1, 1, nullptr, referrer); break;
-    case CMD_POPUP_OPEN_LINK_NEW: GDOC_OpenURLInNewWindow(url, referrer, 1, 1); break;
-    case CMD_POPUP_DOWNLOAD_LINK: Nav_DownloadURL(w, url, referrer); break;
-    default: {
-        char title[NAV_URL_MAX + 1] = "";
-        const char* text = Pool_Pointer(&d->pool, e.text_offset);
-        if (text) lstrcpynA(title, text, (int)(e.text_length < NAV_URL_MAX ? e.text_length + 1
-                                                                          : NAV_URL_MAX + 1));
-        HOTADDCURRENT(GetFocus(), SW_SHOW, title, url);
-    }
+        case CMD_POPUP_OPEN_LINK:
+            Nav_LoadURL(w, url, 1, 0, 1, 1, nullptr, referrer);
+            break;
+        case CMD_POPUP_OPEN_LINK_NEW:
+            GDOC_OpenURLInNewWindow(url, referrer, 1, 1);
+            break;
+        case CMD_POPUP_DOWNLOAD_LINK:
+            Nav_DownloadURL(w, url, referrer);
+            break;
+        default: {
+            char title[NAV_URL_MAX + 1] = "";
+            const char* text = Pool_Pointer(&d->pool, e.text_offset);
+            if (text)
+                lstrcpynA(title, text,
+                          (int)(e.text_length < NAV_URL_MAX ? e.text_length + 1 : NAV_URL_MAX + 1));
+            HOTADDCURRENT(GetFocus(), SW_SHOW, title, url);
+        }
     }
     if (w->present_request) w->present_request->referrer = nullptr;
 }
@@ -262,16 +269,22 @@ static void ImageCommand(WindowContext* w, int id, int32_t i, const Element& e) 
     char url[NAV_URL_MAX + 1];
     lstrcpynA(url, e.image->url, sizeof url);
     switch (id) {
-    case CMD_POPUP_VIEW_IMAGE: Nav_LoadURL(w, url, 1, 0, 1, 1, nullptr, nullptr); break;
-    case CMD_POPUP_COPY_IMAGE: GDOC_CopyImage(w, e.image); break;
-    case CMD_POPUP_WALLPAPER: GDOC_SetWallpaper(e.image); break;
-    default: {
-        char referrer[NAV_URL_MAX + 1];
-        lstrcpynA(referrer, d->url ? d->url : "", sizeof referrer);
-        if (w->present_request) w->present_request->referrer = referrer;
-        Nav_DownloadURL(w, url, referrer);
-        if (w->present_request) w->present_request->referrer = nullptr;
-    }
+        case CMD_POPUP_VIEW_IMAGE:
+            Nav_LoadURL(w, url, 1, 0, 1, 1, nullptr, nullptr);
+            break;
+        case CMD_POPUP_COPY_IMAGE:
+            GDOC_CopyImage(w, e.image);
+            break;
+        case CMD_POPUP_WALLPAPER:
+            GDOC_SetWallpaper(e.image);
+            break;
+        default: {
+            char referrer[NAV_URL_MAX + 1];
+            lstrcpynA(referrer, d->url ? d->url : "", sizeof referrer);
+            if (w->present_request) w->present_request->referrer = referrer;
+            Nav_DownloadURL(w, url, referrer);
+            if (w->present_request) w->present_request->referrer = nullptr;
+        }
     }
 }
 

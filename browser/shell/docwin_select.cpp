@@ -12,7 +12,7 @@ enum { REPAINT = 0, HIGHLIGHT = 1 };
 
 // The document window's own DC is the drawing DC while the selection is drawn.
 class DrawingDC {
-public:
+  public:
     explicit DrawingDC(WindowContext* w) : w_(w), saved_(w->hdc) {
         if (w->doc_window) w->hdc = GetDC(w->doc_window);
     }
@@ -23,7 +23,7 @@ public:
     DrawingDC(const DrawingDC&) = delete;
     DrawingDC& operator=(const DrawingDC&) = delete;
 
-private:
+  private:
     WindowContext* w_;
     HDC saved_;
 };

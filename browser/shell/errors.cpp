@@ -57,10 +57,10 @@ static void DlgAppendError(WindowContext* window, const char* text) {
                            Dlg_ErrorsProc, (LPARAM)window);
         if (!window->errors_window && window->frame) EnableWindow(window->frame, TRUE);
     }
-    ErrorsRecord* r = window->errors_window
-                          ? reinterpret_cast<ErrorsRecord*>(
-                                GetWindowLongPtrA(window->errors_window, DWLP_USER))
-                          : nullptr;
+    ErrorsRecord* r =
+        window->errors_window
+            ? reinterpret_cast<ErrorsRecord*>(GetWindowLongPtrA(window->errors_window, DWLP_USER))
+            : nullptr;
     if (!r) {
         char caption[256];
         lstrcpynA(caption, App_LoadString(IDS_OUT_OF_MEMORY_CAPTION), sizeof caption);
@@ -91,55 +91,55 @@ INT_PTR CALLBACK Dlg_ErrorsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         return result;
     if (INT_PTR result; Dlg_IconicMessage(dlg, msg, &result)) return result;
     switch (msg) {
-    case WM_INITDIALOG: {
-        WindowContext* context = reinterpret_cast<WindowContext*>(lParam);
-        context->errors_window = dlg;
-        RECT rc;
-        GetWindowRect(dlg, &rc);
-        SetWindowPos(dlg, nullptr, rc.left + GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXSIZE),
-                     rc.top + GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYSIZE), 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER);
-        ShowWindow(dlg, SW_SHOW);
-        if (context->frame) EnableWindow(context->frame, FALSE);
-        ErrorsRecord* rec = new (std::nothrow) ErrorsRecord{GetDlgItem(dlg, IDC_ERRORS_TEXT), {}, context};
-        if (!rec) {
-            PostMessageA(dlg, WM_CLOSE, 0, 0);
+        case WM_INITDIALOG: {
+            WindowContext* context = reinterpret_cast<WindowContext*>(lParam);
+            context->errors_window = dlg;
+            RECT rc;
+            GetWindowRect(dlg, &rc);
+            SetWindowPos(dlg, nullptr,
+                         rc.left + GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXSIZE),
+                         rc.top + GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYSIZE), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER);
+            ShowWindow(dlg, SW_SHOW);
+            if (context->frame) EnableWindow(context->frame, FALSE);
+            ErrorsRecord* rec =
+                new (std::nothrow) ErrorsRecord{GetDlgItem(dlg, IDC_ERRORS_TEXT), {}, context};
+            if (!rec) {
+                PostMessageA(dlg, WM_CLOSE, 0, 0);
+                return TRUE;
+            }
+            SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)rec);
+            SendMessageA(rec->edit, EM_SETLIMITTEXT, 0, 0);
+            SetWindowTextA(rec->edit, "");
             return TRUE;
         }
-        SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)rec);
-        SendMessageA(rec->edit, EM_SETLIMITTEXT, 0, 0);
-        SetWindowTextA(rec->edit, "");
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) Dlg_ModelessEnd(dlg, nullptr, 0);
-        return TRUE;
-    case WM_NCDESTROY:
-        for (WindowContext* w = App.window_list; w; w = w->next)
-            if (w->errors_window == dlg) w->errors_window = nullptr;
-        if (r) {
-            r->context->errors_window = nullptr;
-            delete r;
-            SetWindowLongPtrA(dlg, DWLP_USER, 0);
-        }
-        return FALSE;
-    case WM_SETCURSOR: {
-        UINT mouse = HIWORD(lParam);
-        if (!IsWindowEnabled(dlg) &&
-            (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)) {
-            WinList_ActivateNextEnabled(dlg);
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) Dlg_ModelessEnd(dlg, nullptr, 0);
             return TRUE;
+        case WM_NCDESTROY:
+            for (WindowContext* w = App.window_list; w; w = w->next)
+                if (w->errors_window == dlg) w->errors_window = nullptr;
+            if (r) {
+                r->context->errors_window = nullptr;
+                delete r;
+                SetWindowLongPtrA(dlg, DWLP_USER, 0);
+            }
+            return FALSE;
+        case WM_SETCURSOR: {
+            UINT mouse = HIWORD(lParam);
+            if (!IsWindowEnabled(dlg) &&
+                (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)) {
+                WinList_ActivateNextEnabled(dlg);
+                return TRUE;
+            }
+            return FALSE;
         }
-        return FALSE;
-    }
-    case WM_ENTERIDLE:
-        App_IdlePump();
-        return FALSE;
-    default:
-        return FALSE;
+        case WM_ENTERIDLE:
+            App_IdlePump();
+            return FALSE;
+        default:
+            return FALSE;
     }
 }
 
-void Errors_AddServices(ShellServices* services) {
-    services->Dlg_AppendError = DlgAppendError;
-}
+void Errors_AddServices(ShellServices* services) { services->Dlg_AppendError = DlgAppendError; }

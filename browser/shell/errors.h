@@ -1,7 +1,7 @@
 // The Errors window: a modeless dialog per browser window that collects its messages.
 #pragma once
-#include "browser/shell/services.h"
 #include <windows.h>
+#include "browser/shell/services.h"
 
 #include "browser/resource.h"
 

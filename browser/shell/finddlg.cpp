@@ -22,8 +22,8 @@ HWND Dlg_ShowFind(WindowContext* w) {
     lstrcpynA(r->text, w->find_text, sizeof r->text);
     r->match_case = w->find_match_case;
     HINSTANCE instance = App.instance ? App.instance : GetModuleHandleA(nullptr);
-    HWND dlg = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_FIND), w->doc_window,
-                                  Dlg_FindProc, (LPARAM)r);
+    HWND dlg = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_FIND), w->doc_window, Dlg_FindProc,
+                                  (LPARAM)r);
     if (!dlg) {
         Mem_Free(r);
         App_ReportError(w, IDS_CANNOT_CREATE_DIALOG, "Find", nullptr);
@@ -74,44 +74,45 @@ INT_PTR CALLBACK Dlg_FindProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) 
                                             r ? &r->confirmed : nullptr, &result))
         return result;
     switch (msg) {
-    case WM_INITDIALOG: {
-        r = reinterpret_cast<FindDialog*>(lParam);
-        if (HWND owner = GetWindow(dlg, GW_OWNER)) EnableWindow(owner, FALSE);
-        SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)r);
-        r->edit = GetDlgItem(dlg, IDC_FIND_TEXT);
-        r->match_case_control = GetDlgItem(dlg, IDC_FIND_MATCH_CASE);
-        r->start_control = GetDlgItem(dlg, IDC_FIND_FROM_TOP);
-        SendMessageA(r->match_case_control, BM_SETCHECK, r->match_case ? BST_CHECKED : BST_UNCHECKED, 0);
-        SendMessageA(r->start_control, BM_SETCHECK, BST_CHECKED, 0);
-        SendMessageA(r->edit, EM_LIMITTEXT, sizeof r->text - 1, 0);
-        SetWindowTextA(r->edit, r->text);
-        EnableWindow(GetDlgItem(dlg, IDOK), r->text[0] != 0);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (!r) return FALSE;
-        switch (LOWORD(wParam)) {
-        case IDC_FIND_TEXT:
-            if (HIWORD(wParam) == EN_CHANGE)
-                EnableWindow(GetDlgItem(dlg, IDOK), GetWindowTextLengthA(r->edit) > 0);
+        case WM_INITDIALOG: {
+            r = reinterpret_cast<FindDialog*>(lParam);
+            if (HWND owner = GetWindow(dlg, GW_OWNER)) EnableWindow(owner, FALSE);
+            SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)r);
+            r->edit = GetDlgItem(dlg, IDC_FIND_TEXT);
+            r->match_case_control = GetDlgItem(dlg, IDC_FIND_MATCH_CASE);
+            r->start_control = GetDlgItem(dlg, IDC_FIND_FROM_TOP);
+            SendMessageA(r->match_case_control, BM_SETCHECK,
+                         r->match_case ? BST_CHECKED : BST_UNCHECKED, 0);
+            SendMessageA(r->start_control, BM_SETCHECK, BST_CHECKED, 0);
+            SendMessageA(r->edit, EM_LIMITTEXT, sizeof r->text - 1, 0);
+            SetWindowTextA(r->edit, r->text);
+            EnableWindow(GetDlgItem(dlg, IDOK), r->text[0] != 0);
             return TRUE;
-        case IDOK:
-            // Enter reaches here even while OK is greyed; there is nothing to find then.
-            if (GetWindowTextLengthA(r->edit) <= 0) return TRUE;
-            r->start_from_top = (int16_t)Checked(r->start_control);
-            r->match_case = (int16_t)Checked(r->match_case_control);
-            GetWindowTextA(r->edit, r->text, sizeof r->text);
-            return Dlg_ModelessEnd(dlg, &r->confirmed, 1);
         }
-        return FALSE;
-    case WM_NCDESTROY:
-        if (r) {
-            SetWindowLongPtrA(dlg, DWLP_USER, 0);
-            // A window closed under the dialog takes its search with it.
-            if (r->confirmed && StillOpen(r->context)) Search(r);
-            Mem_Free(r);
-        }
-        return FALSE;
+        case WM_COMMAND:
+            if (!r) return FALSE;
+            switch (LOWORD(wParam)) {
+                case IDC_FIND_TEXT:
+                    if (HIWORD(wParam) == EN_CHANGE)
+                        EnableWindow(GetDlgItem(dlg, IDOK), GetWindowTextLengthA(r->edit) > 0);
+                    return TRUE;
+                case IDOK:
+                    // Enter reaches here even while OK is greyed; there is nothing to find then.
+                    if (GetWindowTextLengthA(r->edit) <= 0) return TRUE;
+                    r->start_from_top = (int16_t)Checked(r->start_control);
+                    r->match_case = (int16_t)Checked(r->match_case_control);
+                    GetWindowTextA(r->edit, r->text, sizeof r->text);
+                    return Dlg_ModelessEnd(dlg, &r->confirmed, 1);
+            }
+            return FALSE;
+        case WM_NCDESTROY:
+            if (r) {
+                SetWindowLongPtrA(dlg, DWLP_USER, 0);
+                // A window closed under the dialog takes its search with it.
+                if (r->confirmed && StillOpen(r->context)) Search(r);
+                Mem_Free(r);
+            }
+            return FALSE;
     }
     return FALSE;
 }

@@ -232,9 +232,8 @@ static LRESULT Frame_OnNcHitTest(HWND frame, WindowContext* w, WPARAM wParam, LP
 static LRESULT Frame_OnSetCursor(HWND frame, WindowContext* w, WPARAM wParam, LPARAM lParam) {
     const int hit = (short)LOWORD(lParam);
     const UINT mouse = HIWORD(lParam);
-    if (!IsWindowEnabled(frame) &&
-        (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || GetKeyState(VK_LBUTTON) < 0 ||
-         GetKeyState(VK_RBUTTON) < 0)) {
+    if (!IsWindowEnabled(frame) && (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN ||
+                                    GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0)) {
         WinList_ActivateNextEnabled(frame);
         return 1;
     }

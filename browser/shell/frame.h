@@ -1,8 +1,8 @@
 // The browser's frame window: the top-level window of a browser window, holding the toolbar
 // strip, the status bar and the document window.
 #pragma once
-#include "browser/shell/services.h"
 #include <windows.h>
+#include "browser/shell/services.h"
 
 struct WindowContext;
 

@@ -48,8 +48,9 @@ HWND AnimButton_Create(WindowContext* window, HWND parent, int x, int id) {
     int border = TBar_Border();
     RECT r;
     GetClientRect(parent, &r);
-    HWND hwnd = CreateWindowA(name, "", WS_CHILD, x, (r.bottom - 2 * border - 31) / 2, 32 + 2 * border,
-                              32 + 2 * border, parent, (HMENU)(INT_PTR)id, Instance(), g);
+    HWND hwnd =
+        CreateWindowA(name, "", WS_CHILD, x, (r.bottom - 2 * border - 31) / 2, 32 + 2 * border,
+                      32 + 2 * border, parent, (HMENU)(INT_PTR)id, Instance(), g);
     if (!hwnd) {
         Mem_Free(g);
         App_ReportError(window, IDS_CANNOT_CREATE_WINDOW, name, nullptr);
@@ -155,7 +156,8 @@ static void Paint(HWND hwnd, Globe* g) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     if (!g->built) BuildFrames(dc, g);
-    if (HBITMAP picture = g->frames[g->frame]) BtnStatus_Blit(dc, 0, 0, 32, 32, picture, g->context);
+    if (HBITMAP picture = g->frames[g->frame])
+        BtnStatus_Blit(dc, 0, 0, 32, 32, picture, g->context);
     EndPaint(hwnd, &ps);
 }
 
@@ -173,59 +175,62 @@ static LRESULT CALLBACK Globe_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     Globe* g = Record(hwnd);
     if (!g) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_PAINT: Paint(hwnd, g); return 0;
-    case WM_ENABLE:
-        g->enabled = wParam ? 1 : 0;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_TIMER:
-        if (wParam == HOVER_TIMER_ID) BtnStatus_HoverTick(hwnd, g->context);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (!Prefs.globe_stophome || !BtnStatus_FrameActive(g->context)) return 0;
-        if (!g->pressed)
-            BtnStatus_Show(hwnd, g->context, g->id);
-        else if (wParam & MK_LBUTTON) {
-            if (Inside(lParam))
+        case WM_PAINT:
+            Paint(hwnd, g);
+            return 0;
+        case WM_ENABLE:
+            g->enabled = wParam ? 1 : 0;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_TIMER:
+            if (wParam == HOVER_TIMER_ID) BtnStatus_HoverTick(hwnd, g->context);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (!Prefs.globe_stophome || !BtnStatus_FrameActive(g->context)) return 0;
+            if (!g->pressed)
                 BtnStatus_Show(hwnd, g->context, g->id);
-            else
-                BtnStatus_Clear(g->context);
-        }
-        return 0;
-    case WM_LBUTTONDOWN:
-        SetCapture(hwnd);
-        g->pressed = 1;
-        g->inside = Inside(lParam);
-        return 0;
-    case WM_LBUTTONUP: {
-        if (!g->pressed) return 0;
-        g->pressed = 0;
-        ReleaseCapture();
-        if (Inside(lParam) && Prefs.globe_stophome) {
-            HWND frame = g->context && g->context->frame ? g->context->frame : GetAncestor(hwnd, GA_ROOT);
-            SendMessageA(frame, WM_COMMAND, g->id, 0);
-        }
-        return 0;
-    }
-    case WM_CANCELMODE:
-        if (g->pressed) {
+            else if (wParam & MK_LBUTTON) {
+                if (Inside(lParam))
+                    BtnStatus_Show(hwnd, g->context, g->id);
+                else
+                    BtnStatus_Clear(g->context);
+            }
+            return 0;
+        case WM_LBUTTONDOWN:
+            SetCapture(hwnd);
+            g->pressed = 1;
+            g->inside = Inside(lParam);
+            return 0;
+        case WM_LBUTTONUP: {
+            if (!g->pressed) return 0;
             g->pressed = 0;
             ReleaseCapture();
+            if (Inside(lParam) && Prefs.globe_stophome) {
+                HWND frame = g->context && g->context->frame ? g->context->frame
+                                                             : GetAncestor(hwnd, GA_ROOT);
+                SendMessageA(frame, WM_COMMAND, g->id, 0);
+            }
+            return 0;
         }
-        return 0;
-    case WM_SETCURSOR:
-        if (Prefs.globe_stophome && g->id >= CMD_GLOBE_FIRST && g->id <= CMD_GLOBE_LAST) {
-            SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-            return TRUE;
-        }
-        break;
-    case WM_NCDESTROY:
-        if (g->timer) KillTimer(hwnd, TIMER_ID);
-        BtnStatus_Forget(hwnd);
-        FreeFrames(g);
-        SetWindowLongPtrA(hwnd, 0, 0);
-        Mem_Free(g);
-        return 0;
+        case WM_CANCELMODE:
+            if (g->pressed) {
+                g->pressed = 0;
+                ReleaseCapture();
+            }
+            return 0;
+        case WM_SETCURSOR:
+            if (Prefs.globe_stophome && g->id >= CMD_GLOBE_FIRST && g->id <= CMD_GLOBE_LAST) {
+                SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+                return TRUE;
+            }
+            break;
+        case WM_NCDESTROY:
+            if (g->timer) KillTimer(hwnd, TIMER_ID);
+            BtnStatus_Forget(hwnd);
+            FreeFrames(g);
+            SetWindowLongPtrA(hwnd, 0, 0);
+            Mem_Free(g);
+            return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

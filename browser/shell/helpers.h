@@ -1,8 +1,8 @@
 // Small shell helpers: string-table texts and internal-failure reports.
 #pragma once
-#include "browser/shell/services.h"
 #include <cstddef>
 #include <cstdint>
+#include "browser/shell/services.h"
 
 #include "browser/resource.h"
 

@@ -48,10 +48,12 @@ void InitFileType(HWND dlg) {
     SetDlgItemTextA(dlg, IDC_FILE_TYPE_SUFFIXES, s_copy.suffixes);
     const char* encoding = Atom_Name(s_copy.encoding);
     bool binary = s_typeIsNew || (encoding && strcmp(encoding, "binary") == 0);
-    CheckRadioButton(dlg, IDC_FILE_TYPE_BINARY, IDC_FILE_TYPE_TEXT, binary ? IDC_FILE_TYPE_BINARY : IDC_FILE_TYPE_TEXT);
+    CheckRadioButton(dlg, IDC_FILE_TYPE_BINARY, IDC_FILE_TYPE_TEXT,
+                     binary ? IDC_FILE_TYPE_BINARY : IDC_FILE_TYPE_TEXT);
     SetDlgItemTextA(dlg, IDC_FILE_TYPE_HELPER, s_copy.helper);
     SetDlgItemTextA(dlg, IDC_FILE_TYPE_SERVICE, s_copy.service);
-    if (s_copy.converter) SetDlgItemTextA(dlg, IDC_FILE_TYPE_NOTE, App_LoadString(IDS_TYPE_BUILT_IN));
+    if (s_copy.converter)
+        SetDlgItemTextA(dlg, IDC_FILE_TYPE_NOTE, App_LoadString(IDS_TYPE_BUILT_IN));
 }
 
 // The chosen program, quoted so that a path with blanks starts that program, and the
@@ -61,9 +63,9 @@ void BrowseHelper(HWND dlg) {
     char filter[64] = {};
     App_LoadStringList(IDS_FILTER_EXE, filter, sizeof filter);
     char file[MAX_PATH] = "";
-    OPENFILENAMEA ofn = Dlg_FileDialogRecord(dlg, filter, 1, file, sizeof file, s_helperDirectory,
-                                             App_LoadString(IDS_SELECT_HELPER),
-                                             OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
+    OPENFILENAMEA ofn = Dlg_FileDialogRecord(
+        dlg, filter, 1, file, sizeof file, s_helperDirectory, App_LoadString(IDS_SELECT_HELPER),
+        OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
     if (!Dlg_GetOpenFileName(&ofn) || !file[0]) return;
     lstrcpynA(s_helperDirectory, file, sizeof s_helperDirectory);
     if (ofn.nFileOffset < sizeof s_helperDirectory) s_helperDirectory[ofn.nFileOffset] = 0;
@@ -83,15 +85,18 @@ void TakeFileType(HWND dlg) {
     GetDlgItemTextA(dlg, IDC_FILE_TYPE_SUFFIXES, s_copy.suffixes, sizeof s_copy.suffixes);
     GetDlgItemTextA(dlg, IDC_FILE_TYPE_HELPER, s_copy.helper, sizeof s_copy.helper);
     if (IsType(&s_copy, "application/octet-stream")) s_copy.helper[0] = 0;
-    s_copy.encoding = Atom_Get(IsDlgButtonChecked(dlg, IDC_FILE_TYPE_BINARY) == BST_CHECKED ? "binary" : "8bit");
-    s_copy.view_mode = s_copy.helper[0] ? VIEW_HELPER : s_copy.converter ? VIEW_BUILTIN : VIEW_ASKED;
+    s_copy.encoding =
+        Atom_Get(IsDlgButtonChecked(dlg, IDC_FILE_TYPE_BINARY) == BST_CHECKED ? "binary" : "8bit");
+    s_copy.view_mode = s_copy.helper[0]   ? VIEW_HELPER
+                       : s_copy.converter ? VIEW_BUILTIN
+                                          : VIEW_ASKED;
     GetDlgItemTextA(dlg, IDC_FILE_TYPE_SERVICE, s_copy.service, 256);
 }
 
 // ---- Helpers.
 
 HWND s_helpers;
-HWND s_focus;                     // the control that had the focus before the last command
+HWND s_focus;                      // the control that had the focus before the last command
 std::vector<std::string> s_types;  // each line's type name
 
 FileTypeRecord* SelectedType(HWND dlg) {
@@ -109,7 +114,9 @@ void UpdateHelpers(HWND dlg) {
     if (present)
         note = App_LoadString(IDS_TYPE_NOT_CONFIGURABLE);
     else if (record)
-        note = record->helper[0] ? record->helper : record->converter ? App_LoadString(IDS_TYPE_BUILT_IN) : "";
+        note = record->helper[0]   ? record->helper
+               : record->converter ? App_LoadString(IDS_TYPE_BUILT_IN)
+                                   : "";
     SetDlgItemTextA(dlg, IDC_HELPERS_NOTE, note);
 }
 
@@ -120,7 +127,8 @@ void FillHelpers(HWND dlg, const char* select) {
     for (int32_t i = 0, n = Hash_Count(App.file_types); i < n; ++i) {
         const char* type = nullptr;
         int32_t data = 0;
-        if (Hash_GetByIndex(App.file_types, i, &type, nullptr, &data) != 0 || !type || !data) continue;
+        if (Hash_GetByIndex(App.file_types, i, &type, nullptr, &data) != 0 || !type || !data)
+            continue;
         const FileTypeRecord* record = (const FileTypeRecord*)(intptr_t)data;
         LRESULT line = SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)record->description);
         if (line < 0) continue;
@@ -147,7 +155,8 @@ void AddType(HWND dlg) {
 void DeleteSelected(HWND dlg) {
     FileTypeRecord* record = SelectedType(dlg);
     if (!record || record->converter) return;
-    std::string type = s_types[(size_t)SendDlgItemMessageA(dlg, IDC_HELPERS_LIST, LB_GETCURSEL, 0, 0)];
+    std::string type =
+        s_types[(size_t)SendDlgItemMessageA(dlg, IDC_HELPERS_LIST, LB_GETCURSEL, 0, 0)];
     for (int section : {IDS_SECTION_SUFFIXES, IDS_SECTION_ENCODINGS, IDS_SECTION_DESCRIPTIONS,
                         IDS_SECTION_HOW_TO_PRESENT})
         WritePrivateProfileStringA(App_LoadString(section), type.c_str(), nullptr, App.ini_path);
@@ -169,8 +178,8 @@ void StoreEdited(HWND dlg, const FileTypeRecord* edited) {
     const char* encoding_name = Atom_Name(edited->encoding);
     std::string encoding = encoding_name ? encoding_name : "";
     FileTypeRecord* stored = FileType_Add(type.c_str(), edited->description, edited->suffixes,
-                                          encoding.empty() ? nullptr : encoding.c_str(), edited->helper,
-                                          edited->converter, edited->service);
+                                          encoding.empty() ? nullptr : encoding.c_str(),
+                                          edited->helper, edited->converter, edited->service);
     if (stored) stored->view_mode = edited->view_mode;
     FillHelpers(dlg, type.c_str());
     if (s_focus && IsWindow(s_focus)) SetFocus(s_focus);
@@ -181,38 +190,43 @@ void StoreEdited(HWND dlg, const FileTypeRecord* edited) {
 INT_PTR CALLBACK Prefs_FileTypeDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (Dlg_ClickWhileDisabled(dlg, msg, lParam)) return TRUE;
     switch (msg) {
-    case WM_INITDIALOG:
-        App.active_dialog = dlg;
-        InitFileType(dlg);
-        return TRUE;
-    case WM_ACTIVATE:
-        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-        return FALSE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_FILE_TYPE_MIME:
-            if (HIWORD(wParam) == EN_CHANGE)
-                EnableWindow(GetDlgItem(dlg, IDOK), GetWindowTextLengthA(GetDlgItem(dlg, IDC_FILE_TYPE_MIME)) > 0);
+        case WM_INITDIALOG:
+            App.active_dialog = dlg;
+            InitFileType(dlg);
             return TRUE;
-        case IDC_FILE_TYPE_BROWSE: BrowseHelper(dlg); return TRUE;
-        case IDOK:
-            // Enter reaches here even while OK is greyed.
-            if (!IsWindowEnabled(GetDlgItem(dlg, IDOK))) return TRUE;
-            TakeFileType(dlg);
-            return Dlg_ModelessEnd(dlg, &s_confirmed, 1);
-        case IDCANCEL: return Dlg_ModelessEnd(dlg, &s_confirmed, 0);
-        }
-        return FALSE;
-    case WM_CLOSE:
-        EnableWindow(dlg, FALSE);
-        if (s_typeOwner) EnableWindow(s_typeOwner, TRUE);
-        if (s_confirmed && s_copy.type && s_typeRecord) *s_typeRecord = s_copy;
-        if (s_typeOwner) PostMessageA(s_typeOwner, WM_DIALOG_RESULT, (WPARAM)s_confirmed, (LPARAM)&s_copy);
-        DestroyWindow(dlg);
-        return TRUE;
-    case WM_NCDESTROY:
-        if (App.active_dialog == dlg) App.active_dialog = nullptr;
-        return FALSE;
+        case WM_ACTIVATE:
+            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
+            return FALSE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDC_FILE_TYPE_MIME:
+                    if (HIWORD(wParam) == EN_CHANGE)
+                        EnableWindow(GetDlgItem(dlg, IDOK),
+                                     GetWindowTextLengthA(GetDlgItem(dlg, IDC_FILE_TYPE_MIME)) > 0);
+                    return TRUE;
+                case IDC_FILE_TYPE_BROWSE:
+                    BrowseHelper(dlg);
+                    return TRUE;
+                case IDOK:
+                    // Enter reaches here even while OK is greyed.
+                    if (!IsWindowEnabled(GetDlgItem(dlg, IDOK))) return TRUE;
+                    TakeFileType(dlg);
+                    return Dlg_ModelessEnd(dlg, &s_confirmed, 1);
+                case IDCANCEL:
+                    return Dlg_ModelessEnd(dlg, &s_confirmed, 0);
+            }
+            return FALSE;
+        case WM_CLOSE:
+            EnableWindow(dlg, FALSE);
+            if (s_typeOwner) EnableWindow(s_typeOwner, TRUE);
+            if (s_confirmed && s_copy.type && s_typeRecord) *s_typeRecord = s_copy;
+            if (s_typeOwner)
+                PostMessageA(s_typeOwner, WM_DIALOG_RESULT, (WPARAM)s_confirmed, (LPARAM)&s_copy);
+            DestroyWindow(dlg);
+            return TRUE;
+        case WM_NCDESTROY:
+            if (App.active_dialog == dlg) App.active_dialog = nullptr;
+            return FALSE;
     }
     return FALSE;
 }
@@ -223,47 +237,57 @@ HWND Prefs_OpenFileType(HWND owner, FileTypeRecord* record, int is_new) {
     s_typeRecord = record;
     s_typeIsNew = is_new ? 1 : 0;
     s_confirmed = 0;
-    return Dlg_CreateModeless(owner, IDD_FILE_TYPE, Prefs_FileTypeDlgProc, 0, "Configure File Type");
+    return Dlg_CreateModeless(owner, IDD_FILE_TYPE, Prefs_FileTypeDlgProc, 0,
+                              "Configure File Type");
 }
 
 INT_PTR CALLBACK Prefs_HelpersDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (Dlg_ClickWhileDisabled(dlg, msg, lParam)) return TRUE;
     switch (msg) {
-    case WM_INITDIALOG:
-        s_helpers = dlg;
-        App.active_dialog = dlg;
-        FillHelpers(dlg, nullptr);
-        return TRUE;
-    case WM_ACTIVATE:
-        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-        return FALSE;
-    case WM_DIALOG_RESULT:
-        if (wParam == 1) StoreEdited(dlg, reinterpret_cast<const FileTypeRecord*>(lParam));
-        return TRUE;
-    case WM_COMMAND:
-        s_focus = GetFocus();
-        switch (LOWORD(wParam)) {
-        case IDOK:
-        case IDCANCEL:
-        case IDC_HELPERS_CLOSE: PostMessageA(dlg, WM_CLOSE, 0, 0); return TRUE;
-        case IDC_HELPERS_LIST:
-            if (HIWORD(wParam) == LBN_SELCHANGE) UpdateHelpers(dlg);
-            if (HIWORD(wParam) == LBN_DBLCLK) EditSelected(dlg);
+        case WM_INITDIALOG:
+            s_helpers = dlg;
+            App.active_dialog = dlg;
+            FillHelpers(dlg, nullptr);
             return TRUE;
-        case IDC_HELPERS_EDIT: EditSelected(dlg); return TRUE;
-        case IDC_HELPERS_ADD: AddType(dlg); return TRUE;
-        case IDC_HELPERS_DELETE: DeleteSelected(dlg); return TRUE;
-        }
-        return FALSE;
-    case WM_CLOSE: return Dlg_CloseOverAll(dlg);
-    case WM_DESTROY:
-        s_helpers = nullptr;
-        s_types.clear();
-        Prefs_SaveViewers();
-        return FALSE;
-    case WM_NCDESTROY:
-        if (App.active_dialog == dlg) App.active_dialog = nullptr;
-        return FALSE;
+        case WM_ACTIVATE:
+            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
+            return FALSE;
+        case WM_DIALOG_RESULT:
+            if (wParam == 1) StoreEdited(dlg, reinterpret_cast<const FileTypeRecord*>(lParam));
+            return TRUE;
+        case WM_COMMAND:
+            s_focus = GetFocus();
+            switch (LOWORD(wParam)) {
+                case IDOK:
+                case IDCANCEL:
+                case IDC_HELPERS_CLOSE:
+                    PostMessageA(dlg, WM_CLOSE, 0, 0);
+                    return TRUE;
+                case IDC_HELPERS_LIST:
+                    if (HIWORD(wParam) == LBN_SELCHANGE) UpdateHelpers(dlg);
+                    if (HIWORD(wParam) == LBN_DBLCLK) EditSelected(dlg);
+                    return TRUE;
+                case IDC_HELPERS_EDIT:
+                    EditSelected(dlg);
+                    return TRUE;
+                case IDC_HELPERS_ADD:
+                    AddType(dlg);
+                    return TRUE;
+                case IDC_HELPERS_DELETE:
+                    DeleteSelected(dlg);
+                    return TRUE;
+            }
+            return FALSE;
+        case WM_CLOSE:
+            return Dlg_CloseOverAll(dlg);
+        case WM_DESTROY:
+            s_helpers = nullptr;
+            s_types.clear();
+            Prefs_SaveViewers();
+            return FALSE;
+        case WM_NCDESTROY:
+            if (App.active_dialog == dlg) App.active_dialog = nullptr;
+            return FALSE;
     }
     return FALSE;
 }

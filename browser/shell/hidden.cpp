@@ -67,9 +67,7 @@ void Hidden_Destroy() {
 
 // ---- The button-face brush.
 
-void App_DeleteColorBrush() {
-    Gdi_Delete(App.button_face_brush);
-}
+void App_DeleteColorBrush() { Gdi_Delete(App.button_face_brush); }
 
 int App_CreateColorBrush() {
     App_DeleteColorBrush();
@@ -175,7 +173,8 @@ static LRESULT Hidden_OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (!top) return 0;
     WinList_Activate(top->frame);
     if (id == CMD_HELP) App_ShowHelp(top->frame);
-    if (id >= CMD_WINDOW_FIRST && id <= CMD_WINDOW_LAST) WinList_SwitchTo((int)id, (int)id, top->frame);
+    if (id >= CMD_WINDOW_FIRST && id <= CMD_WINDOW_LAST)
+        WinList_SwitchTo((int)id, (int)id, top->frame);
     if (id == CMD_SELECT_WINDOW) Dlg_SelectWindow(top->frame);
     if (id == CMD_ABOUT) Dlg_ShowAbout(top->frame);
     // The frame's own commands: the URL prompt and the file dialog open over it.
@@ -203,48 +202,48 @@ static LRESULT Hidden_OnPalette() {
 
 LRESULT CALLBACK Hidden_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_CREATE:
-        Hidden_OnCreate(hwnd);
-        return 0;
-    case WM_DESTROY:
-        Hidden_OnDestroy();
-        PostQuitMessage(0);
-        return 0;
-    case WM_CLOSE:
-    case WM_QUERYENDSESSION:
-        return Hidden_OnClose();
-    case WM_QUERYOPEN:
-        if (WindowContext* top = Hidden_TopFrameContext()) WinList_Activate(top->frame);
-        return 0;
-    case WM_SYSCOLORCHANGE:
-        App_ResetColorBrush();
-        App_BroadcastSysColor();
-        if (App.display_depth == 8)
-            Palette_UpdateColors();
-        else
-            Image_RebuildPalettes();
-        return 0;
-    case WM_SYSCOMMAND:
-        return Hidden_OnSysCommand(hwnd, wParam, lParam);
-    case WM_INITMENUPOPUP:
-        Hidden_OnInitMenuPopup();
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_ENTERIDLE:
-        App_IdlePump();
-        return 0;
-    case WM_PALETTECHANGED:
-        if ((HWND)wParam == hwnd) return 0;
-        return Hidden_OnPalette();
-    case WM_QUERYNEWPALETTE:
-        return Hidden_OnPalette();
-    case WM_APP_MODALCALL:
-        App_RunModalCall(reinterpret_cast<ModalCallRequest*>(lParam));
-        return 0;
-    case WM_SOCKET_EVENT:
-        return Sock_OnSocketEvent((int32_t)wParam, (uint32_t)lParam);
-    case WM_SOCKET_LOOKUP:
-        return Sock_OnTaskDone(reinterpret_cast<HANDLE>(wParam), (uint32_t)lParam);
-    default:
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_CREATE:
+            Hidden_OnCreate(hwnd);
+            return 0;
+        case WM_DESTROY:
+            Hidden_OnDestroy();
+            PostQuitMessage(0);
+            return 0;
+        case WM_CLOSE:
+        case WM_QUERYENDSESSION:
+            return Hidden_OnClose();
+        case WM_QUERYOPEN:
+            if (WindowContext* top = Hidden_TopFrameContext()) WinList_Activate(top->frame);
+            return 0;
+        case WM_SYSCOLORCHANGE:
+            App_ResetColorBrush();
+            App_BroadcastSysColor();
+            if (App.display_depth == 8)
+                Palette_UpdateColors();
+            else
+                Image_RebuildPalettes();
+            return 0;
+        case WM_SYSCOMMAND:
+            return Hidden_OnSysCommand(hwnd, wParam, lParam);
+        case WM_INITMENUPOPUP:
+            Hidden_OnInitMenuPopup();
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_ENTERIDLE:
+            App_IdlePump();
+            return 0;
+        case WM_PALETTECHANGED:
+            if ((HWND)wParam == hwnd) return 0;
+            return Hidden_OnPalette();
+        case WM_QUERYNEWPALETTE:
+            return Hidden_OnPalette();
+        case WM_APP_MODALCALL:
+            App_RunModalCall(reinterpret_cast<ModalCallRequest*>(lParam));
+            return 0;
+        case WM_SOCKET_EVENT:
+            return Sock_OnSocketEvent((int32_t)wParam, (uint32_t)lParam);
+        case WM_SOCKET_LOOKUP:
+            return Sock_OnTaskDone(reinterpret_cast<HANDLE>(wParam), (uint32_t)lParam);
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

@@ -42,13 +42,17 @@ int32_t s_selection[2];
 POINT s_position[2];
 
 const char* KindName(int kind) { return kind == HISTWIN_HISTORY ? "History" : "Hotlist"; }
-const char* Section(int kind) { return kind == HISTWIN_HISTORY ? "History Window" : "Hotlist Window"; }
+const char* Section(int kind) {
+    return kind == HISTWIN_HISTORY ? "History Window" : "Hotlist Window";
+}
 
 HashTable* Table(int kind) {
     return kind == HISTWIN_HISTORY ? GHist_Table() : Hotlist_CurrentFolder();
 }
 
-ToolWindow* Record(HWND dlg) { return reinterpret_cast<ToolWindow*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
+ToolWindow* Record(HWND dlg) {
+    return reinterpret_cast<ToolWindow*>(GetWindowLongPtrA(dlg, DWLP_USER));
+}
 
 // The index the table holds line `line` at, by the order the lists show.
 int32_t TableIndex(int kind, int32_t count, int32_t line) {
@@ -91,7 +95,8 @@ void Fill(HWND dlg) {
     for (int32_t line = 0; line < count; ++line) {
         const char *key = nullptr, *value = nullptr;
         int32_t data = 0;
-        if (Hash_GetByIndex(table, TableIndex(r->kind, count, line), &key, &value, &data) != 0) continue;
+        if (Hash_GetByIndex(table, TableIndex(r->kind, count, line), &key, &value, &data) != 0)
+            continue;
         const char* text = value ? value : (key ? key : "");
         r->keys.push_back(key ? key : "");
         SendMessageA(r->list, LB_ADDSTRING, 0, (LPARAM)text);
@@ -134,8 +139,10 @@ int Clamp(int at, int size, int full) {
 void PlaceWindow(HWND dlg, int kind) {
     RECT rect;
     GetWindowRect(dlg, &rect);
-    int x = Clamp(ReadPosition(kind, "x"), rect.right - rect.left, GetSystemMetrics(SM_CXFULLSCREEN));
-    int y = Clamp(ReadPosition(kind, "y"), rect.bottom - rect.top, GetSystemMetrics(SM_CYFULLSCREEN));
+    int x =
+        Clamp(ReadPosition(kind, "x"), rect.right - rect.left, GetSystemMetrics(SM_CXFULLSCREEN));
+    int y =
+        Clamp(ReadPosition(kind, "y"), rect.bottom - rect.top, GetSystemMetrics(SM_CYFULLSCREEN));
     SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     s_position[kind] = {x, y};
 }
@@ -176,7 +183,8 @@ void GoTo(HWND dlg, ToolWindow* r) {
     int32_t index = SelectedEntry(r);
     const char *key = nullptr, *value = nullptr;
     // A hotlist sub-folder (no value) has no URL to load.
-    if (index >= 0 && Hash_GetByIndex(Table(r->kind), index, &key, &value, nullptr) == 0 && key && value) {
+    if (index >= 0 && Hash_GetByIndex(Table(r->kind), index, &key, &value, nullptr) == 0 && key &&
+        value) {
         std::string url = key;  // the load may change the table
         Nav_LoadURL(window, url.c_str(), 1, 0, 0, 0, nullptr, nullptr);
     }
@@ -227,8 +235,10 @@ void Export(HWND dlg, ToolWindow* r) {
     if (!window) return;
     WinList_Activate(window->frame);
     char path[MAX_PATH] = "";
-    const char* title = App_LoadString(r->kind == HISTWIN_HISTORY ? IDS_EXPORT_HISTORY : IDS_EXPORT_HOTLIST);
-    if (Dlg_SaveAs(dlg, nullptr, path, sizeof path, SAVEAS_HTML, title) == SAVEAS_CANCELLED || !path[0])
+    const char* title =
+        App_LoadString(r->kind == HISTWIN_HISTORY ? IDS_EXPORT_HISTORY : IDS_EXPORT_HOTLIST);
+    if (Dlg_SaveAs(dlg, nullptr, path, sizeof path, SAVEAS_HTML, title) == SAVEAS_CANCELLED ||
+        !path[0])
         return;
     // Both writers answer 0 when the file was written, -1 when it could not be created.
     int failed = r->kind == HISTWIN_HISTORY ? GHist_Save(path, 0) : Hotlist_WriteFile(path);
@@ -284,54 +294,65 @@ INT_PTR CALLBACK HistWin_DlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
     if (Dlg_ClickWhileDisabled(dlg, msg, lParam)) return TRUE;
     if (INT_PTR result; Dlg_IconicMessage(dlg, msg, &result)) return result;
     switch (msg) {
-    case WM_INITDIALOG: return InitDialog(dlg, (int)lParam);
-    case WM_ACTIVATE:
-        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-        return FALSE;
-    case WM_ENTERIDLE: App_IdlePump(); return FALSE;
-    case WM_MOVE:
-        if (r && !IsIconic(dlg)) {
-            RECT rect;
-            GetWindowRect(dlg, &rect);
-            s_position[r->kind] = {rect.left, rect.top};
-        }
-        return FALSE;
-    case WM_DIALOG_RESULT:
-        if (r) EditDone(dlg, r, wParam);
-        return TRUE;
-    case WM_COMMAND: {
-        if (!r || HIWORD(wParam) > 2) return FALSE;
-        switch (LOWORD(wParam)) {
-        case IDC_TOOL_LIST:
-            ShowSelectedUrl(r);
-            if (HIWORD(wParam) == LBN_DBLCLK) GoTo(dlg, r);
+        case WM_INITDIALOG:
+            return InitDialog(dlg, (int)lParam);
+        case WM_ACTIVATE:
+            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
+            return FALSE;
+        case WM_ENTERIDLE:
+            App_IdlePump();
+            return FALSE;
+        case WM_MOVE:
+            if (r && !IsIconic(dlg)) {
+                RECT rect;
+                GetWindowRect(dlg, &rect);
+                s_position[r->kind] = {rect.left, rect.top};
+            }
+            return FALSE;
+        case WM_DIALOG_RESULT:
+            if (r) EditDone(dlg, r, wParam);
             return TRUE;
-        case IDOK:
-        case IDC_TOOL_GOTO: GoTo(dlg, r); return TRUE;
-        case IDC_TOOL_DELETE: Delete(dlg, r); return TRUE;
-        case IDC_TOOL_EDIT:
-            if (r->kind == HISTWIN_HOTLIST) Edit(dlg, r);
+        case WM_COMMAND: {
+            if (!r || HIWORD(wParam) > 2) return FALSE;
+            switch (LOWORD(wParam)) {
+                case IDC_TOOL_LIST:
+                    ShowSelectedUrl(r);
+                    if (HIWORD(wParam) == LBN_DBLCLK) GoTo(dlg, r);
+                    return TRUE;
+                case IDOK:
+                case IDC_TOOL_GOTO:
+                    GoTo(dlg, r);
+                    return TRUE;
+                case IDC_TOOL_DELETE:
+                    Delete(dlg, r);
+                    return TRUE;
+                case IDC_TOOL_EDIT:
+                    if (r->kind == HISTWIN_HOTLIST) Edit(dlg, r);
+                    return TRUE;
+                case IDC_TOOL_EXPORT:
+                    Export(dlg, r);
+                    return TRUE;
+                case IDCANCEL:
+                case IDC_TOOL_CLOSE:
+                    PostMessageA(dlg, WM_CLOSE, 0, 0);
+                    return TRUE;
+            }
+            return FALSE;
+        }
+        case WM_CLOSE:
+            if (r) WritePosition(r->kind);
+            DestroyWindow(dlg);
             return TRUE;
-        case IDC_TOOL_EXPORT: Export(dlg, r); return TRUE;
-        case IDCANCEL:
-        case IDC_TOOL_CLOSE: PostMessageA(dlg, WM_CLOSE, 0, 0); return TRUE;
-        }
-        return FALSE;
-    }
-    case WM_CLOSE:
-        if (r) WritePosition(r->kind);
-        DestroyWindow(dlg);
-        return TRUE;
-    case WM_NCDESTROY:
-        if (App.active_dialog == dlg) App.active_dialog = nullptr;
-        for (HWND& w : s_window)
-            if (w == dlg) w = nullptr;
-        if (r) {
-            SetWindowLongPtrA(dlg, DWLP_USER, 0);
-            r->~ToolWindow();
-            Mem_Free(r);
-        }
-        return FALSE;
+        case WM_NCDESTROY:
+            if (App.active_dialog == dlg) App.active_dialog = nullptr;
+            for (HWND& w : s_window)
+                if (w == dlg) w = nullptr;
+            if (r) {
+                SetWindowLongPtrA(dlg, DWLP_USER, 0);
+                r->~ToolWindow();
+                Mem_Free(r);
+            }
+            return FALSE;
     }
     return FALSE;
 }
@@ -358,7 +379,8 @@ WindowContext* HistWin_FindBrowserWindow() {
     if (App.last_active_frame && IsWindow(App.last_active_frame))
         if (WindowContext* w = ContextOfFrame(App.last_active_frame)) return w;
     HWND hotlist = Hotlist_GetWindow();
-    for (HWND h = hotlist ? GetWindow(hotlist, GW_HWNDNEXT) : nullptr; h; h = GetWindow(h, GW_HWNDNEXT))
+    for (HWND h = hotlist ? GetWindow(hotlist, GW_HWNDNEXT) : nullptr; h;
+         h = GetWindow(h, GW_HWNDNEXT))
         if (WindowContext* w = ContextOfFrame(h)) return w;
     return nullptr;
 }

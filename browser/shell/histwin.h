@@ -24,5 +24,5 @@ void HistWin_RegisterTable();
 
 // The Edit Hotlist Entry dialog over `owner`: 0, or -1 when it cannot be made (reported). Its
 // answer reaches the owner as WM_DIALOG_RESULT, wParam 1 (OK, the buffers filled) or 0.
-int HotWin_EditEntry(HWND owner, const char* title, const char* url, char* title_out,
-                     char* url_out, int title_size, int url_size);
+int HotWin_EditEntry(HWND owner, const char* title, const char* url, char* title_out, char* url_out,
+                     int title_size, int url_size);

@@ -13,7 +13,6 @@
 #include "browser/shell/shell_services.h"
 #include "browser/shell/toolbar.h"
 
-
 enum { CUSTOM_MENU_MAX_ITEMS = 32 };
 
 // Copies at most size - 1 characters and always terminates.

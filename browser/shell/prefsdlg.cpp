@@ -28,13 +28,16 @@ const char* const kVerify[] = {"Never", "Once per Session", "Always"};
 
 void FillChoices(HWND combo, const char* const* names, int count, int selected) {
     for (int i = 0; i < count; ++i) SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)names[i]);
-    SendMessageA(combo, CB_SETCURSEL, (WPARAM)(selected >= 0 && selected < count ? selected : 0), 0);
+    SendMessageA(combo, CB_SETCURSEL, (WPARAM)(selected >= 0 && selected < count ? selected : 0),
+                 0);
 }
 
 // Every TrueType family, by its full name, into the combo box in lParam.
-int CALLBACK Prefs_FontEnumProc(const LOGFONTA* font, const TEXTMETRICA*, DWORD type, LPARAM lParam) {
+int CALLBACK Prefs_FontEnumProc(const LOGFONTA* font, const TEXTMETRICA*, DWORD type,
+                                LPARAM lParam) {
     if (!(type & TRUETYPE_FONTTYPE)) return 1;
-    const char* name = reinterpret_cast<const char*>(reinterpret_cast<const ENUMLOGFONTA*>(font)->elfFullName);
+    const char* name =
+        reinterpret_cast<const char*>(reinterpret_cast<const ENUMLOGFONTA*>(font)->elfFullName);
     HWND combo = reinterpret_cast<HWND>(lParam);
     if (SendMessageA(combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name) == CB_ERR)
         SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)name);
@@ -44,7 +47,8 @@ int CALLBACK Prefs_FontEnumProc(const LOGFONTA* font, const TEXTMETRICA*, DWORD 
 void FillFonts(HWND dlg, int id, const char* face) {
     HWND combo = GetDlgItem(dlg, id);
     HDC dc = GetDC(dlg);
-    EnumFontFamiliesA(dc, nullptr, reinterpret_cast<FONTENUMPROCA>(Prefs_FontEnumProc), (LPARAM)combo);
+    EnumFontFamiliesA(dc, nullptr, reinterpret_cast<FONTENUMPROCA>(Prefs_FontEnumProc),
+                      (LPARAM)combo);
     ReleaseDC(dlg, dc);
     // A face the system reaches only through a substitute is not listed; it is kept, so that
     // OK does not change it behind the user's back.
@@ -73,7 +77,8 @@ void SplitProxy(const char* proxy, char* host, size_t host_size, int* port) {
 void InitDialog(HWND dlg) {
     s_dialog = dlg;
     App.active_dialog = dlg;
-    CheckDlgButton(dlg, IDC_PREFS_IMAGES, Prefs.display_inline_images ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, IDC_PREFS_IMAGES,
+                   Prefs.display_inline_images ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dlg, IDC_PREFS_UNDERLINE, Prefs.anchor_underline ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dlg, IDC_PREFS_TOOLBAR, Prefs.show_toolbar ? BST_CHECKED : BST_UNCHECKED);
     // Only the per-protocol proxies are written to the ini file; HTTP's is the one shown.
@@ -90,7 +95,8 @@ void InitDialog(HWND dlg) {
     SendDlgItemMessageA(dlg, IDC_PREFS_PROXY_PORT, EM_LIMITTEXT, 8, 0);
     SendDlgItemMessageA(dlg, IDC_PREFS_NO_PROXY, EM_LIMITTEXT, 1024, 0);
     SendDlgItemMessageA(dlg, IDC_PREFS_NEWS_SERVER, EM_LIMITTEXT, sizeof Prefs.nntp_server - 1, 0);
-    SendDlgItemMessageA(dlg, IDC_PREFS_CACHE_DIR, EM_LIMITTEXT, sizeof Prefs.disk_cache_directory - 1, 0);
+    SendDlgItemMessageA(dlg, IDC_PREFS_CACHE_DIR, EM_LIMITTEXT,
+                        sizeof Prefs.disk_cache_directory - 1, 0);
     SetDlgItemTextA(dlg, IDC_PREFS_NO_PROXY, Prefs.no_proxy);
     SetDlgItemTextA(dlg, IDC_PREFS_NEWS_SERVER, Prefs.nntp_server);
     FillChoices(GetDlgItem(dlg, IDC_PREFS_DISPLAY_SIZE), kSizes, 5, Prefs.display_text_size);
@@ -102,12 +108,15 @@ void InitDialog(HWND dlg) {
     SetDlgItemInt(dlg, IDC_PREFS_CACHE_SIZE, (UINT)Prefs.disk_cache_size_kb, FALSE);
     ShowCacheUsed(dlg);
     FillChoices(GetDlgItem(dlg, IDC_PREFS_VERIFY), kVerify, 3, Prefs.disk_cache_verify_policy);
-    CheckDlgButton(dlg, IDC_PREFS_CACHE_CLEAR_ON_EXIT, Prefs.disk_cache_clear_on_exit ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(dlg, IDC_PREFS_CACHE_ENABLE, Prefs.enable_disk_cache ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, IDC_PREFS_CACHE_CLEAR_ON_EXIT,
+                   Prefs.disk_cache_clear_on_exit ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, IDC_PREFS_CACHE_ENABLE,
+                   Prefs.enable_disk_cache ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void DrawColour(const DRAWITEMSTRUCT* item) {
-    COLORREF colour = item->CtlID == IDC_PREFS_LINK_COLOR ? Prefs.anchor_color : Prefs.anchor_color_visited;
+    COLORREF colour =
+        item->CtlID == IDC_PREFS_LINK_COLOR ? Prefs.anchor_color : Prefs.anchor_color_visited;
     RECT r = item->rcItem;
     FillRect(item->hDC, &r, (HBRUSH)GetStockObject(WHITE_BRUSH));
     FrameRect(item->hDC, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
@@ -138,7 +147,8 @@ void TakeCacheDirectory(HWND dlg) {
     GetDlgItemTextA(dlg, IDC_PREFS_CACHE_DIR, dir, sizeof dir);
     if (strcmp(dir, Prefs.disk_cache_directory) == 0) return;
     const char* caption = App_LoadString(IDS_PREFS_CACHE_DIR_CAPTION);
-    if (App_MessageBox(dlg, App_LoadString(IDS_PREFS_NEW_CACHE_DIR), caption, MB_ICONQUESTION | MB_OKCANCEL) != IDOK) {
+    if (App_MessageBox(dlg, App_LoadString(IDS_PREFS_NEW_CACHE_DIR), caption,
+                       MB_ICONQUESTION | MB_OKCANCEL) != IDOK) {
         SetDlgItemTextA(dlg, IDC_PREFS_CACHE_DIR, Prefs.disk_cache_directory);
         return;
     }
@@ -146,7 +156,8 @@ void TakeCacheDirectory(HWND dlg) {
         DWORD error = GetLastError(), attributes = GetFileAttributesA(dir);
         // An existing directory is what was asked for.
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            int text = error == ERROR_PATH_NOT_FOUND ? IDS_PREFS_CACHE_DIR_ONE_LEVEL : IDS_PREFS_CACHE_DIR_EXISTS;
+            int text = error == ERROR_PATH_NOT_FOUND ? IDS_PREFS_CACHE_DIR_ONE_LEVEL
+                                                     : IDS_PREFS_CACHE_DIR_EXISTS;
             App_MessageBox(dlg, App_LoadString(text), caption, MB_ICONEXCLAMATION | MB_RETRYCANCEL);
             SetDlgItemTextA(dlg, IDC_PREFS_CACHE_DIR, Prefs.disk_cache_directory);
             return;
@@ -159,7 +170,8 @@ void TakeCacheDirectory(HWND dlg) {
 // A proxy that was seeded from the HTTP one follows it, cleared included.
 void SetProxies(const char* proxy) {
     char old[sizeof Prefs.http_proxy_server];
-    lstrcpynA(old, Prefs.http_proxy_server[0] ? Prefs.http_proxy_server : Prefs.proxy_server, sizeof old);
+    lstrcpynA(old, Prefs.http_proxy_server[0] ? Prefs.http_proxy_server : Prefs.proxy_server,
+              sizeof old);
     for (char* seeded : {Prefs.gopher_proxy_server, Prefs.ftp_proxy_server})
         if (strcmp(seeded, old) == 0) lstrcpynA(seeded, proxy, sizeof Prefs.ftp_proxy_server);
     lstrcpynA(Prefs.http_proxy_server, proxy, sizeof Prefs.http_proxy_server);
@@ -183,8 +195,8 @@ int Selection(HWND dlg, int id) {
 void Apply(HWND dlg) {
     int32_t size_kb;
     if (!ReadSizeLimit(dlg, &size_kb)) {
-        App_MessageBox(dlg, App_LoadString(IDS_PREFS_SIZE_NOT_NUMBER), App.product_name ? App.product_name : "",
-                    MB_ICONEXCLAMATION | MB_OK);
+        App_MessageBox(dlg, App_LoadString(IDS_PREFS_SIZE_NOT_NUMBER),
+                       App.product_name ? App.product_name : "", MB_ICONEXCLAMATION | MB_OK);
         HWND field = GetDlgItem(dlg, IDC_PREFS_CACHE_SIZE);
         SetFocus(field);
         SendMessageA(field, EM_SETSEL, 0, -1);
@@ -251,38 +263,53 @@ void Browse(HWND dlg) {
 INT_PTR CALLBACK Prefs_DlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (Dlg_ClickWhileDisabled(dlg, msg, lParam)) return TRUE;
     switch (msg) {
-    case WM_INITDIALOG: InitDialog(dlg); return TRUE;
-    case WM_ACTIVATE:
-        App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-        return FALSE;
-    case WM_DRAWITEM: DrawColour(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
-    case WM_DIALOG_RESULT:
-        if (wParam == IDC_PREFS_LINK_SET || wParam == IDC_PREFS_VISITED_SET) {
-            bool link = wParam == IDC_PREFS_LINK_SET;
-            (link ? Prefs.anchor_color : Prefs.anchor_color_visited) = (COLORREF)lParam;
-            InvalidateRect(GetDlgItem(dlg, link ? IDC_PREFS_LINK_COLOR : IDC_PREFS_VISITED_COLOR), nullptr, TRUE);
-        }
-        return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_PREFS_LINK_SET: Dlg_ShowLinkColor(dlg, Prefs.anchor_color, IDC_PREFS_LINK_SET); return TRUE;
-        case IDC_PREFS_VISITED_SET:
-            Dlg_ShowLinkColor(dlg, Prefs.anchor_color_visited, IDC_PREFS_VISITED_SET);
+        case WM_INITDIALOG:
+            InitDialog(dlg);
             return TRUE;
-        case IDC_PREFS_CACHE_BROWSE: Browse(dlg); return TRUE;
-        case IDC_PREFS_CACHE_FLUSH:
-            DCache_Clear();
-            ShowCacheUsed(dlg);
+        case WM_ACTIVATE:
+            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
+            return FALSE;
+        case WM_DRAWITEM:
+            DrawColour(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
-        case IDOK: Apply(dlg); return TRUE;
-        case IDCANCEL: PostMessageA(dlg, WM_CLOSE, 0, 0); return TRUE;
-        }
-        return FALSE;
-    case WM_CLOSE: return Dlg_CloseOverAll(dlg);
-    case WM_NCDESTROY:
-        if (App.active_dialog == dlg) App.active_dialog = nullptr;
-        if (s_dialog == dlg) s_dialog = nullptr;
-        return FALSE;
+        case WM_DIALOG_RESULT:
+            if (wParam == IDC_PREFS_LINK_SET || wParam == IDC_PREFS_VISITED_SET) {
+                bool link = wParam == IDC_PREFS_LINK_SET;
+                (link ? Prefs.anchor_color : Prefs.anchor_color_visited) = (COLORREF)lParam;
+                InvalidateRect(
+                    GetDlgItem(dlg, link ? IDC_PREFS_LINK_COLOR : IDC_PREFS_VISITED_COLOR), nullptr,
+                    TRUE);
+            }
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDC_PREFS_LINK_SET:
+                    Dlg_ShowLinkColor(dlg, Prefs.anchor_color, IDC_PREFS_LINK_SET);
+                    return TRUE;
+                case IDC_PREFS_VISITED_SET:
+                    Dlg_ShowLinkColor(dlg, Prefs.anchor_color_visited, IDC_PREFS_VISITED_SET);
+                    return TRUE;
+                case IDC_PREFS_CACHE_BROWSE:
+                    Browse(dlg);
+                    return TRUE;
+                case IDC_PREFS_CACHE_FLUSH:
+                    DCache_Clear();
+                    ShowCacheUsed(dlg);
+                    return TRUE;
+                case IDOK:
+                    Apply(dlg);
+                    return TRUE;
+                case IDCANCEL:
+                    PostMessageA(dlg, WM_CLOSE, 0, 0);
+                    return TRUE;
+            }
+            return FALSE;
+        case WM_CLOSE:
+            return Dlg_CloseOverAll(dlg);
+        case WM_NCDESTROY:
+            if (App.active_dialog == dlg) App.active_dialog = nullptr;
+            if (s_dialog == dlg) s_dialog = nullptr;
+            return FALSE;
     }
     return FALSE;
 }

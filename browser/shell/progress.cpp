@@ -128,9 +128,7 @@ static void ProgressSetLevel(WindowContext* w, int level, int count) {
     Frame_RefreshCursor(w);
 }
 
-static int ProgressGetLevel(WindowContext* w) {
-    return w && w->progress ? w->progress->level : 0;
-}
+static int ProgressGetLevel(WindowContext* w) { return w && w->progress ? w->progress->level : 0; }
 
 void Progress_Refresh(WindowContext* w) {
     if (!w) return;

@@ -1,8 +1,8 @@
 // A window's progress stack and its status bar: the top entry's text and gauge are shown in the
 // status bar, and its level is the window's busy level.
 #pragma once
-#include "browser/shell/services.h"
 #include <windows.h>
+#include "browser/shell/services.h"
 
 #include <cstdint>
 
@@ -44,8 +44,8 @@ LRESULT CALLBACK BHBar_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 int BHBar_CreateFont();
 void BHBar_DeleteFont();
 HFONT BHBar_GetFont();
-int BHBar_TextHeight();      // tmHeight + tmExternalLeading of the status font
-int BHBar_AverageWidth();    // its average character width
+int BHBar_TextHeight();    // tmHeight + tmExternalLeading of the status font
+int BHBar_AverageWidth();  // its average character width
 // Drawing on the bar's device context: the text field, and the gauge at `percent`.
 void BHBar_DrawText(WindowContext* window);
 void BHBar_DrawGauge(WindowContext* window, int32_t percent);

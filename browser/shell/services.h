@@ -102,12 +102,12 @@ struct Preferences {
     // [Settings]
     COLORREF anchor_color = RGB(0, 0, 255);
     COLORREF anchor_color_visited = RGB(0, 128, 128);
-    COLORREF text_color = 0;        // COLOR_WINDOWTEXT at start-up
-    COLORREF background_color = 0;  // COLOR_WINDOW at start-up
+    COLORREF text_color = 0;                      // COLOR_WINDOWTEXT at start-up
+    COLORREF background_color = 0;                // COLOR_WINDOW at start-up
     COLORREF active_link_color = RGB(0, 0, 255);  // no key sets it
     // [Main]
     char help_file[261] = "help/topics.htm";
-    char hotlist_file[261] = "";  // through Prefs_GetHotlistPath
+    char hotlist_file[261] = "";   // through Prefs_GetHotlistPath
     char globhist_file[261] = "";  // through Prefs_GetHistoryPath
     // [Services]
     char nntp_server[257] = "";
@@ -163,97 +163,97 @@ enum { WM_APP_MODALCALL = WM_USER + 301 };
 
 // The services: X(result, name, parameters, arguments). Each becomes a function of that name
 // and an entry of that name in ShellServices.
-#define SHELL_SERVICES(X)                                                                       \
-    /* The string-table text (at most 255 characters; empty when there is none); several   */  \
-    /* recent results stay valid at once.                                                   */  \
-    X(const char*, App_LoadString, (int id), (id))                                             \
-    /* An internal failure: "ERROR 0x00000000 - " and the message, through Err_Report.      */  \
-    X(void, App_ReportError, (WindowContext * window, int id, const char* first,              \
-                              const char* second),                                             \
-      (window, id, first, second))                                                             \
-    /* Appends the text and a line end to the window's Errors window.                       */  \
-    X(void, Dlg_AppendError, (WindowContext * window, const char* text), (window, text))       \
-    /* Starts a program (WinExec, SW_SHOWNORMAL); 1 when it did not start, else 0.         */  \
-    X(int, App_RunProgram, (const char* command_line), (command_line))                         \
-    /* The progress stack; level -1 keeps the top entry's level. Null windows do nothing.   */  \
-    X(void, Progress_Push, (WindowContext * window, int level, const char* text),              \
-      (window, level, text))                                                                   \
-    X(void, Progress_Pop, (WindowContext * window), (window))                                  \
-    X(void, Progress_SetText, (WindowContext * window, int level, const char* text),           \
-      (window, level, text))                                                                   \
-    X(void, Progress_SetRange, (WindowContext * window, int32_t low, int32_t high,            \
-                                int32_t divisor),                                              \
-      (window, low, high, divisor))                                                            \
-    /* Answers the gauge's units after the update.                                          */  \
-    X(int32_t, Progress_Update, (WindowContext * window, int32_t current), (window, current))  \
-    /* The window's busy level: the top entry's, 0 for an empty stack.                      */  \
-    X(int, Progress_GetLevel, (WindowContext * window), (window))                              \
-    X(void, Progress_SetLevel, (WindowContext * window, int level, int count),                 \
-      (window, level, count))                                                                  \
-    /* The frame's caption: 1, or 0 in kiosk mode.                                          */  \
-    X(int, Frame_SetTitle, (WindowContext * window, const char* text), (window, text))         \
-    /* Makes the window system ask for the cursor anew (it follows the busy level).         */  \
-    X(void, Frame_RefreshCursor, (WindowContext * window), (window))                           \
-    /* The URL bar and button bar show the current Document's state again.                  */  \
-    X(void, TBar_NotifyDocChanged, (WindowContext * window), (window))                         \
-    /* Starts or stops the globe: 1 when it was animating before.                           */  \
-    X(int, TBar_AnimateGlobe, (WindowContext * window, int on), (window, on))                  \
-    X(void, URLBar_AddToHistory, (WindowContext * window, const char* url), (window, url))     \
-    /* The frame and document window of a new WindowContext: 1, or 0.                      */  \
-    X(int, GDOC_CreateBrowserWindow, (WindowContext * window), (window))                       \
-    /* Frees a window context for which no windows could be made.                           */  \
-    X(int, App_CloseContext, (WindowContext * window), (window))                               \
-    /* Moves the current Document's form-control windows over their Elements.               */  \
-    X(void, GDOC_PositionFormControls, (WindowContext * window), (window))                     \
-    /* The document window's procedures for form controls, by kind.                         */  \
-    X(void, GDOC_SubclassTextField, (HWND control), (control))                                 \
-    X(void, GDOC_SubclassButton, (HWND control), (control))                                    \
-    X(void, GDOC_SubclassList, (HWND control), (control))                                      \
-    X(void, GDOC_SubclassCombo, (HWND control), (control))                                     \
-    /* The History and Hotlist tool windows.                                                */  \
-    X(void, HistWin_RefreshIfOpen, (), ())                                                     \
-    X(int, HotWin_IsOpen, (), ())                                                              \
-    X(void, HotWin_Refresh, (), ())                                                            \
-    /* Thread state function: runs a ModalCallRequest's callback while every window is      */  \
-    /* disabled; the status word gets 1, or -1 when the modal-dialog lock was not taken.    */  \
-    X(int, App_ModalCallTask, (WindowContext * window, int32_t state, void** data),            \
-      (window, state, data))                                                                   \
-    /* The settings: written to the ini file, and read through the path and colour getters.  */ \
-    X(void, Prefs_Save, (), ())                                                                \
-    /* Temp_Directory or the Windows directory, with a trailing '\\'; its length.           */  \
-    X(uint32_t, Prefs_GetTempDir, (uint32_t size, int force, char* out), (size, force, out))   \
-    /* Full paths of the hotlist and global-history files (MAX_PATH bytes).                 */  \
-    X(void, Prefs_GetHotlistPath, (char* out), (out))                                          \
-    X(void, Prefs_GetHistoryPath, (char* out), (out))                                          \
-    X(COLORREF, Prefs_GetTextColor, (), ())                                                    \
-    X(COLORREF, Prefs_GetBackgroundColor, (), ())                                              \
-    /* Disables (0) or enables every frame, viewer and tool window; with use_semaphore the   */ \
-    /* modal-dialog lock is taken or released too (0 and a beep when it is held).            */ \
-    X(int, App_EnableAllWindows, (int enable, int use_semaphore), (enable, use_semaphore))      \
-    /* Adds a callback to the clean-up list that runs at exit, newest first.                 */ \
-    X(int, App_AddCleanup, (void (*callback)()), (callback))                                   \
-    /* Makes the window the active one, restored when iconic.                                */ \
-    X(int, WinList_Activate, (HWND window), (window)) \
-    /* The image viewers' part of the window list: the window commands that frames and      */ \
-    /* viewers share (new window, page setup, exit, history, hotlist, tile, cascade, help,   */ \
-    /* about, next window, the Window menu's entries, Select Window) carried out for a       */ \
-    /* viewer: 1 when the id was one of them.                                                 */ \
-    X(int, WinList_WindowCommand, (HWND window, int id), (window, id))                         \
-    /* Fills the Window popup of the window's menu bar with the window list.                 */ \
-    X(void, WinList_FillWindowMenu, (HWND window, HMENU menu_bar), (window, menu_bar))          \
-    /* Activates the first enabled window that the window owns: 1 when one was found.        */ \
-    X(int, WinList_ActivateOwned, (HWND window), (window))                                     \
-    /* The context of the topmost browser frame, or null.                                    */ \
-    X(WindowContext*, WinList_TopFrame, (), ())                                                 \
-    /* The Save As dialog (kind 4: GIF or bitmap, 5: JPEG or bitmap): the filter chosen     */  \
-    /* (1-based) with the full path in file_name, or 0xFFFF when cancelled.                 */  \
-    X(int, Dlg_SaveFileAs, (HWND owner, const char* initial_directory, char* file_name,        \
-                            uint32_t size, int kind, const char* title),                       \
-      (owner, initial_directory, file_name, size, kind, title))                                \
-    /* Asks what to do with data of an unhandled type: 1 when the dialog is shown (it       */  \
-    /* writes the answer into the block and unblocks the thread when it closes), else 0.    */  \
-    X(int, Dlg_UnhandledFileType, (WindowContext * window, SetupParams * block,                \
-                                   Thread * thread),                                           \
+#define SHELL_SERVICES(X)                                                                         \
+    /* The string-table text (at most 255 characters; empty when there is none); several   */     \
+    /* recent results stay valid at once.                                                   */    \
+    X(const char*, App_LoadString, (int id), (id))                                                \
+    /* An internal failure: "ERROR 0x00000000 - " and the message, through Err_Report.      */    \
+    X(void, App_ReportError,                                                                      \
+      (WindowContext * window, int id, const char* first, const char* second),                    \
+      (window, id, first, second))                                                                \
+    /* Appends the text and a line end to the window's Errors window.                       */    \
+    X(void, Dlg_AppendError, (WindowContext * window, const char* text), (window, text))          \
+    /* Starts a program (WinExec, SW_SHOWNORMAL); 1 when it did not start, else 0.         */     \
+    X(int, App_RunProgram, (const char* command_line), (command_line))                            \
+    /* The progress stack; level -1 keeps the top entry's level. Null windows do nothing.   */    \
+    X(void, Progress_Push, (WindowContext * window, int level, const char* text),                 \
+      (window, level, text))                                                                      \
+    X(void, Progress_Pop, (WindowContext * window), (window))                                     \
+    X(void, Progress_SetText, (WindowContext * window, int level, const char* text),              \
+      (window, level, text))                                                                      \
+    X(void, Progress_SetRange,                                                                    \
+      (WindowContext * window, int32_t low, int32_t high, int32_t divisor),                       \
+      (window, low, high, divisor))                                                               \
+    /* Answers the gauge's units after the update.                                          */    \
+    X(int32_t, Progress_Update, (WindowContext * window, int32_t current), (window, current))     \
+    /* The window's busy level: the top entry's, 0 for an empty stack.                      */    \
+    X(int, Progress_GetLevel, (WindowContext * window), (window))                                 \
+    X(void, Progress_SetLevel, (WindowContext * window, int level, int count),                    \
+      (window, level, count))                                                                     \
+    /* The frame's caption: 1, or 0 in kiosk mode.                                          */    \
+    X(int, Frame_SetTitle, (WindowContext * window, const char* text), (window, text))            \
+    /* Makes the window system ask for the cursor anew (it follows the busy level).         */    \
+    X(void, Frame_RefreshCursor, (WindowContext * window), (window))                              \
+    /* The URL bar and button bar show the current Document's state again.                  */    \
+    X(void, TBar_NotifyDocChanged, (WindowContext * window), (window))                            \
+    /* Starts or stops the globe: 1 when it was animating before.                           */    \
+    X(int, TBar_AnimateGlobe, (WindowContext * window, int on), (window, on))                     \
+    X(void, URLBar_AddToHistory, (WindowContext * window, const char* url), (window, url))        \
+    /* The frame and document window of a new WindowContext: 1, or 0.                      */     \
+    X(int, GDOC_CreateBrowserWindow, (WindowContext * window), (window))                          \
+    /* Frees a window context for which no windows could be made.                           */    \
+    X(int, App_CloseContext, (WindowContext * window), (window))                                  \
+    /* Moves the current Document's form-control windows over their Elements.               */    \
+    X(void, GDOC_PositionFormControls, (WindowContext * window), (window))                        \
+    /* The document window's procedures for form controls, by kind.                         */    \
+    X(void, GDOC_SubclassTextField, (HWND control), (control))                                    \
+    X(void, GDOC_SubclassButton, (HWND control), (control))                                       \
+    X(void, GDOC_SubclassList, (HWND control), (control))                                         \
+    X(void, GDOC_SubclassCombo, (HWND control), (control))                                        \
+    /* The History and Hotlist tool windows.                                                */    \
+    X(void, HistWin_RefreshIfOpen, (), ())                                                        \
+    X(int, HotWin_IsOpen, (), ())                                                                 \
+    X(void, HotWin_Refresh, (), ())                                                               \
+    /* Thread state function: runs a ModalCallRequest's callback while every window is      */    \
+    /* disabled; the status word gets 1, or -1 when the modal-dialog lock was not taken.    */    \
+    X(int, App_ModalCallTask, (WindowContext * window, int32_t state, void** data),               \
+      (window, state, data))                                                                      \
+    /* The settings: written to the ini file, and read through the path and colour getters.  */   \
+    X(void, Prefs_Save, (), ())                                                                   \
+    /* Temp_Directory or the Windows directory, with a trailing '\\'; its length.           */    \
+    X(uint32_t, Prefs_GetTempDir, (uint32_t size, int force, char* out), (size, force, out))      \
+    /* Full paths of the hotlist and global-history files (MAX_PATH bytes).                 */    \
+    X(void, Prefs_GetHotlistPath, (char* out), (out))                                             \
+    X(void, Prefs_GetHistoryPath, (char* out), (out))                                             \
+    X(COLORREF, Prefs_GetTextColor, (), ())                                                       \
+    X(COLORREF, Prefs_GetBackgroundColor, (), ())                                                 \
+    /* Disables (0) or enables every frame, viewer and tool window; with use_semaphore the   */   \
+    /* modal-dialog lock is taken or released too (0 and a beep when it is held).            */   \
+    X(int, App_EnableAllWindows, (int enable, int use_semaphore), (enable, use_semaphore))        \
+    /* Adds a callback to the clean-up list that runs at exit, newest first.                 */   \
+    X(int, App_AddCleanup, (void (*callback)()), (callback))                                      \
+    /* Makes the window the active one, restored when iconic.                                */   \
+    X(int, WinList_Activate, (HWND window), (window))                                             \
+    /* The image viewers' part of the window list: the window commands that frames and      */    \
+    /* viewers share (new window, page setup, exit, history, hotlist, tile, cascade, help,   */   \
+    /* about, next window, the Window menu's entries, Select Window) carried out for a       */   \
+    /* viewer: 1 when the id was one of them.                                                 */  \
+    X(int, WinList_WindowCommand, (HWND window, int id), (window, id))                            \
+    /* Fills the Window popup of the window's menu bar with the window list.                 */   \
+    X(void, WinList_FillWindowMenu, (HWND window, HMENU menu_bar), (window, menu_bar))            \
+    /* Activates the first enabled window that the window owns: 1 when one was found.        */   \
+    X(int, WinList_ActivateOwned, (HWND window), (window))                                        \
+    /* The context of the topmost browser frame, or null.                                    */   \
+    X(WindowContext*, WinList_TopFrame, (), ())                                                   \
+    /* The Save As dialog (kind 4: GIF or bitmap, 5: JPEG or bitmap): the filter chosen     */    \
+    /* (1-based) with the full path in file_name, or 0xFFFF when cancelled.                 */    \
+    X(int, Dlg_SaveFileAs,                                                                        \
+      (HWND owner, const char* initial_directory, char* file_name, uint32_t size, int kind,       \
+       const char* title),                                                                        \
+      (owner, initial_directory, file_name, size, kind, title))                                   \
+    /* Asks what to do with data of an unhandled type: 1 when the dialog is shown (it       */    \
+    /* writes the answer into the block and unblocks the thread when it closes), else 0.    */    \
+    X(int, Dlg_UnhandledFileType, (WindowContext * window, SetupParams * block, Thread * thread), \
       (window, block, thread))
 
 // Shell_SetServices makes the table's entries the services; null entries (or a null table) take

@@ -44,8 +44,8 @@ struct DirSearch {
 };
 
 static bool Dir_IsPlainFile(const WIN32_FIND_DATAA& d) {
-    return !(d.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN |
-                                   FILE_ATTRIBUTE_SYSTEM));
+    return !(d.dwFileAttributes &
+             (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
 }
 
 DirSearch* Dir_Open(const char* directory) {

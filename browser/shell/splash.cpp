@@ -21,8 +21,8 @@ HWND Splash_Window() { return s_window; }
 
 void Splash_Show() {
     if (s_noSplash || s_window) return;
-    s_bitmap = static_cast<HBITMAP>(LoadImageA(App.instance, MAKEINTRESOURCEA(IDB_SPLASH),
-                                               IMAGE_BITMAP, 0, 0, 0));
+    s_bitmap = static_cast<HBITMAP>(
+        LoadImageA(App.instance, MAKEINTRESOURCEA(IDB_SPLASH), IMAGE_BITMAP, 0, 0, 0));
     if (!s_bitmap) return;
     BITMAP info = {};
     GetObjectA(s_bitmap, sizeof info, &info);

@@ -33,9 +33,7 @@ HFONT BHBar_GetFont() { return s_font; }
 int BHBar_TextHeight() { return s_textHeight; }
 int BHBar_AverageWidth() { return s_averageWidth; }
 
-void BHBar_DeleteFont() {
-    Gdi_Delete(s_font);
-}
+void BHBar_DeleteFont() { Gdi_Delete(s_font); }
 
 int BHBar_CreateFont() {
     HDC screen = GetDC(nullptr);
@@ -47,7 +45,8 @@ int BHBar_CreateFont() {
     if (!font) {
         ReleaseDC(nullptr, screen);
         char text[256];
-        snprintf(text, sizeof text, App_LoadString(IDS_CANNOT_CREATE_FONT), height, "MS Sans Serif");
+        snprintf(text, sizeof text, App_LoadString(IDS_CANNOT_CREATE_FONT), height,
+                 "MS Sans Serif");
         App_ReportError(nullptr, ERR_TEXT, text, nullptr);
         return 0;
     }
@@ -195,37 +194,37 @@ static void Paint(HWND bar, WindowContext* w) {
 
 LRESULT CALLBACK BHBar_WndProc(HWND bar, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_CREATE: {
-        const CREATESTRUCTA* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        WindowContext* w = static_cast<WindowContext*>(cs->lpCreateParams);
-        SetWindowLongPtrA(bar, 0, (LONG_PTR)w);
-        if (w) {
-            w->status_bar = bar;
-            Layout(w, cs->cx, cs->cy);
-            w->last_gauge_percent = 0;
+        case WM_CREATE: {
+            const CREATESTRUCTA* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+            WindowContext* w = static_cast<WindowContext*>(cs->lpCreateParams);
+            SetWindowLongPtrA(bar, 0, (LONG_PTR)w);
+            if (w) {
+                w->status_bar = bar;
+                Layout(w, cs->cx, cs->cy);
+                w->last_gauge_percent = 0;
+            }
+            return 0;
         }
-        return 0;
-    }
-    case WM_SIZE:
-        if (WindowContext* w = Context(bar)) Layout(w, LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_PAINT:
-        Paint(bar, Context(bar));
-        return 0;
-    case WM_GETTEXT:  // the text the bar shows, as a status bar answers
-        if (WindowContext* w = Context(bar)) {
-            if (wParam == 0 || !lParam) return 0;
-            lstrcpynA(reinterpret_cast<char*>(lParam), w->status_text, (int)wParam);
-            return lstrlenA(reinterpret_cast<char*>(lParam));
-        }
-        break;
-    case WM_GETTEXTLENGTH:
-        if (WindowContext* w = Context(bar)) return lstrlenA(w->status_text);
-        break;
-    case WM_NCDESTROY:
-        if (WindowContext* w = Context(bar))
-            if (w->status_bar == bar) w->status_bar = nullptr;
-        break;
+        case WM_SIZE:
+            if (WindowContext* w = Context(bar)) Layout(w, LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_PAINT:
+            Paint(bar, Context(bar));
+            return 0;
+        case WM_GETTEXT:  // the text the bar shows, as a status bar answers
+            if (WindowContext* w = Context(bar)) {
+                if (wParam == 0 || !lParam) return 0;
+                lstrcpynA(reinterpret_cast<char*>(lParam), w->status_text, (int)wParam);
+                return lstrlenA(reinterpret_cast<char*>(lParam));
+            }
+            break;
+        case WM_GETTEXTLENGTH:
+            if (WindowContext* w = Context(bar)) return lstrlenA(w->status_text);
+            break;
+        case WM_NCDESTROY:
+            if (WindowContext* w = Context(bar))
+                if (w->status_bar == bar) w->status_bar = nullptr;
+            break;
     }
     return DefWindowProcA(bar, msg, wParam, lParam);
 }

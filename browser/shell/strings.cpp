@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "browser/core/err.h"
-#include "browser/shell/shell_services.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
+#include "browser/shell/shell_services.h"
 
 void App_LoadStringList(int id, char* buffer, size_t size) {
     if (!buffer || !size) return;
@@ -35,6 +35,4 @@ static void AppReportError(WindowContext* window, int id, const char* first, con
     Err_Report(window, ERR_TEXT, text, nullptr);
 }
 
-void Strings_AddServices(ShellServices* services) {
-    services->App_ReportError = AppReportError;
-}
+void Strings_AddServices(ShellServices* services) { services->App_ReportError = AppReportError; }

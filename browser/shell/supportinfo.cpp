@@ -16,8 +16,9 @@ static void AppendCapabilities(std::string& out, int raster) {
     static const struct {
         int bit;
         const char* name;
-    } names[] = {{RC_BITBLT, " BITBLT"},         {RC_DI_BITMAP, " DI_BITMAP"}, {RC_PALETTE, " PALETTE"},
-                 {RC_STRETCHBLT, " STRETCHBLT"}, {RC_STRETCHDIB, " STRETCHDIB"}, {RC_BITMAP64, " BITMAP64"}};
+    } names[] = {{RC_BITBLT, " BITBLT"},         {RC_DI_BITMAP, " DI_BITMAP"},
+                 {RC_PALETTE, " PALETTE"},       {RC_STRETCHBLT, " STRETCHBLT"},
+                 {RC_STRETCHDIB, " STRETCHDIB"}, {RC_BITMAP64, " BITMAP64"}};
     for (const auto& n : names)
         if (raster & n.bit) out += n.name;
 }
@@ -28,8 +29,9 @@ static std::string OperatingSystem() {
     GetVersionExA(&v);
     if (v.dwMajorVersion == 3 && v.dwMinorVersion == 95) return "Windows95";
     char text[64];
-    snprintf(text, sizeof text, "Windows %s%lu.%lu", v.dwPlatformId == VER_PLATFORM_WIN32_NT ? "NT " : "",
-             v.dwMajorVersion, v.dwMinorVersion);
+    snprintf(text, sizeof text, "Windows %s%lu.%lu",
+             v.dwPlatformId == VER_PLATFORM_WIN32_NT ? "NT " : "", v.dwMajorVersion,
+             v.dwMinorVersion);
     return text;
 }
 
@@ -54,13 +56,14 @@ static std::string VideoSupport() {
     char path[MAX_PATH];
     GetWindowsDirectoryA(path, sizeof path);
     strncat(path, "\\SYSTEM.INI", sizeof path - strlen(path) - 1);
-    GetPrivateProfileStringA("boot.description", "display.drv", "unknown", driver, sizeof driver, path);
+    GetPrivateProfileStringA("boot.description", "display.drv", "unknown", driver, sizeof driver,
+                             path);
     std::string out = std::string(driver) + "\r\n";
     HDC dc = GetDC(nullptr);
     char caps[160];
     snprintf(caps, sizeof caps, "[ver 0x%08x][text 0x%08x][line 0x%08x]\r\n[cap 0x%08x]",
-             GetDeviceCaps(dc, DRIVERVERSION), GetDeviceCaps(dc, TEXTCAPS), GetDeviceCaps(dc, LINECAPS),
-             GetDeviceCaps(dc, RASTERCAPS));
+             GetDeviceCaps(dc, DRIVERVERSION), GetDeviceCaps(dc, TEXTCAPS),
+             GetDeviceCaps(dc, LINECAPS), GetDeviceCaps(dc, RASTERCAPS));
     int raster = GetDeviceCaps(dc, RASTERCAPS);
     ReleaseDC(nullptr, dc);
     out += caps;
@@ -74,14 +77,16 @@ static std::string NetworkSupport() {
     WSADATA data = {};
     WSock_GetWSAData(&data);
     char text[600];
-    snprintf(text, sizeof text, App_LoadString(IDS_SUPPORT_WINSOCK), LOBYTE(data.wVersion), HIBYTE(data.wVersion),
-             data.szDescription, data.szSystemStatus, data.iMaxSockets, data.iMaxUdpDg);
+    snprintf(text, sizeof text, App_LoadString(IDS_SUPPORT_WINSOCK), LOBYTE(data.wVersion),
+             HIBYTE(data.wVersion), data.szDescription, data.szSystemStatus, data.iMaxSockets,
+             data.iMaxUdpDg);
     return text;
 }
 
 static void Fill(HWND dlg) {
     char text[300];
-    snprintf(text, sizeof text, App_LoadString(IDS_SUPPORT_VERSION_LABEL), App.short_name ? App.short_name : "");
+    snprintf(text, sizeof text, App_LoadString(IDS_SUPPORT_VERSION_LABEL),
+             App.short_name ? App.short_name : "");
     SetDlgItemTextA(dlg, IDC_SUPPORT_VERSION_LABEL, text);
     snprintf(text, sizeof text, "%s (%s)", kUserAgent, kBuildDate);
     SetDlgItemTextA(dlg, IDC_SUPPORT_VERSION, text);
@@ -90,9 +95,11 @@ static void Fill(HWND dlg) {
     OSVERSIONINFOA v = {};
     v.dwOSVersionInfoSize = sizeof v;
     GetVersionExA(&v);
-    if (v.dwPlatformId != VER_PLATFORM_WIN32_NT) SetDlgItemTextA(dlg, IDC_SUPPORT_VIDEO, VideoSupport().c_str());
+    if (v.dwPlatformId != VER_PLATFORM_WIN32_NT)
+        SetDlgItemTextA(dlg, IDC_SUPPORT_VIDEO, VideoSupport().c_str());
     // The print setup is not asked for a printer here, so no printer dialog can pop up.
-    snprintf(text, sizeof text, App_LoadString(IDS_SUPPORT_NO_PRINTER), App.short_name ? App.short_name : "");
+    snprintf(text, sizeof text, App_LoadString(IDS_SUPPORT_NO_PRINTER),
+             App.short_name ? App.short_name : "");
     SetDlgItemTextA(dlg, IDC_SUPPORT_PRINTER, text);
     SetDlgItemTextA(dlg, IDC_SUPPORT_SOUND, "");
     SetDlgItemTextA(dlg, IDC_SUPPORT_NETWORK, NetworkSupport().c_str());
@@ -154,21 +161,27 @@ static void Save(HWND dlg) {
 
 static INT_PTR CALLBACK Dlg_SupportInfoProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND owner = (HWND)GetWindowLongPtrA(dlg, DWLP_USER);
-    if (INT_PTR result; Dlg_ModelessMessage(dlg, msg, wParam, owner, nullptr, &result)) return result;
+    if (INT_PTR result; Dlg_ModelessMessage(dlg, msg, wParam, owner, nullptr, &result))
+        return result;
     if (Dlg_ClickWhileDisabled(dlg, msg, lParam)) return TRUE;
     switch (msg) {
-    case WM_INITDIALOG:
-        SetWindowLongPtrA(dlg, DWLP_USER, lParam);
-        if (lParam) EnableWindow((HWND)lParam, FALSE);
-        Fill(dlg);
-        return TRUE;
-    case WM_ENTERIDLE: App_IdlePump(); return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK: return Dlg_ModelessEnd(dlg, nullptr, 1);
-        case IDC_SUPPORT_SAVE: Save(dlg); return TRUE;
-        }
-        return FALSE;
+        case WM_INITDIALOG:
+            SetWindowLongPtrA(dlg, DWLP_USER, lParam);
+            if (lParam) EnableWindow((HWND)lParam, FALSE);
+            Fill(dlg);
+            return TRUE;
+        case WM_ENTERIDLE:
+            App_IdlePump();
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK:
+                    return Dlg_ModelessEnd(dlg, nullptr, 1);
+                case IDC_SUPPORT_SAVE:
+                    Save(dlg);
+                    return TRUE;
+            }
+            return FALSE;
     }
     return FALSE;
 }

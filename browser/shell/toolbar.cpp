@@ -159,7 +159,8 @@ void TBAR_RelayoutAll() {
 
 static int TBarAnimateGlobe(WindowContext* window, int on) {
     if (!window || !window->url_bar) return 0;
-    return (int)SendMessageA(window->url_bar, on ? TBM_GLOBE_START : TBM_GLOBE_STOP, 0, (LPARAM)window);
+    return (int)SendMessageA(window->url_bar, on ? TBM_GLOBE_START : TBM_GLOBE_STOP, 0,
+                             (LPARAM)window);
 }
 
 static void TBarNotifyDocChanged(WindowContext* window) {
@@ -170,7 +171,8 @@ static void TBarNotifyDocChanged(WindowContext* window) {
 
 // ---- The strip.
 
-static int s_enterGuard;  // set while Enter is carried out, so the focus move does not reset the bar
+static int
+    s_enterGuard;  // set while Enter is carried out, so the focus move does not reset the bar
 
 static bool InFocusCycle(WindowContext* window, HWND hwnd) {
     const HWND* cycle = static_cast<const HWND*>(window->focus_cycle);
@@ -200,52 +202,57 @@ static void PaintStrip(HWND hwnd) {
 LRESULT CALLBACK TBar_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     WindowContext* window = msg == WM_CREATE ? nullptr : Context(hwnd);
     switch (msg) {
-    case WM_CREATE: {
-        window = static_cast<WindowContext*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(hwnd, 0, (LONG_PTR)window);
-        if (!window) return -1;
-        window->toolbar = hwnd;
-        if (!Prefs.kiosk && !URLBar_Create(hwnd)) return -1;
-        if (Prefs.show_toolbar && !ButtonBar_Create(hwnd)) return -1;
-        if (window->url_bar) SendMessageA(window->url_bar, TBM_SHOW, 0, (LPARAM)window);
-        if (window->button_bar) SendMessageA(window->button_bar, TBM_SHOW, 0, (LPARAM)window);
-        return 0;
-    }
-    case WM_PAINT: PaintStrip(hwnd); return 0;
-    case WM_DESTROY:
-        if (window && window->toolbar == hwnd) window->toolbar = nullptr;
-        break;
+        case WM_CREATE: {
+            window = static_cast<WindowContext*>(
+                reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+            SetWindowLongPtrA(hwnd, 0, (LONG_PTR)window);
+            if (!window) return -1;
+            window->toolbar = hwnd;
+            if (!Prefs.kiosk && !URLBar_Create(hwnd)) return -1;
+            if (Prefs.show_toolbar && !ButtonBar_Create(hwnd)) return -1;
+            if (window->url_bar) SendMessageA(window->url_bar, TBM_SHOW, 0, (LPARAM)window);
+            if (window->button_bar) SendMessageA(window->button_bar, TBM_SHOW, 0, (LPARAM)window);
+            return 0;
+        }
+        case WM_PAINT:
+            PaintStrip(hwnd);
+            return 0;
+        case WM_DESTROY:
+            if (window && window->toolbar == hwnd) window->toolbar = nullptr;
+            break;
     }
     if (Prefs.kiosk || !window) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case TBM_TAB:
-        if (window->url_bar) SendMessageA(window->url_bar, TBM_TAB, wParam, (LPARAM)window);
-        return 0;
-    case TBM_ESCAPE:
-        if (window->url_bar) SendMessageA(window->url_bar, TBM_RESET, 0, (LPARAM)window);
-        SetFocus(window->frame);
-        return 0;
-    case TBM_ENTER:
-        s_enterGuard = 1;
-        if (window->url_bar && SendMessageA(window->url_bar, TBM_ENTER, wParam, (LPARAM)window) == 0) {
-            SendMessageA(window->url_bar, TBM_GO, 0, (LPARAM)window);
+        case TBM_TAB:
+            if (window->url_bar) SendMessageA(window->url_bar, TBM_TAB, wParam, (LPARAM)window);
+            return 0;
+        case TBM_ESCAPE:
+            if (window->url_bar) SendMessageA(window->url_bar, TBM_RESET, 0, (LPARAM)window);
             SetFocus(window->frame);
+            return 0;
+        case TBM_ENTER:
+            s_enterGuard = 1;
+            if (window->url_bar &&
+                SendMessageA(window->url_bar, TBM_ENTER, wParam, (LPARAM)window) == 0) {
+                SendMessageA(window->url_bar, TBM_GO, 0, (LPARAM)window);
+                SetFocus(window->frame);
+            }
+            s_enterGuard = 0;
+            return 0;
+        case TBM_EDIT_FOCUS:
+            return 0;
+        case TBM_EDIT_UNFOCUS:
+            if (s_enterGuard) return 0;
+            for (HWND h = (HWND)lParam; h; h = GetParent(h))
+                if (InFocusCycle(window, h)) return 0;
+            // An edit left by clicking elsewhere shows the current URL again.
+            if (window->url_bar) SendMessageA(window->url_bar, TBM_RESET, 1, (LPARAM)window);
+            return 0;
+        case TBM_FOCUS_FIRST: {
+            const HWND* cycle = static_cast<const HWND*>(window->focus_cycle);
+            if (cycle && *cycle) SetFocus(*cycle);
+            return 0;
         }
-        s_enterGuard = 0;
-        return 0;
-    case TBM_EDIT_FOCUS: return 0;
-    case TBM_EDIT_UNFOCUS:
-        if (s_enterGuard) return 0;
-        for (HWND h = (HWND)lParam; h; h = GetParent(h))
-            if (InFocusCycle(window, h)) return 0;
-        // An edit left by clicking elsewhere shows the current URL again.
-        if (window->url_bar) SendMessageA(window->url_bar, TBM_RESET, 1, (LPARAM)window);
-        return 0;
-    case TBM_FOCUS_FIRST: {
-        const HWND* cycle = static_cast<const HWND*>(window->focus_cycle);
-        if (cycle && *cycle) SetFocus(*cycle);
-        return 0;
-    }
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

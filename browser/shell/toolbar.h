@@ -1,8 +1,8 @@
 // The toolbar strip at the top of a frame: the URL bar (Back, Forward, the URL combo box and
 // the globe) and, with [Main] Show Toolbar, the button bar.
 #pragma once
-#include "browser/shell/services.h"
 #include <windows.h>
+#include "browser/shell/services.h"
 
 #include <cstdint>
 
@@ -12,21 +12,21 @@ struct WindowContext;
 
 // Private messages of the strip, its bars, the URL edit field and the push buttons.
 enum {
-    TBM_LAYOUT = WM_USER + 304,         // 1328: place yourself (lParam the context)
-    TBM_SHOW = WM_USER + 306,           // 1330: refresh and show
-    TBM_REFRESH = WM_USER + 307,        // 1331: refresh from the window's state
-    TBM_TAB = WM_USER + 308,            // 1332: Tab in the URL edit field
-    TBM_ESCAPE = WM_USER + 309,         // 1333: Esc in the URL edit field
-    TBM_ENTER = WM_USER + 310,          // 1334: Enter in the URL edit field
-    TBM_EDIT_FOCUS = WM_USER + 311,     // 1335: the URL edit field gained the focus
-    TBM_EDIT_UNFOCUS = WM_USER + 312,   // 1336: it lost the focus (lParam the window getting it)
-    TBM_GO = WM_USER + 313,             // 1337: load the typed URL
-    TBM_RESET = WM_USER + 314,          // 1338: refresh, abandoning the typed text
-    TBM_FOCUS_FIRST = WM_USER + 316,    // 1340: focus to the first control (Tab in the frame)
-    TBM_INITMENU = WM_USER + 322,       // 1346: menu initialisation notice
-    TBM_GLOBE_START = WM_USER + 328,    // 1352
-    TBM_GLOBE_STOP = WM_USER + 329,     // 1353
-    BTN_SETENABLED = WM_USER + 331,     // 1355: wParam 1 enables a push button, 0 disables it
+    TBM_LAYOUT = WM_USER + 304,        // 1328: place yourself (lParam the context)
+    TBM_SHOW = WM_USER + 306,          // 1330: refresh and show
+    TBM_REFRESH = WM_USER + 307,       // 1331: refresh from the window's state
+    TBM_TAB = WM_USER + 308,           // 1332: Tab in the URL edit field
+    TBM_ESCAPE = WM_USER + 309,        // 1333: Esc in the URL edit field
+    TBM_ENTER = WM_USER + 310,         // 1334: Enter in the URL edit field
+    TBM_EDIT_FOCUS = WM_USER + 311,    // 1335: the URL edit field gained the focus
+    TBM_EDIT_UNFOCUS = WM_USER + 312,  // 1336: it lost the focus (lParam the window getting it)
+    TBM_GO = WM_USER + 313,            // 1337: load the typed URL
+    TBM_RESET = WM_USER + 314,         // 1338: refresh, abandoning the typed text
+    TBM_FOCUS_FIRST = WM_USER + 316,   // 1340: focus to the first control (Tab in the frame)
+    TBM_INITMENU = WM_USER + 322,      // 1346: menu initialisation notice
+    TBM_GLOBE_START = WM_USER + 328,   // 1352
+    TBM_GLOBE_STOP = WM_USER + 329,    // 1353
+    BTN_SETENABLED = WM_USER + 331,    // 1355: wParam 1 enables a push button, 0 disables it
 };
 
 // One button of the button bar.

@@ -36,11 +36,13 @@ void EnsurePopup() {
     if (s_popup && IsWindow(s_popup)) return;
     if (s_popup) {
         char line[80];
-        snprintf(line, sizeof line, "ttip window [%x] deleted, making new one\n", (unsigned)(UINT_PTR)s_popup);
+        snprintf(line, sizeof line, "ttip window [%x] deleted, making new one\n",
+                 (unsigned)(UINT_PTR)s_popup);
         OutputDebugStringA(line);
     }
     s_ticks = HIDE_FROM;
-    s_popup = CreateWindowA(kClass, "", WS_POPUP, 0, 0, 200, 20, nullptr, nullptr, s_instance, nullptr);
+    s_popup =
+        CreateWindowA(kClass, "", WS_POPUP, 0, 0, 200, 20, nullptr, nullptr, s_instance, nullptr);
     if (s_popup) SetTimer(s_popup, TIMER_ID, TIP_TICK_MS, Tip_TimerProc);
 }
 
@@ -174,8 +176,12 @@ void Draw(HWND hwnd) {
 
 LRESULT CALLBACK Tip_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_PAINT: Draw(hwnd); return 1;
-    case WM_TIMER: Tick(); break;
+        case WM_PAINT:
+            Draw(hwnd);
+            return 1;
+        case WM_TIMER:
+            Tick();
+            break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

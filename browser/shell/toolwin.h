@@ -7,8 +7,8 @@
 
 #define TOOLWIN_SERVICES(X)                                                                    \
     /* The tool windows' handles, or null when closed (exit, window list).                  */ \
-    X(HWND, Hotlist_GetWindow, (), ())                                                        \
-    X(HWND, History_GetWindow, (), ())                                                        \
+    X(HWND, Hotlist_GetWindow, (), ())                                                         \
+    X(HWND, History_GetWindow, (), ())                                                         \
     /* Enables or disables each open tool window (while every window is disabled).          */ \
     X(void, HistWin_EnableBoth, (int enable), (enable))
 

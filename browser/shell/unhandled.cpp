@@ -64,8 +64,8 @@ void FillText(UnhandledDialog* d) {
 void SaveAs(UnhandledDialog* d) {
     char path[sizeof d->block->path] = "";
     if (WaiterAlive(d)) Str_CopyN(path, d->block->path, sizeof path - 1);
-    int chosen = Dlg_SaveAs(d->dialog, nullptr, path, sizeof path, SAVEAS_ANY,
-                            App_LoadString(IDS_SAVE_AS));
+    int chosen =
+        Dlg_SaveAs(d->dialog, nullptr, path, sizeof path, SAVEAS_ANY, App_LoadString(IDS_SAVE_AS));
     if (chosen != SAVEAS_CANCELLED && WaiterAlive(d)) {
         Str_CopyN(d->block->path, path, sizeof d->block->path - 1);
         SetAnswer(d, 1);
@@ -85,8 +85,8 @@ void ConfigureHelper(UnhandledDialog* d) {
 void Configured(UnhandledDialog* d, WPARAM confirmed, LPARAM lParam) {
     const FileTypeRecord* r = reinterpret_cast<const FileTypeRecord*>(lParam);
     if (confirmed != 1 || !r) return;
-    FileType_Add(Atom_Name(r->type), r->description, r->suffixes, Atom_Name(r->encoding),
-                 r->helper, r->converter, r->service);
+    FileType_Add(Atom_Name(r->type), r->description, r->suffixes, Atom_Name(r->encoding), r->helper,
+                 r->converter, r->service);
     // The load goes on with the new helper; the table is kept for the next run too.
     Prefs_SaveViewers();
     SetAnswer(d, 3);
@@ -146,33 +146,33 @@ INT_PTR CALLBACK Prefs_UnhandledTypeDlgProc(HWND dlg, UINT msg, WPARAM wParam, L
         Dlg_ModelessMessage(dlg, msg, wParam, d ? d->owner : nullptr, nullptr, &result))
         return result;
     switch (msg) {
-    case WM_INITDIALOG:
-        d = reinterpret_cast<UnhandledDialog*>(lParam);
-        SetWindowLongPtrA(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(d));
-        d->dialog = dlg;
-        d->text_box = GetDlgItem(dlg, IDC_UNHANDLED_TEXT);
-        if (d->owner) EnableWindow(d->owner, FALSE);
-        FillText(d);
-        if (strcmp(d->type_name, "application/octet-stream") == 0)
-            EnableWindow(GetDlgItem(dlg, IDC_UNHANDLED_CONFIGURE), FALSE);
-        // The focus on the default answer, not on the text (which it would select).
-        SetFocus(GetDlgItem(dlg, IDOK));
-        return FALSE;
-    case WM_COMMAND:
-        if (!d) return FALSE;
-        if (LOWORD(wParam) == IDOK) SaveAs(d);
-        if (LOWORD(wParam) == IDC_UNHANDLED_CONFIGURE) ConfigureHelper(d);
-        return TRUE;
-    case WM_FILETYPE_CONFIGURED:
-        if (d) Configured(d, wParam, lParam);
-        return TRUE;
-    case WM_NCDESTROY:
-        if (d) {
-            SetWindowLongPtrA(dlg, DWLP_USER, 0);
-            if (WaiterAlive(d)) Thread_Unblock(d->thread);
-            Mem_Free(d);
-        }
-        return FALSE;
+        case WM_INITDIALOG:
+            d = reinterpret_cast<UnhandledDialog*>(lParam);
+            SetWindowLongPtrA(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(d));
+            d->dialog = dlg;
+            d->text_box = GetDlgItem(dlg, IDC_UNHANDLED_TEXT);
+            if (d->owner) EnableWindow(d->owner, FALSE);
+            FillText(d);
+            if (strcmp(d->type_name, "application/octet-stream") == 0)
+                EnableWindow(GetDlgItem(dlg, IDC_UNHANDLED_CONFIGURE), FALSE);
+            // The focus on the default answer, not on the text (which it would select).
+            SetFocus(GetDlgItem(dlg, IDOK));
+            return FALSE;
+        case WM_COMMAND:
+            if (!d) return FALSE;
+            if (LOWORD(wParam) == IDOK) SaveAs(d);
+            if (LOWORD(wParam) == IDC_UNHANDLED_CONFIGURE) ConfigureHelper(d);
+            return TRUE;
+        case WM_FILETYPE_CONFIGURED:
+            if (d) Configured(d, wParam, lParam);
+            return TRUE;
+        case WM_NCDESTROY:
+            if (d) {
+                SetWindowLongPtrA(dlg, DWLP_USER, 0);
+                if (WaiterAlive(d)) Thread_Unblock(d->thread);
+                Mem_Free(d);
+            }
+            return FALSE;
     }
     return FALSE;
 }

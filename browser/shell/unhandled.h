@@ -22,5 +22,3 @@ void Unhandled_SetFileTypeOpener(FileTypeDialogOpener opener);
 
 // The dialog itself opens through Dlg_UnhandledFileType (browser/shell/services.h).
 INT_PTR CALLBACK Prefs_UnhandledTypeDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
-
-

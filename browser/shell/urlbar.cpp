@@ -8,14 +8,13 @@
 #include "browser/core/window.h"
 #include "browser/html/gdi.h"
 #include "browser/resource.h"
-#include "browser/shell/shell_services.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/docwin.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
+#include "browser/shell/shell_services.h"
 #include "browser/shell/toolbar.h"
-
 
 // Places inside the URL bar, computed once by URLBar_InitMetrics.
 static int s_backX, s_forwardX, s_labelX, s_comboX;
@@ -81,11 +80,11 @@ int URLBar_Create(HWND strip) {
 static int URLBar_OnCreate(HWND hwnd, WindowContext* window, URLBarState* state) {
     int b = TBar_Border();
     window->url_bar = hwnd;
-    state->combo = CreateWindowA("COMBOBOX", "",
-                                 WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP |
-                                     CBS_DROPDOWN | CBS_AUTOHSCROLL,
-                                 s_comboX, 8 * b, 100, 100, hwnd, (HMENU)IDC_URL_COMBO, Instance(),
-                                 nullptr);
+    state->combo =
+        CreateWindowA("COMBOBOX", "",
+                      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN |
+                          CBS_AUTOHSCROLL,
+                      s_comboX, 8 * b, 100, 100, hwnd, (HMENU)IDC_URL_COMBO, Instance(), nullptr);
     if (!state->combo) return 0;
     SendMessageA(state->combo, WM_SETFONT, (WPARAM)TBar_Font(), 0);
     state->back = PushButton_Create(window, hwnd, s_backX, CMD_BACK, IDB_URL_BACK,
@@ -129,7 +128,8 @@ void URLBar_Go(WindowContext* window) {
     if (!state || !state->active || !state->edited) return;
     GetWindowTextA(state->combo, App.url_text, sizeof App.url_text);
     size_t n = strlen(App.url_text);
-    while (n > 0 && (App.url_text[n - 1] == ' ' || App.url_text[n - 1] == '\t')) App.url_text[--n] = 0;
+    while (n > 0 && (App.url_text[n - 1] == ' ' || App.url_text[n - 1] == '\t'))
+        App.url_text[--n] = 0;
     const char* referrer = window->current ? window->current->url : nullptr;
     // The shared text can change under a load (a new window's bar refreshes it): load a copy.
     char url[sizeof App.url_text];
@@ -189,88 +189,103 @@ LRESULT CALLBACK URLBar_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     if (!state) return DefWindowProcA(hwnd, msg, wParam, lParam);
     int b = TBar_Border();
     switch (msg) {
-    case WM_CREATE: return URLBar_OnCreate(hwnd, window, state) ? 0 : -1;
-    case WM_SIZE: {
-        int width = LOWORD(lParam), height = HIWORD(lParam);
-        MoveWindow(state->combo, s_comboX, 8 * b, width - s_comboX - 48, 100, TRUE);
-        // Not the old bits: they are copied from where the globe was, which the widened bar
-        // may not have drawn yet.
-        if (state->globe)
-            SetWindowPos(state->globe, nullptr, width - 36, (height - 32) / 2 - 1, 32, 32,
-                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
-        UpdateWindow(state->combo);
-        return 0;
-    }
-    case WM_PAINT: PaintLabel(hwnd, state); return 0;
-    case WM_CTLCOLORBTN:
-        SetBkColor((HDC)wParam, GetSysColor(COLOR_BTNFACE));
-        return (LRESULT)FaceBrush();
-    case WM_CTLCOLOREDIT:
-        SetBkColor((HDC)wParam, GetSysColor(COLOR_WINDOW));
-        return (LRESULT)GetStockObject(WHITE_BRUSH);
-    case WM_COMMAND:
-        if ((HWND)lParam != state->combo) return 0;
-        switch (HIWORD(wParam)) {
-        case CBN_SELCHANGE:
-        case CBN_EDITCHANGE: state->edited = 1; break;
-        case CBN_SETFOCUS:
-            state->label = 1;
-            InvalidateLabel(hwnd);
-            break;
-        case CBN_KILLFOCUS:
-            state->label = 0;
-            InvalidateLabel(hwnd);
-            break;
-        case CBN_DROPDOWN: {
-            char text[1025];
-            GetWindowTextA(state->combo, text, sizeof text);
-            LRESULT found = SendMessageA(state->combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
-            if (found > 0) {
-                char entry[1025] = "";
-                if (SendMessageA(state->combo, CB_GETLBTEXTLEN, (WPARAM)found, 0) < (LRESULT)sizeof entry) {
-                    SendMessageA(state->combo, CB_GETLBTEXT, (WPARAM)found, (LPARAM)entry);
-                    SendMessageA(state->combo, CB_DELETESTRING, (WPARAM)found, 0);
-                    SendMessageA(state->combo, CB_INSERTSTRING, 0, (LPARAM)entry);
+        case WM_CREATE:
+            return URLBar_OnCreate(hwnd, window, state) ? 0 : -1;
+        case WM_SIZE: {
+            int width = LOWORD(lParam), height = HIWORD(lParam);
+            MoveWindow(state->combo, s_comboX, 8 * b, width - s_comboX - 48, 100, TRUE);
+            // Not the old bits: they are copied from where the globe was, which the widened bar
+            // may not have drawn yet.
+            if (state->globe)
+                SetWindowPos(state->globe, nullptr, width - 36, (height - 32) / 2 - 1, 32, 32,
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+            UpdateWindow(state->combo);
+            return 0;
+        }
+        case WM_PAINT:
+            PaintLabel(hwnd, state);
+            return 0;
+        case WM_CTLCOLORBTN:
+            SetBkColor((HDC)wParam, GetSysColor(COLOR_BTNFACE));
+            return (LRESULT)FaceBrush();
+        case WM_CTLCOLOREDIT:
+            SetBkColor((HDC)wParam, GetSysColor(COLOR_WINDOW));
+            return (LRESULT)GetStockObject(WHITE_BRUSH);
+        case WM_COMMAND:
+            if ((HWND)lParam != state->combo) return 0;
+            switch (HIWORD(wParam)) {
+                case CBN_SELCHANGE:
+                case CBN_EDITCHANGE:
+                    state->edited = 1;
+                    break;
+                case CBN_SETFOCUS:
+                    state->label = 1;
+                    InvalidateLabel(hwnd);
+                    break;
+                case CBN_KILLFOCUS:
+                    state->label = 0;
+                    InvalidateLabel(hwnd);
+                    break;
+                case CBN_DROPDOWN: {
+                    char text[1025];
+                    GetWindowTextA(state->combo, text, sizeof text);
+                    LRESULT found =
+                        SendMessageA(state->combo, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)text);
+                    if (found > 0) {
+                        char entry[1025] = "";
+                        if (SendMessageA(state->combo, CB_GETLBTEXTLEN, (WPARAM)found, 0) <
+                            (LRESULT)sizeof entry) {
+                            SendMessageA(state->combo, CB_GETLBTEXT, (WPARAM)found, (LPARAM)entry);
+                            SendMessageA(state->combo, CB_DELETESTRING, (WPARAM)found, 0);
+                            SendMessageA(state->combo, CB_INSERTSTRING, 0, (LPARAM)entry);
+                        }
+                    }
+                    break;
                 }
             }
-            break;
+            return 0;
+        case TBM_LAYOUT: {
+            RECT r;
+            GetClientRect(GetParent(hwnd), &r);
+            int y = window->button_bar
+                        ? App.button_bar_height +
+                              2 * (r.bottom - App.button_bar_height - App.url_bar_height) / 3
+                        : (r.bottom - App.url_bar_height) / 2;
+            MoveWindow(hwnd, 0, y, r.right, App.url_bar_height, TRUE);
+            return 0;
         }
-        }
-        return 0;
-    case TBM_LAYOUT: {
-        RECT r;
-        GetClientRect(GetParent(hwnd), &r);
-        int y = window->button_bar
-                    ? App.button_bar_height + 2 * (r.bottom - App.button_bar_height - App.url_bar_height) / 3
-                    : (r.bottom - App.url_bar_height) / 2;
-        MoveWindow(hwnd, 0, y, r.right, App.url_bar_height, TRUE);
-        return 0;
-    }
-    case TBM_SHOW:
-        URLBar_Refresh(window);
-        ShowWindow(hwnd, SW_SHOW);
-        return 0;
-    case TBM_REFRESH:
-    case TBM_RESET: URLBar_Refresh(window); return 0;
-    case TBM_TAB:
-        URLBar_Go(window);
-        SetFocus(window->frame);
-        return 1;
-    case TBM_ENTER:
-        SetFocus(window->frame);
-        URLBar_Go(window);
-        return 1;
-    case TBM_GO: URLBar_Go(window); return 0;
-    case TBM_INITMENU: return 0;
-    case TBM_GLOBE_START: return AnimButton_Start(state->globe);
-    case TBM_GLOBE_STOP: return AnimButton_Stop(state->globe);
-    case WM_DESTROY:
-        window->url_bar_state = nullptr;
-        window->focus_cycle = nullptr;
-        if (window->url_bar == hwnd) window->url_bar = nullptr;
-        if (window->globe == state->globe) window->globe = nullptr;
-        Mem_Free(state);
-        return 0;
+        case TBM_SHOW:
+            URLBar_Refresh(window);
+            ShowWindow(hwnd, SW_SHOW);
+            return 0;
+        case TBM_REFRESH:
+        case TBM_RESET:
+            URLBar_Refresh(window);
+            return 0;
+        case TBM_TAB:
+            URLBar_Go(window);
+            SetFocus(window->frame);
+            return 1;
+        case TBM_ENTER:
+            SetFocus(window->frame);
+            URLBar_Go(window);
+            return 1;
+        case TBM_GO:
+            URLBar_Go(window);
+            return 0;
+        case TBM_INITMENU:
+            return 0;
+        case TBM_GLOBE_START:
+            return AnimButton_Start(state->globe);
+        case TBM_GLOBE_STOP:
+            return AnimButton_Stop(state->globe);
+        case WM_DESTROY:
+            window->url_bar_state = nullptr;
+            window->focus_cycle = nullptr;
+            if (window->url_bar == hwnd) window->url_bar = nullptr;
+            if (window->globe == state->globe) window->globe = nullptr;
+            Mem_Free(state);
+            return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -284,32 +299,36 @@ LRESULT CALLBACK URLBar_EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     HWND bar = combo ? GetParent(combo) : nullptr;
     HWND strip = bar ? GetParent(bar) : nullptr;
     switch (msg) {
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        if (strip)
-            SendMessageA(strip, msg == WM_SETFOCUS ? TBM_EDIT_FOCUS : TBM_EDIT_UNFOCUS, (WPARAM)hwnd, (LPARAM)wParam);
-        break;
-    case WM_SETCURSOR:
-        if (GetActiveWindow() != GetAncestor(hwnd, GA_ROOT)) return TRUE;
-        break;
-    case WM_KEYDOWN:
-        if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE) {
-            UINT message = wParam == VK_TAB ? TBM_TAB : wParam == VK_RETURN ? TBM_ENTER : TBM_ESCAPE;
-            if (strip) SendMessageA(strip, message, (WPARAM)combo, 0);
-            return 0;
-        }
-        break;
-    case WM_KEYUP:
-        if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE) return 0;
-        break;
-    case WM_CHAR:
-        if (wParam == '\t' || wParam == '\r' || wParam == 27) return 0;
-        break;
-    case WM_COMMAND: return Cmd_EditFieldCommand(hwnd, own, wParam, lParam);
-    case WM_NCDESTROY:
-        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, (LONG_PTR)own);
-        RemovePropA(hwnd, kEditProcProperty);
-        break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            if (strip)
+                SendMessageA(strip, msg == WM_SETFOCUS ? TBM_EDIT_FOCUS : TBM_EDIT_UNFOCUS,
+                             (WPARAM)hwnd, (LPARAM)wParam);
+            break;
+        case WM_SETCURSOR:
+            if (GetActiveWindow() != GetAncestor(hwnd, GA_ROOT)) return TRUE;
+            break;
+        case WM_KEYDOWN:
+            if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE) {
+                UINT message = wParam == VK_TAB      ? TBM_TAB
+                               : wParam == VK_RETURN ? TBM_ENTER
+                                                     : TBM_ESCAPE;
+                if (strip) SendMessageA(strip, message, (WPARAM)combo, 0);
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+            if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE) return 0;
+            break;
+        case WM_CHAR:
+            if (wParam == '\t' || wParam == '\r' || wParam == 27) return 0;
+            break;
+        case WM_COMMAND:
+            return Cmd_EditFieldCommand(hwnd, own, wParam, lParam);
+        case WM_NCDESTROY:
+            SetWindowLongPtrA(hwnd, GWLP_WNDPROC, (LONG_PTR)own);
+            RemovePropA(hwnd, kEditProcProperty);
+            break;
     }
     return CallWindowProcA(own, hwnd, msg, wParam, lParam);
 }

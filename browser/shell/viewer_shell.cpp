@@ -29,20 +29,41 @@ int WindowCommand(HWND window, int id) {
         return 1;
     }
     switch (id) {
-    case CMD_NEW_WINDOW: GDOC_OpenURLInNewWindow(nullptr, nullptr); return 1;
-    case CMD_PAGE_SETUP: Print_PageSetupDialog(window, &Prefs.page_setup); return 1;
-    case CMD_EXIT:
-        if (App.hidden_window) PostMessageA(App.hidden_window, WM_CLOSE, 0, 0);
-        return 1;
-    case CMD_HISTORY: HistWin_Show(HISTWIN_HISTORY); return 1;
-    case CMD_HOTLIST: HOTACTIVATE(window, SW_SHOW, nullptr, nullptr); return 1;
-    case CMD_TILE: WinList_Tile(); return 1;
-    case CMD_CASCADE: WinList_Cascade(); return 1;
-    case CMD_HELP: ShowHelp(); return 1;
-    case CMD_ABOUT: Dlg_ShowAbout(window); return 1;
-    case CMD_NEXT_WINDOW: WinList_ActivateWindow(WinList_Next(window)); return 1;
-    case CMD_SELECT_WINDOW: Dlg_SelectWindow(window); return 1;
-    default: return 0;
+        case CMD_NEW_WINDOW:
+            GDOC_OpenURLInNewWindow(nullptr, nullptr);
+            return 1;
+        case CMD_PAGE_SETUP:
+            Print_PageSetupDialog(window, &Prefs.page_setup);
+            return 1;
+        case CMD_EXIT:
+            if (App.hidden_window) PostMessageA(App.hidden_window, WM_CLOSE, 0, 0);
+            return 1;
+        case CMD_HISTORY:
+            HistWin_Show(HISTWIN_HISTORY);
+            return 1;
+        case CMD_HOTLIST:
+            HOTACTIVATE(window, SW_SHOW, nullptr, nullptr);
+            return 1;
+        case CMD_TILE:
+            WinList_Tile();
+            return 1;
+        case CMD_CASCADE:
+            WinList_Cascade();
+            return 1;
+        case CMD_HELP:
+            ShowHelp();
+            return 1;
+        case CMD_ABOUT:
+            Dlg_ShowAbout(window);
+            return 1;
+        case CMD_NEXT_WINDOW:
+            WinList_ActivateWindow(WinList_Next(window));
+            return 1;
+        case CMD_SELECT_WINDOW:
+            Dlg_SelectWindow(window);
+            return 1;
+        default:
+            return 0;
     }
 }
 

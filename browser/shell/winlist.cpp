@@ -115,7 +115,8 @@ HMENU Frame_FindWindowMenu(HMENU menu_bar) {
 }
 
 static void ClearEntries(HMENU popup) {
-    for (int id = CMD_WINDOW_FIRST; id <= CMD_WINDOW_LAST; ++id) DeleteMenu(popup, id, MF_BYCOMMAND);
+    for (int id = CMD_WINDOW_FIRST; id <= CMD_WINDOW_LAST; ++id)
+        DeleteMenu(popup, id, MF_BYCOMMAND);
     DeleteMenu(popup, CMD_SELECT_WINDOW, MF_BYCOMMAND);
 }
 
@@ -213,8 +214,9 @@ void WinList_Cascade() {
     int l = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE);
     // A screen smaller than seven steps still gets windows of the smallest usable size.
     int width = AtLeast(GetSystemMetrics(SM_CXFULLSCREEN) - 7 * m, GetSystemMetrics(SM_CXMIN));
-    int height = AtLeast(GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYICONSPACING) - 7 * l,
-                         GetSystemMetrics(SM_CYMIN));
+    int height =
+        AtLeast(GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYICONSPACING) - 7 * l,
+                GetSystemMetrics(SM_CYMIN));
     int i = 0;
     for (HWND w : ArrangedWindows()) {
         SetWindowPos(w, nullptr, m * i, l * i, width, height, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -3,13 +3,13 @@
 #include "platform/mfc/cwinapp.h"
 
 class CLauncherApp : public CWinApp {
- public:
-  CLauncherApp() : CWinApp("pellax") {}
-  ~CLauncherApp() override;
-  void Serialize(CArchive& ar) override;
-  BOOL InitInstance() override;
-  int ExitInstance() override;
+  public:
+    CLauncherApp() : CWinApp("pellax") {}
+    ~CLauncherApp() override;
+    void Serialize(CArchive& ar) override;
+    BOOL InitInstance() override;
+    int ExitInstance() override;
 
- private:
-  HANDLE m_hInstanceMutex = nullptr;
+  private:
+    HANDLE m_hInstanceMutex = nullptr;
 };

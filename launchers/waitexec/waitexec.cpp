@@ -9,34 +9,35 @@
 namespace {
 // Posting fails while the window's queue is full; give it time to drain.
 const DWORD kPostRetryMs = 50;
-}
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int) {
-  const char* line = lpCmdLine ? lpCmdLine : "";
-  std::vector<char> command(strlen(line) + 1, '\0');
-  unsigned long window = 0;
-  unsigned int message = 0;
-  int fields = sscanf(line, "%lu %u %[^~]", &window, &message, command.data());
-  if (fields < 2) return 0;  // nobody to tell
+    const char* line = lpCmdLine ? lpCmdLine : "";
+    std::vector<char> command(strlen(line) + 1, '\0');
+    unsigned long window = 0;
+    unsigned int message = 0;
+    int fields = sscanf(line, "%lu %u %[^~]", &window, &message, command.data());
+    if (fields < 2) return 0;  // nobody to tell
 
-  WPARAM result = 1;
-  if (fields == 3) {
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &si, &pi)) {
-      MSG msg;
-      PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-      WaitForSingleObject(pi.hProcess, INFINITE);
-      CloseHandle(pi.hThread);
-      CloseHandle(pi.hProcess);
-      result = 0;
+    WPARAM result = 1;
+    if (fields == 3) {
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi = {};
+        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                           nullptr, nullptr, &si, &pi)) {
+            MSG msg;
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+            WaitForSingleObject(pi.hProcess, INFINITE);
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+            result = 0;
+        }
     }
-  }
-  HWND hWnd = (HWND)(UINT_PTR)window;
-  while (!PostMessageA(hWnd, message, result, 0)) {
-    if (!IsWindow(hWnd)) break;  // the caller is gone
-    Sleep(kPostRetryMs);
-  }
-  return 0;
+    HWND hWnd = (HWND)(UINT_PTR)window;
+    while (!PostMessageA(hWnd, message, result, 0)) {
+        if (!IsWindow(hWnd)) break;  // the caller is gone
+        Sleep(kPostRetryMs);
+    }
+    return 0;
 }

@@ -8,9 +8,9 @@ IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
 BOOL CBitmap::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCEA(nIDResource)); }
 
 BOOL CBitmap::LoadBitmap(LPCSTR lpszResourceName) {
-  return Attach(::LoadBitmapA(AfxGetResourceHandle(), lpszResourceName));
+    return Attach(::LoadBitmapA(AfxGetResourceHandle(), lpszResourceName));
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight) {
-  return Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
+    return Attach(::CreateCompatibleBitmap(pDC->m_hDC, nWidth, nHeight));
 }

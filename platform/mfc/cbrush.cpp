@@ -1,4 +1,3 @@
 #include "platform/mfc/cbrush.h"
 
 IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
-

@@ -3,11 +3,11 @@
 #include "platform/mfc/cdc.h"
 
 class CClientDC : public CDC {
-  DECLARE_DYNAMIC(CClientDC)
- public:
-  explicit CClientDC(CWnd* pWnd);
-  ~CClientDC() override;
+    DECLARE_DYNAMIC(CClientDC)
+  public:
+    explicit CClientDC(CWnd* pWnd);
+    ~CClientDC() override;
 
- protected:
-  HWND m_hWnd;
+  protected:
+    HWND m_hWnd;
 };

@@ -5,7 +5,7 @@
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
 void CComboBox::GetLBText(int nIndex, CString& rString) const {
-  ItemControl_GetText(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex, rString);
+    ItemControl_GetText(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex, rString);
 }
 
 // Owner-drawn controls override these; the defaults draw nothing and keep the order given.
@@ -15,5 +15,5 @@ int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult) {
-  return ItemControl_ReflectOwnerDraw(this, message, lParam, pResult);
+    return ItemControl_ReflectOwnerDraw(this, message, lParam, pResult);
 }

@@ -3,18 +3,18 @@
 #include "platform/mfc/cwnd.h"
 
 class CDataExchange {
- public:
-  CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate);
+  public:
+    CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate);
 
-  // The control's window; remembered so that Fail can put the focus back on it.
-  HWND PrepareCtrl(int nIDC);
-  HWND PrepareEditCtrl(int nIDC);
-  // Ends the exchange after a failed check: the focus goes to the last control prepared (an
-  // edit gets its text selected) and CUserException is thrown, which UpdateData catches.
-  [[noreturn]] void Fail();
+    // The control's window; remembered so that Fail can put the focus back on it.
+    HWND PrepareCtrl(int nIDC);
+    HWND PrepareEditCtrl(int nIDC);
+    // Ends the exchange after a failed check: the focus goes to the last control prepared (an
+    // edit gets its text selected) and CUserException is thrown, which UpdateData catches.
+    [[noreturn]] void Fail();
 
-  BOOL m_bSaveAndValidate;
-  CWnd* m_pDlgWnd;
-  HWND m_hWndLastControl = nullptr;
-  BOOL m_bEditLastControl = FALSE;
+    BOOL m_bSaveAndValidate;
+    CWnd* m_pDlgWnd;
+    HWND m_hWndLastControl = nullptr;
+    BOOL m_bEditLastControl = FALSE;
 };

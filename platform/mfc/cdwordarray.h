@@ -3,5 +3,5 @@
 #include "platform/mfc/arraybase.h"
 
 class CDWordArray : public CObject, public ArrayBase<DWORD> {
-  DECLARE_DYNAMIC(CDWordArray)
+    DECLARE_DYNAMIC(CDWordArray)
 };

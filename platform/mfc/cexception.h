@@ -4,10 +4,10 @@
 #include "platform/mfc/cobject.h"
 
 class CException : public CObject {
-  DECLARE_DYNAMIC(CException)
+    DECLARE_DYNAMIC(CException)
 };
 
 // Thrown by CDataExchange::Fail once the user has been told what is wrong.
 class CUserException : public CException {
-  DECLARE_DYNAMIC(CUserException)
+    DECLARE_DYNAMIC(CUserException)
 };

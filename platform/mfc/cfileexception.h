@@ -4,21 +4,33 @@
 #include "platform/mfc/cstring.h"
 
 class CFileException : public CException {
-  DECLARE_DYNAMIC(CFileException)
- public:
-  enum {
-    none, generic, fileNotFound, badPath, tooManyOpenFiles, accessDenied, invalidFile,
-    removeCurrentDir, directoryFull, badSeek, hardIO, sharingViolation, lockViolation, diskFull,
-    endOfFile
-  };
+    DECLARE_DYNAMIC(CFileException)
+  public:
+    enum {
+        none,
+        generic,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        removeCurrentDir,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile
+    };
 
-  CFileException(int cause = none, LONG lOsError = -1, LPCSTR lpszFileName = nullptr)
-      : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszFileName) {}
+    CFileException(int cause = none, LONG lOsError = -1, LPCSTR lpszFileName = nullptr)
+        : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszFileName) {}
 
-  static int OsErrorToException(LONG lOsError);
-  [[noreturn]] static void ThrowOsError(LONG lOsError, LPCSTR lpszFileName = nullptr);
+    static int OsErrorToException(LONG lOsError);
+    [[noreturn]] static void ThrowOsError(LONG lOsError, LPCSTR lpszFileName = nullptr);
 
-  int m_cause;
-  LONG m_lOsError;
-  CString m_strFileName;
+    int m_cause;
+    LONG m_lOsError;
+    CString m_strFileName;
 };

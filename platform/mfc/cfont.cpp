@@ -3,11 +3,11 @@
 IMPLEMENT_DYNAMIC(CFont, CGdiObject)
 
 BOOL CFont::CreatePointFont(int nPointSize, LPCSTR lpszFaceName) {
-  LOGFONT lf = {};
-  HDC hdc = ::GetDC(nullptr);
-  lf.lfHeight = -MulDiv(nPointSize, ::GetDeviceCaps(hdc, LOGPIXELSY), 720);
-  ::ReleaseDC(nullptr, hdc);
-  lf.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynA(lf.lfFaceName, lpszFaceName ? lpszFaceName : "", LF_FACESIZE);
-  return CreateFontIndirect(&lf);
+    LOGFONT lf = {};
+    HDC hdc = ::GetDC(nullptr);
+    lf.lfHeight = -MulDiv(nPointSize, ::GetDeviceCaps(hdc, LOGPIXELSY), 720);
+    ::ReleaseDC(nullptr, hdc);
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(lf.lfFaceName, lpszFaceName ? lpszFaceName : "", LF_FACESIZE);
+    return CreateFontIndirect(&lf);
 }

@@ -4,5 +4,5 @@
 #include "platform/mfc/mapbase.h"
 
 class CMapStringToOb : public CObject, public MapBase<CObject*> {
-  DECLARE_DYNAMIC(CMapStringToOb)
+    DECLARE_DYNAMIC(CMapStringToOb)
 };

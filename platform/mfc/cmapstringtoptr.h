@@ -4,5 +4,5 @@
 #include "platform/mfc/mapbase.h"
 
 class CMapStringToPtr : public CObject, public MapBase<void*> {
-  DECLARE_DYNAMIC(CMapStringToPtr)
+    DECLARE_DYNAMIC(CMapStringToPtr)
 };

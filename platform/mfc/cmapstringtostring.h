@@ -4,5 +4,5 @@
 #include "platform/mfc/mapbase.h"
 
 class CMapStringToString : public CObject, public MapBase<CString> {
-  DECLARE_DYNAMIC(CMapStringToString)
+    DECLARE_DYNAMIC(CMapStringToString)
 };

@@ -3,5 +3,5 @@
 IMPLEMENT_DYNAMIC(CObList, CObject)
 
 POSITION CObList::Find(CObject* searchValue, POSITION startAfter) const {
-  return FindIf(startAfter, [&](CObject* p) { return p == searchValue; });
+    return FindIf(startAfter, [&](CObject* p) { return p == searchValue; });
 }

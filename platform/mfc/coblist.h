@@ -4,7 +4,7 @@
 #include "platform/mfc/listbase.h"
 
 class CObList : public CObject, public ListBase<CObject*> {
-  DECLARE_DYNAMIC(CObList)
- public:
-  POSITION Find(CObject* searchValue, POSITION startAfter = nullptr) const;
+    DECLARE_DYNAMIC(CObList)
+  public:
+    POSITION Find(CObject* searchValue, POSITION startAfter = nullptr) const;
 };

@@ -3,13 +3,13 @@
 #include "platform/mfc/cdc.h"
 
 class CPaintDC : public CDC {
-  DECLARE_DYNAMIC(CPaintDC)
- public:
-  explicit CPaintDC(CWnd* pWnd);
-  ~CPaintDC() override;
+    DECLARE_DYNAMIC(CPaintDC)
+  public:
+    explicit CPaintDC(CWnd* pWnd);
+    ~CPaintDC() override;
 
-  PAINTSTRUCT m_ps;
+    PAINTSTRUCT m_ps;
 
- protected:
-  HWND m_hWnd;
+  protected:
+    HWND m_hWnd;
 };

@@ -1,4 +1,3 @@
 #include "platform/mfc/cpen.h"
 
 IMPLEMENT_DYNAMIC(CPen, CGdiObject)
-

@@ -3,5 +3,5 @@
 IMPLEMENT_DYNAMIC(CStringList, CObject)
 
 POSITION CStringList::Find(LPCSTR searchValue, POSITION startAfter) const {
-  return FindIf(startAfter, [&](const CString& s) { return s == searchValue; });
+    return FindIf(startAfter, [&](const CString& s) { return s == searchValue; });
 }

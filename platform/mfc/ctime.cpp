@@ -1,15 +1,15 @@
 #include "platform/mfc/ctime.h"
 
 CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST) {
-  struct tm t = {};
-  t.tm_year = nYear - 1900;
-  t.tm_mon = nMonth - 1;
-  t.tm_mday = nDay;
-  t.tm_hour = nHour;
-  t.tm_min = nMin;
-  t.tm_sec = nSec;
-  t.tm_isdst = nDST;
-  m_time = mktime(&t);
+    struct tm t = {};
+    t.tm_year = nYear - 1900;
+    t.tm_mon = nMonth - 1;
+    t.tm_mday = nDay;
+    t.tm_hour = nHour;
+    t.tm_min = nMin;
+    t.tm_sec = nSec;
+    t.tm_isdst = nDST;
+    m_time = mktime(&t);
 }
 
 CTime::CTime(const SYSTEMTIME& st, int nDST)
@@ -18,13 +18,13 @@ CTime::CTime(const SYSTEMTIME& st, int nDST)
 CTime CTime::GetCurrentTime() { return CTime(time(nullptr)); }
 
 struct tm* CTime::GetLocalTm(struct tm* ptm) const {
-  if (!ptm) return nullptr;
-  return localtime_s(ptm, &m_time) == 0 ? ptm : nullptr;
+    if (!ptm) return nullptr;
+    return localtime_s(ptm, &m_time) == 0 ? ptm : nullptr;
 }
 
 int CTime::Field(int tm::*field, int offset) const {
-  struct tm t;
-  return GetLocalTm(&t) ? t.*field + offset : 0;
+    struct tm t;
+    return GetLocalTm(&t) ? t.*field + offset : 0;
 }
 
 int CTime::GetYear() const { return Field(&tm::tm_year, 1900); }

@@ -3,11 +3,11 @@
 #include "platform/mfc/cdc.h"
 
 class CWindowDC : public CDC {
-  DECLARE_DYNAMIC(CWindowDC)
- public:
-  explicit CWindowDC(CWnd* pWnd);
-  ~CWindowDC() override;
+    DECLARE_DYNAMIC(CWindowDC)
+  public:
+    explicit CWindowDC(CWnd* pWnd);
+    ~CWindowDC() override;
 
- protected:
-  HWND m_hWnd;
+  protected:
+    HWND m_hWnd;
 };

@@ -14,8 +14,8 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 namespace {
 HandleMap<CWnd, HWND, &CWnd::m_hWnd>& Map() {
-  static thread_local HandleMap<CWnd, HWND, &CWnd::m_hWnd> map;
-  return map;
+    static thread_local HandleMap<CWnd, HWND, &CWnd::m_hWnd> map;
+    return map;
 }
 
 // The window being created by this thread and the hook that attaches it.
@@ -26,42 +26,42 @@ thread_local MSG t_lastSent = {};
 }  // namespace
 
 LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND && t_pWndInit) {
-    CWnd* pWnd = t_pWndInit;
-    t_pWndInit = nullptr;
-    pWnd->AttachSubclass((HWND)wParam);
-  }
-  return CallNextHookEx(t_hHookOldCbtFilter, code, wParam, lParam);
+    if (code == HCBT_CREATEWND && t_pWndInit) {
+        CWnd* pWnd = t_pWndInit;
+        t_pWndInit = nullptr;
+        pWnd->AttachSubclass((HWND)wParam);
+    }
+    return CallNextHookEx(t_hHookOldCbtFilter, code, wParam, lParam);
 }
 
 void CWnd::HookWindowCreate(CWnd* pWnd) {
-  if (!t_hHookOldCbtFilter)
-    t_hHookOldCbtFilter = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, GetCurrentThreadId());
-  t_pWndInit = pWnd;
+    if (!t_hHookOldCbtFilter)
+        t_hHookOldCbtFilter = SetWindowsHookExA(WH_CBT, CbtHook, nullptr, GetCurrentThreadId());
+    t_pWndInit = pWnd;
 }
 
 BOOL CWnd::UnhookWindowCreate() {
-  if (t_hHookOldCbtFilter) {
-    UnhookWindowsHookEx(t_hHookOldCbtFilter);
-    t_hHookOldCbtFilter = nullptr;
-  }
-  BOOL attached = t_pWndInit == nullptr;
-  t_pWndInit = nullptr;
-  return attached;
+    if (t_hHookOldCbtFilter) {
+        UnhookWindowsHookEx(t_hHookOldCbtFilter);
+        t_hHookOldCbtFilter = nullptr;
+    }
+    BOOL attached = t_pWndInit == nullptr;
+    t_pWndInit = nullptr;
+    return attached;
 }
 
 void CWnd::AttachSubclass(HWND hWnd) {
-  Attach(hWnd);
-  WNDPROC old = (WNDPROC)::GetWindowLongPtrA(hWnd, GWLP_WNDPROC);
-  if (old != WndProc) {
-    m_pfnSuper = old;
-    ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)WndProc);
-  }
+    Attach(hWnd);
+    WNDPROC old = (WNDPROC)::GetWindowLongPtrA(hWnd, GWLP_WNDPROC);
+    if (old != WndProc) {
+        m_pfnSuper = old;
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)WndProc);
+    }
 }
 
 CWnd::~CWnd() {
-  if (m_hWnd && Map().LookupPermanent(m_hWnd) == this) DestroyWindow();
-  if (m_hWnd) Detach();
+    if (m_hWnd && Map().LookupPermanent(m_hWnd) == this) DestroyWindow();
+    if (m_hWnd) Detach();
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) { return Map().FromHandle(hWnd); }
@@ -71,148 +71,157 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) { return hWnd ? Map().LookupPermanent
 void CWnd::DeleteTempMap() { Map().DeleteTemp(); }
 
 BOOL CWnd::Attach(HWND hWndNew) {
-  if (!hWndNew || m_hWnd) return FALSE;
-  m_hWnd = hWndNew;
-  Map().SetPermanent(hWndNew, this);
-  return TRUE;
+    if (!hWndNew || m_hWnd) return FALSE;
+    m_hWnd = hWndNew;
+    Map().SetPermanent(hWndNew, this);
+    return TRUE;
 }
 
 HWND CWnd::Detach() {
-  HWND h = m_hWnd;
-  if (h) Map().RemoveHandle(h);
-  m_hWnd = nullptr;
-  return h;
+    HWND h = m_hWnd;
+    if (h) Map().RemoveHandle(h);
+    m_hWnd = nullptr;
+    return h;
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd) {
-  if (!hWnd || m_hWnd || FromHandlePermanent(hWnd)) return FALSE;
-  AttachSubclass(hWnd);
-  return TRUE;
+    if (!hWnd || m_hWnd || FromHandlePermanent(hWnd)) return FALSE;
+    AttachSubclass(hWnd);
+    return TRUE;
 }
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
-  HWND hWnd = pParent ? ::GetDlgItem(pParent->m_hWnd, nID) : nullptr;
-  return hWnd ? SubclassWindow(hWnd) : FALSE;
+    HWND hWnd = pParent ? ::GetDlgItem(pParent->m_hWnd, nID) : nullptr;
+    return hWnd ? SubclassWindow(hWnd) : FALSE;
 }
 
 HWND CWnd::UnsubclassWindow() {
-  if (m_pfnSuper) ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_pfnSuper);
-  m_pfnSuper = nullptr;
-  return Detach();
+    if (m_pfnSuper) ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_pfnSuper);
+    m_pfnSuper = nullptr;
+    return Detach();
 }
 
 LPCSTR CWnd::DefaultClassName() {
-  static const char name[] = "PlatformMfcWnd";
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSA wc = {};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ::DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    wc.lpszClassName = name;
-    RegisterClassA(&wc);
-    registered = true;
-  }
-  return name;
+    static const char name[] = "PlatformMfcWnd";
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA wc = {};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = ::DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+        wc.lpszClassName = name;
+        RegisterClassA(&wc);
+        registered = true;
+    }
+    return name;
 }
 
 BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                   CWnd* pParentWnd, UINT nID) {
-  return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top,
-                  rect.right - rect.left, rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                  (HMENU)(UINT_PTR)nID);
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top,
+                    rect.right - rect.left, rect.bottom - rect.top,
+                    pParentWnd ? pParentWnd->m_hWnd : nullptr, (HMENU)(UINT_PTR)nID);
 }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x,
-                    int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
-  if (m_hWnd) return FALSE;
-  HookWindowCreate(this);
-  HWND hWnd = ::CreateWindowExA(dwExStyle, lpszClassName ? lpszClassName : DefaultClassName(),
-                                lpszWindowName, dwStyle, x, y, nWidth, nHeight, hWndParent,
-                                nIDorHMenu, AfxGetInstanceHandle(), lpParam);
-  UnhookWindowCreate();
-  if (!hWnd) {
-    if (m_hWnd) Detach();
-    return FALSE;
-  }
-  return TRUE;
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                    int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
+                    LPVOID lpParam) {
+    if (m_hWnd) return FALSE;
+    HookWindowCreate(this);
+    HWND hWnd = ::CreateWindowExA(dwExStyle, lpszClassName ? lpszClassName : DefaultClassName(),
+                                  lpszWindowName, dwStyle, x, y, nWidth, nHeight, hWndParent,
+                                  nIDorHMenu, AfxGetInstanceHandle(), lpParam);
+    UnhookWindowCreate();
+    if (!hWnd) {
+        if (m_hWnd) Detach();
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CWnd::DestroyWindow() {
-  if (!m_hWnd) return FALSE;
-  HWND h = m_hWnd;
-  BOOL ok = ::DestroyWindow(h);
-  // A window without our procedure (attached, not subclassed) never sees WM_NCDESTROY here.
-  if (m_hWnd == h && !::IsWindow(h)) Detach();
-  return ok;
+    if (!m_hWnd) return FALSE;
+    HWND h = m_hWnd;
+    BOOL ok = ::DestroyWindow(h);
+    // A window without our procedure (attached, not subclassed) never sees WM_NCDESTROY here.
+    if (m_hWnd == h && !::IsWindow(h)) Detach();
+    return ok;
 }
 
-void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm) {
-  SendMessageToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm);
-}
-
-void CWnd::SendMessageToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep,
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep,
                                     BOOL bOnlyPerm) {
-  // The children are listed first, so that a handler that creates or destroys windows does not
-  // break the walk.
-  std::vector<HWND> children;
-  for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-    children.push_back(child);
-  for (HWND child : children) {
-    if (!::IsWindow(child)) continue;
-    if (bOnlyPerm) {
-      if (CWnd* p = FromHandlePermanent(child)) p->WindowProc(message, wParam, lParam);
-    } else {
-      ::SendMessage(child, message, wParam, lParam);
+    SendMessageToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm);
+}
+
+void CWnd::SendMessageToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                    BOOL bDeep, BOOL bOnlyPerm) {
+    // The children are listed first, so that a handler that creates or destroys windows does not
+    // break the walk.
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    for (HWND child : children) {
+        if (!::IsWindow(child)) continue;
+        if (bOnlyPerm) {
+            if (CWnd* p = FromHandlePermanent(child)) p->WindowProc(message, wParam, lParam);
+        } else {
+            ::SendMessage(child, message, wParam, lParam);
+        }
+        if (bDeep && ::IsWindow(child))
+            SendMessageToDescendants(child, message, wParam, lParam, bDeep, bOnlyPerm);
     }
-    if (bDeep && ::IsWindow(child)) SendMessageToDescendants(child, message, wParam, lParam, bDeep, bOnlyPerm);
-  }
 }
 
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
-  DWORD style = GetStyle();
-  DWORD next = (style & ~dwRemove) | dwAdd;
-  if (style == next) return FALSE;
-  ::SetWindowLongPtr(m_hWnd, GWL_STYLE, (LONG_PTR)next);
-  if (nFlags)
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
-  return TRUE;
+    DWORD style = GetStyle();
+    DWORD next = (style & ~dwRemove) | dwAdd;
+    if (style == next) return FALSE;
+    ::SetWindowLongPtr(m_hWnd, GWL_STYLE, (LONG_PTR)next);
+    if (nFlags)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+    return TRUE;
 }
 
 void CWnd::GetWindowText(CString& rString) const {
-  int n = GetWindowTextLength();
-  ::GetWindowTextA(m_hWnd, rString.GetBufferSetLength(n + 1), n + 1);
-  rString.ReleaseBuffer();
+    int n = GetWindowTextLength();
+    ::GetWindowTextA(m_hWnd, rString.GetBufferSetLength(n + 1), n + 1);
+    rString.ReleaseBuffer();
 }
 
 void CWnd::ScreenToClient(LPRECT lpRect) const {
-  ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(lpRect));
-  ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(lpRect) + 1);
+    ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(lpRect));
+    ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(lpRect) + 1);
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
-  return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : nullptr, x, y, cx, cy, nFlags);
+    return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : nullptr, x, y, cx, cy,
+                          nFlags);
 }
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
-  HWND owner = pAlternateOwner ? pAlternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
-  if (GetStyle() & WS_CHILD) owner = ::GetParent(m_hWnd);
-  RECT area, self;
-  if (owner && !(GetStyle() & WS_CHILD)) ::GetWindowRect(owner, &area);
-  else if (owner) ::GetClientRect(owner, &area);
-  else ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-  ::GetWindowRect(m_hWnd, &self);
-  int w = self.right - self.left, h = self.bottom - self.top;
-  ::SetWindowPos(m_hWnd, nullptr, area.left + (area.right - area.left - w) / 2,
-                 area.top + (area.bottom - area.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND owner = pAlternateOwner ? pAlternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
+    if (GetStyle() & WS_CHILD) owner = ::GetParent(m_hWnd);
+    RECT area, self;
+    if (owner && !(GetStyle() & WS_CHILD))
+        ::GetWindowRect(owner, &area);
+    else if (owner)
+        ::GetClientRect(owner, &area);
+    else
+        ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    ::GetWindowRect(m_hWnd, &self);
+    int w = self.right - self.left, h = self.bottom - self.top;
+    ::SetWindowPos(m_hWnd, nullptr, area.left + (area.right - area.left - w) / 2,
+                   area.top + (area.bottom - area.top - h) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 CWnd* CWnd::GetTopLevelParent() const {
-  HWND h = m_hWnd;
-  while (h && (::GetWindowLongPtr(h, GWL_STYLE) & WS_CHILD)) h = ::GetParent(h);
-  return FromHandle(h);
+    HWND h = m_hWnd;
+    while (h && (::GetWindowLongPtr(h, GWL_STYLE) & WS_CHILD)) h = ::GetParent(h);
+    return FromHandle(h);
 }
 
 CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
@@ -220,227 +229,245 @@ CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
 BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu ? pMenu->m_hMenu : nullptr); }
 
 int CWnd::GetDlgItemText(int nID, CString& rString) const {
-  HWND item = ::GetDlgItem(m_hWnd, nID);
-  rString.Empty();
-  if (!item) return 0;
-  FromHandle(item)->GetWindowText(rString);
-  return rString.GetLength();
+    HWND item = ::GetDlgItem(m_hWnd, nID);
+    rString.Empty();
+    if (!item) return 0;
+    FromHandle(item)->GetWindowText(rString);
+    return rString.GetLength();
 }
 
 int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
-  CWinApp* app = AfxGetApp();
-  return ::MessageBoxA(m_hWnd, lpszText, lpszCaption ? lpszCaption : (app ? app->m_pszAppName : nullptr), nType);
+    CWinApp* app = AfxGetApp();
+    return ::MessageBoxA(m_hWnd, lpszText,
+                         lpszCaption ? lpszCaption : (app ? app->m_pszAppName : nullptr), nType);
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
-  CDataExchange dx(this, bSaveAndValidate);
-  try {
-    DoDataExchange(&dx);
-  } catch (const CUserException&) {
-    return FALSE;
-  }
-  return TRUE;
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
-  CCmdUI state;
-  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-    int id = ::GetDlgCtrlID(child);
-    if (id == 0 || id == -1 || id == 0xFFFF) continue;
-    state.m_pOther = FromHandle(child);
-    state.m_nID = (UINT)id;
-    // Only push buttons stand for commands; other controls are left alone without a handler.
-    UINT code = (UINT)::SendMessage(child, WM_GETDLGCODE, 0, 0);
-    BOOL pushButton = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
-    state.DoUpdate(pTarget, bDisableIfNoHndler && pushButton);
-  }
+    CCmdUI state;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        int id = ::GetDlgCtrlID(child);
+        if (id == 0 || id == -1 || id == 0xFFFF) continue;
+        state.m_pOther = FromHandle(child);
+        state.m_nID = (UINT)id;
+        // Only push buttons stand for commands; other controls are left alone without a handler.
+        UINT code = (UINT)::SendMessage(child, WM_GETDLGCODE, 0, 0);
+        BOOL pushButton = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+        state.DoUpdate(pTarget, bDisableIfNoHndler && pushButton);
+    }
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 LRESULT CWnd::Default() {
-  return DefWindowProc(t_lastSent.message, t_lastSent.wParam, t_lastSent.lParam);
+    return DefWindowProc(t_lastSent.message, t_lastSent.wParam, t_lastSent.lParam);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (m_pfnSuper) return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
-  return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+    if (m_pfnSuper) return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  LRESULT result = 0;
-  if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
-  return result;
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    return result;
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-  UINT nID = LOWORD(wParam);
-  HWND hWndCtrl = (HWND)lParam;
-  int nCode = HIWORD(wParam);
-  if (hWndCtrl) {
-    if (CWnd* pChild = FromHandlePermanent(hWndCtrl)) {
-      if (pChild->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
+    UINT nID = LOWORD(wParam);
+    HWND hWndCtrl = (HWND)lParam;
+    int nCode = HIWORD(wParam);
+    if (hWndCtrl) {
+        if (CWnd* pChild = FromHandlePermanent(hWndCtrl)) {
+            if (pChild->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr)) return TRUE;
+        }
+    } else {
+        // Menus and accelerators: a command whose update handler disables it is not run.
+        struct TestCmdUI : CCmdUI {
+            BOOL m_bEnabled = TRUE;
+            void Enable(BOOL bOn) override {
+                m_bEnabled = bOn;
+                m_bEnableChanged = TRUE;
+            }
+            void SetCheck(int) override {}
+            void SetRadio(BOOL) override {}
+            void SetText(LPCSTR) override {}
+        } state;
+        state.m_nID = nID;
+        OnCmdMsg(nID, (int)CN_UPDATE_COMMAND_UI, &state, nullptr);
+        if (!state.m_bEnabled) return TRUE;
+        nCode = CN_COMMAND;
     }
-  } else {
-    // Menus and accelerators: a command whose update handler disables it is not run.
-    struct TestCmdUI : CCmdUI {
-      BOOL m_bEnabled = TRUE;
-      void Enable(BOOL bOn) override { m_bEnabled = bOn; m_bEnableChanged = TRUE; }
-      void SetCheck(int) override {}
-      void SetRadio(BOOL) override {}
-      void SetText(LPCSTR) override {}
-    } state;
-    state.m_nID = nID;
-    OnCmdMsg(nID, (int)CN_UPDATE_COMMAND_UI, &state, nullptr);
-    if (!state.m_bEnabled) return TRUE;
-    nCode = CN_COMMAND;
-  }
-  return OnCmdMsg(nID, nCode, nullptr, nullptr);
+    return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
 BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
 void CWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu) {
-  if (bSysMenu || !pPopupMenu) return;
-  CCmdUI state;
-  state.m_pMenu = pPopupMenu;
-  state.m_nIndexMax = (UINT)pPopupMenu->GetMenuItemCount();
-  for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
-    UINT id = pPopupMenu->GetMenuItemID((int)state.m_nIndex);
-    if (id == 0 || id == (UINT)-1) continue;  // separators and submenus
-    state.m_nID = id;
-    state.DoUpdate(this, m_bAutoMenuEnable);
-  }
+    if (bSysMenu || !pPopupMenu) return;
+    CCmdUI state;
+    state.m_pMenu = pPopupMenu;
+    state.m_nIndexMax = (UINT)pPopupMenu->GetMenuItemCount();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+        UINT id = pPopupMenu->GetMenuItemID((int)state.m_nIndex);
+        if (id == 0 || id == (UINT)-1) continue;  // separators and submenus
+        state.m_nID = id;
+        state.DoUpdate(this, m_bAutoMenuEnable);
+    }
 }
 
 namespace {
 // The control a parent's message is about, when it has a permanent object.
 CWnd* NotifiedChild(HWND hParent, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_DRAWITEM: {
-      auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-      return dis->CtlType == ODT_MENU ? nullptr : CWnd::FromHandlePermanent(dis->hwndItem);
+    switch (message) {
+        case WM_DRAWITEM: {
+            auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            return dis->CtlType == ODT_MENU ? nullptr : CWnd::FromHandlePermanent(dis->hwndItem);
+        }
+        case WM_MEASUREITEM: {
+            auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            return mis->CtlType == ODT_MENU
+                       ? nullptr
+                       : CWnd::FromHandlePermanent(::GetDlgItem(hParent, mis->CtlID));
+        }
+        case WM_COMPAREITEM:
+            return CWnd::FromHandlePermanent(
+                reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem);
+        case WM_DELETEITEM:
+            return CWnd::FromHandlePermanent(reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem);
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            return CWnd::FromHandlePermanent((HWND)lParam);
+        default:
+            (void)wParam;
+            return nullptr;
     }
-    case WM_MEASUREITEM: {
-      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      return mis->CtlType == ODT_MENU ? nullptr : CWnd::FromHandlePermanent(::GetDlgItem(hParent, mis->CtlID));
-    }
-    case WM_COMPAREITEM:
-      return CWnd::FromHandlePermanent(reinterpret_cast<COMPAREITEMSTRUCT*>(lParam)->hwndItem);
-    case WM_DELETEITEM:
-      return CWnd::FromHandlePermanent(reinterpret_cast<DELETEITEMSTRUCT*>(lParam)->hwndItem);
-    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
-      return CWnd::FromHandlePermanent((HWND)lParam);
-    default:
-      (void)wParam;
-      return nullptr;
-  }
 }
 }  // namespace
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  LRESULT result = 0;
-  if (message == WM_COMMAND) {
-    if (!OnCommand(wParam, lParam)) return FALSE;
-    *pResult = 0;
-    return TRUE;
-  }
-  if (CWnd* pChild = NotifiedChild(m_hWnd, message, wParam, lParam)) {
-    if (pChild != this && pChild->OnChildNotify(message, wParam, lParam, pResult)) return TRUE;
-  }
-
-  UINT lookup = message;
-  UINT ctlType = 0;
-  if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
-    lookup = WM_CTLCOLOR;
-    ctlType = message - WM_CTLCOLORMSGBOX;
-  }
-  const MsgMapEntry* e = FindMessageEntry(GetMessageMap(), lookup, 0, 0);
-  if (!e) {
-    if (message == WM_INITMENUPOPUP) {
-      OnInitMenuPopup(CMenu::FromHandle((HMENU)wParam), LOWORD(lParam), HIWORD(lParam));
-      // The default processing follows.
+    LRESULT result = 0;
+    if (message == WM_COMMAND) {
+        if (!OnCommand(wParam, lParam)) return FALSE;
+        *pResult = 0;
+        return TRUE;
     }
-    return FALSE;
-  }
+    if (CWnd* pChild = NotifiedChild(m_hWnd, message, wParam, lParam)) {
+        if (pChild != this && pChild->OnChildNotify(message, wParam, lParam, pResult)) return TRUE;
+    }
 
-  MsgHandlerFn pfn = e->pfn;
-  switch (e->nSig) {
-    case Sig_vv:
-      (this->*MsgHandlerAs<void (CWnd::*)()>(pfn))();
-      break;
-    case Sig_vw:
-      (this->*MsgHandlerAs<void (CWnd::*)(UINT)>(pfn))((UINT)wParam);
-      break;
-    case Sig_lwl:
-      result = (this->*MsgHandlerAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(pfn))(wParam, lParam);
-      break;
-    case Sig_is:
-      result = (this->*MsgHandlerAs<int (CWnd::*)(LPCREATESTRUCT)>(pfn))(reinterpret_cast<LPCREATESTRUCT>(lParam));
-      break;
-    case Sig_vwww:
-      (this->*MsgHandlerAs<void (CWnd::*)(UINT, UINT, UINT)>(pfn))((UINT)wParam, LOWORD(lParam), HIWORD(lParam));
-      break;
-    case Sig_vwwScroll:
-      (this->*MsgHandlerAs<void (CWnd::*)(UINT, UINT, CScrollBar*)>(pfn))(
-          LOWORD(wParam), HIWORD(wParam), reinterpret_cast<CScrollBar*>(FromHandle((HWND)lParam)));
-      break;
-    case Sig_vwii:
-      (this->*MsgHandlerAs<void (CWnd::*)(UINT, int, int)>(pfn))((UINT)wParam, (short)LOWORD(lParam),
-                                                                    (short)HIWORD(lParam));
-      break;
-    case Sig_vWnd:
-      (this->*MsgHandlerAs<void (CWnd::*)(CWnd*)>(pfn))(FromHandle((HWND)wParam));
-      break;
-    case Sig_vwp:
-      (this->*MsgHandlerAs<void (CWnd::*)(UINT, CPoint)>(pfn))((UINT)wParam, CPoint((DWORD)lParam));
-      break;
-    case Sig_bDC:
-      result = (this->*MsgHandlerAs<BOOL (CWnd::*)(CDC*)>(pfn))(CDC::FromHandle((HDC)wParam));
-      break;
-    case Sig_hbrCtl:
-      result = (LRESULT)(this->*MsgHandlerAs<HBRUSH (CWnd::*)(CDC*, CWnd*, UINT)>(pfn))(
-          CDC::FromHandle((HDC)wParam), FromHandle((HWND)lParam), ctlType);
-      break;
-    case Sig_bWndww:
-      result = (this->*MsgHandlerAs<BOOL (CWnd::*)(CWnd*, UINT, UINT)>(pfn))(
-          FromHandle((HWND)wParam), LOWORD(lParam), HIWORD(lParam));
-      break;
-    case Sig_vMenuwb:
-      (this->*MsgHandlerAs<void (CWnd::*)(CMenu*, UINT, BOOL)>(pfn))(CMenu::FromHandle((HMENU)wParam),
-                                                                        LOWORD(lParam), HIWORD(lParam));
-      break;
-    case Sig_vbw:
-      (this->*MsgHandlerAs<void (CWnd::*)(BOOL, UINT)>(pfn))((BOOL)wParam, (UINT)lParam);
-      break;
-    default:
-      return FALSE;
-  }
-  *pResult = result;
-  return TRUE;
+    UINT lookup = message;
+    UINT ctlType = 0;
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        lookup = WM_CTLCOLOR;
+        ctlType = message - WM_CTLCOLORMSGBOX;
+    }
+    const MsgMapEntry* e = FindMessageEntry(GetMessageMap(), lookup, 0, 0);
+    if (!e) {
+        if (message == WM_INITMENUPOPUP) {
+            OnInitMenuPopup(CMenu::FromHandle((HMENU)wParam), LOWORD(lParam), HIWORD(lParam));
+            // The default processing follows.
+        }
+        return FALSE;
+    }
+
+    MsgHandlerFn pfn = e->pfn;
+    switch (e->nSig) {
+        case Sig_vv:
+            (this->*MsgHandlerAs<void (CWnd::*)()>(pfn))();
+            break;
+        case Sig_vw:
+            (this->*MsgHandlerAs<void (CWnd::*)(UINT)>(pfn))((UINT)wParam);
+            break;
+        case Sig_lwl:
+            result = (this->*MsgHandlerAs<LRESULT (CWnd::*)(WPARAM, LPARAM)>(pfn))(wParam, lParam);
+            break;
+        case Sig_is:
+            result = (this->*MsgHandlerAs<int (CWnd::*)(LPCREATESTRUCT)>(pfn))(
+                reinterpret_cast<LPCREATESTRUCT>(lParam));
+            break;
+        case Sig_vwww:
+            (this->*MsgHandlerAs<void (CWnd::*)(UINT, UINT, UINT)>(pfn))(
+                (UINT)wParam, LOWORD(lParam), HIWORD(lParam));
+            break;
+        case Sig_vwwScroll:
+            (this->*MsgHandlerAs<void (CWnd::*)(UINT, UINT, CScrollBar*)>(pfn))(
+                LOWORD(wParam), HIWORD(wParam),
+                reinterpret_cast<CScrollBar*>(FromHandle((HWND)lParam)));
+            break;
+        case Sig_vwii:
+            (this->*MsgHandlerAs<void (CWnd::*)(UINT, int, int)>(pfn))(
+                (UINT)wParam, (short)LOWORD(lParam), (short)HIWORD(lParam));
+            break;
+        case Sig_vWnd:
+            (this->*MsgHandlerAs<void (CWnd::*)(CWnd*)>(pfn))(FromHandle((HWND)wParam));
+            break;
+        case Sig_vwp:
+            (this->*MsgHandlerAs<void (CWnd::*)(UINT, CPoint)>(pfn))((UINT)wParam,
+                                                                     CPoint((DWORD)lParam));
+            break;
+        case Sig_bDC:
+            result = (this->*MsgHandlerAs<BOOL (CWnd::*)(CDC*)>(pfn))(CDC::FromHandle((HDC)wParam));
+            break;
+        case Sig_hbrCtl:
+            result = (LRESULT)(this->*MsgHandlerAs<HBRUSH (CWnd::*)(CDC*, CWnd*, UINT)>(pfn))(
+                CDC::FromHandle((HDC)wParam), FromHandle((HWND)lParam), ctlType);
+            break;
+        case Sig_bWndww:
+            result = (this->*MsgHandlerAs<BOOL (CWnd::*)(CWnd*, UINT, UINT)>(pfn))(
+                FromHandle((HWND)wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case Sig_vMenuwb:
+            (this->*MsgHandlerAs<void (CWnd::*)(CMenu*, UINT, BOOL)>(pfn))(
+                CMenu::FromHandle((HMENU)wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case Sig_vbw:
+            (this->*MsgHandlerAs<void (CWnd::*)(BOOL, UINT)>(pfn))((BOOL)wParam, (UINT)lParam);
+            break;
+        default:
+            return FALSE;
+    }
+    *pResult = result;
+    return TRUE;
 }
 
 LRESULT CALLBACK CWnd::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  CWnd* pWnd = FromHandlePermanent(hWnd);
-  if (!pWnd) return ::DefWindowProcA(hWnd, message, wParam, lParam);
-  MSG saved = t_lastSent;
-  t_lastSent = MSG{hWnd, message, wParam, lParam, 0, {0, 0}};
-  LRESULT result = pWnd->WindowProc(message, wParam, lParam);
-  t_lastSent = saved;
-  if (message == WM_NCDESTROY && pWnd->m_hWnd == hWnd) {
-    if (pWnd->m_pfnSuper && (WNDPROC)::GetWindowLongPtrA(hWnd, GWLP_WNDPROC) == WndProc)
-      ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)pWnd->m_pfnSuper);
-    pWnd->m_pfnSuper = nullptr;
-    pWnd->Detach();
-    pWnd->PostNcDestroy();
-  }
-  return result;
+    CWnd* pWnd = FromHandlePermanent(hWnd);
+    if (!pWnd) return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    MSG saved = t_lastSent;
+    t_lastSent = MSG{hWnd, message, wParam, lParam, 0, {0, 0}};
+    LRESULT result = pWnd->WindowProc(message, wParam, lParam);
+    t_lastSent = saved;
+    if (message == WM_NCDESTROY && pWnd->m_hWnd == hWnd) {
+        if (pWnd->m_pfnSuper && (WNDPROC)::GetWindowLongPtrA(hWnd, GWLP_WNDPROC) == WndProc)
+            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)pWnd->m_pfnSuper);
+        pWnd->m_pfnSuper = nullptr;
+        pWnd->Detach();
+        pWnd->PostNcDestroy();
+    }
+    return result;
 }
 
 CWnd* AfxGetMainWnd() {
-  CWinApp* app = AfxGetApp();
-  return app ? app->m_pMainWnd : nullptr;
+    CWinApp* app = AfxGetApp();
+    return app ? app->m_pMainWnd : nullptr;
 }

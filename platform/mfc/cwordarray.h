@@ -3,5 +3,5 @@
 #include "platform/mfc/arraybase.h"
 
 class CWordArray : public CObject, public ArrayBase<WORD> {
-  DECLARE_DYNAMIC(CWordArray)
+    DECLARE_DYNAMIC(CWordArray)
 };

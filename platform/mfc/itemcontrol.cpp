@@ -2,11 +2,11 @@
 
 void ItemControl_GetText(HWND control, UINT length_message, UINT text_message, int index,
                          CString& text) {
-  int n = (int)::SendMessage(control, length_message, index, 0);
-  if (n < 0) {
-    text.Empty();
-    return;
-  }
-  ::SendMessage(control, text_message, index, (LPARAM)text.GetBufferSetLength(n + 1));
-  text.ReleaseBuffer();
+    int n = (int)::SendMessage(control, length_message, index, 0);
+    if (n < 0) {
+        text.Empty();
+        return;
+    }
+    ::SendMessage(control, text_message, index, (LPARAM)text.GetBufferSetLength(n + 1));
+    text.ReleaseBuffer();
 }

@@ -6,8 +6,8 @@
 
 struct SftLook {
     int row_height = 18;
-    int indent = 18;      // per level, and the width of the button cell
-    int picture = 16;     // pictures are picture x picture, magenta is transparent
+    int indent = 18;   // per level, and the width of the button cell
+    int picture = 16;  // pictures are picture x picture, magenta is transparent
     bool lines = true;
     bool deep_buttons = true;  // expand buttons on rows below the first level
     HBITMAP pictures[3] = {};  // expanded parent, collapsed parent, leaf

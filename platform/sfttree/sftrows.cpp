@@ -27,8 +27,10 @@ bool SftRows::SetText(int index, const std::string& text) {
 
 void SftRows::Removed(int first, int count) {
     auto fix = [&](int& i) {
-        if (i >= first + count) i -= count;
-        else if (i >= first) i = -1;
+        if (i >= first + count)
+            i -= count;
+        else if (i >= first)
+            i = -1;
     };
     fix(caret_);
     fix(anchor_);
@@ -82,8 +84,10 @@ bool SftRows::Expand(int index, bool expand, bool all_levels) {
     rows_[index].expanded = expand;
     int last = LastDescendant(index);
     for (int i = index + 1; i <= last; ++i)
-        if (all_levels) rows_[i].expanded = expand;
-        else if (expand) rows_[i].expanded = false;
+        if (all_levels)
+            rows_[i].expanded = expand;
+        else if (expand)
+            rows_[i].expanded = false;
     return true;
 }
 

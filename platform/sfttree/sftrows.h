@@ -7,7 +7,7 @@
 #include <vector>
 
 class SftRows {
-public:
+  public:
     struct Row {
         std::string text;
         int level = 0;
@@ -31,7 +31,7 @@ public:
     bool SetPicture(int index, void* picture);
 
     bool HasChildren(int index) const;
-    int Parent(int index) const;         // -1 for a top row
+    int Parent(int index) const;          // -1 for a top row
     int LastDescendant(int index) const;  // the index itself when it has no children
     bool ChildrenShown(int index) const { return HasChildren(index) && rows_[index].expanded; }
     // Expands or collapses one level (the children show collapsed) or all levels below.
@@ -55,7 +55,7 @@ public:
     // it (Ctrl+Shift adds them). Single selection always takes the row alone.
     void Click(int index, bool ctrl, bool shift, bool multiple);
 
-private:
+  private:
     void Removed(int first, int count);
 
     std::vector<Row> rows_;

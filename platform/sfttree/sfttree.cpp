@@ -10,7 +10,7 @@ struct Tree {
     SftRows rows;
     SftLook look;
     HFONT font = nullptr;
-    int top = 0;      // the first shown row in view
+    int top = 0;  // the first shown row in view
     int x_offset = 0;
     bool focus = false;
 };
@@ -42,8 +42,10 @@ void UpdateScroll(HWND hwnd, Tree* t) {
     std::vector<int> shown = t->rows.ShownRows();
     int page = PageRows(hwnd, t);
     t->top = std::max(0, std::min(t->top, (int)shown.size() - page));
-    SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
-                     std::max(0, (int)shown.size() - 1), (UINT)page, t->top, 0};
+    SCROLLINFO si = {sizeof si,  SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
+                     0,          std::max(0, (int)shown.size() - 1),
+                     (UINT)page, t->top,
+                     0};
     if ((int)shown.size() <= page) si.fMask &= ~SIF_DISABLENOSCROLL;
     SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
     if (GetWindowLongA(hwnd, GWL_STYLE) & WS_HSCROLL) {
@@ -51,8 +53,13 @@ void UpdateScroll(HWND hwnd, Tree* t) {
         GetClientRect(hwnd, &r);
         int widest = Widest(hwnd, t, shown);
         t->x_offset = std::max(0, std::min(t->x_offset, widest - (int)r.right));
-        SCROLLINFO sh = {sizeof sh, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, widest - 1),
-                         (UINT)std::max(1, (int)r.right), t->x_offset, 0};
+        SCROLLINFO sh = {sizeof sh,
+                         SIF_RANGE | SIF_PAGE | SIF_POS,
+                         0,
+                         std::max(0, widest - 1),
+                         (UINT)std::max(1, (int)r.right),
+                         t->x_offset,
+                         0};
         SetScrollInfo(hwnd, SB_HORZ, &sh, TRUE);
     }
 }
@@ -72,8 +79,10 @@ void ScrollIntoView(HWND hwnd, Tree* t, int index) {
     int place = t->rows.ShownPlace(index);
     if (place < 0) return;
     int page = PageRows(hwnd, t);
-    if (place < t->top) t->top = place;
-    else if (place >= t->top + page) t->top = place - page + 1;
+    if (place < t->top)
+        t->top = place;
+    else if (place >= t->top + page)
+        t->top = place - page + 1;
     Changed(hwnd, t);
 }
 
@@ -143,20 +152,33 @@ void OnKey(HWND hwnd, Tree* t, WPARAM key) {
     int page = PageRows(hwnd, t);
     int caret = t->rows.Caret();
     switch (key) {
-    case VK_UP: place = std::max(0, place - 1); break;
-    case VK_DOWN: place = std::min((int)shown.size() - 1, place + (caret < 0 ? 0 : 1)); break;
-    case VK_PRIOR: place = std::max(0, place - page); break;
-    case VK_NEXT: place = std::min((int)shown.size() - 1, place + page); break;
-    case VK_HOME: place = 0; break;
-    case VK_END: place = (int)shown.size() - 1; break;
-    case VK_LEFT:
-    case VK_RIGHT:
-        if (caret >= 0) {
-            t->rows.Expand(caret, key == VK_RIGHT, false);
-            Changed(hwnd, t);
-        }
-        return;
-    default: return;
+        case VK_UP:
+            place = std::max(0, place - 1);
+            break;
+        case VK_DOWN:
+            place = std::min((int)shown.size() - 1, place + (caret < 0 ? 0 : 1));
+            break;
+        case VK_PRIOR:
+            place = std::max(0, place - page);
+            break;
+        case VK_NEXT:
+            place = std::min((int)shown.size() - 1, place + page);
+            break;
+        case VK_HOME:
+            place = 0;
+            break;
+        case VK_END:
+            place = (int)shown.size() - 1;
+            break;
+        case VK_LEFT:
+        case VK_RIGHT:
+            if (caret >= 0) {
+                t->rows.Expand(caret, key == VK_RIGHT, false);
+                Changed(hwnd, t);
+            }
+            return;
+        default:
+            return;
     }
     bool multiple = GetWindowLongA(hwnd, GWL_STYLE) & STS_MULTISEL;
     t->rows.Click(shown[place], false, GetKeyState(VK_SHIFT) < 0, multiple);
@@ -171,19 +193,36 @@ void OnScroll(HWND hwnd, Tree* t, int bar, int code) {
     GetScrollInfo(hwnd, bar, &si);
     int pos = si.nPos, line = bar == SB_VERT ? 1 : 16, page = std::max(1, (int)si.nPage);
     switch (code) {
-    case SB_LINEUP: pos -= line; break;
-    case SB_LINEDOWN: pos += line; break;
-    case SB_PAGEUP: pos -= page; break;
-    case SB_PAGEDOWN: pos += page; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = si.nMax; break;
-    default: return;
+        case SB_LINEUP:
+            pos -= line;
+            break;
+        case SB_LINEDOWN:
+            pos += line;
+            break;
+        case SB_PAGEUP:
+            pos -= page;
+            break;
+        case SB_PAGEDOWN:
+            pos += page;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            pos = si.nTrackPos;
+            break;
+        case SB_TOP:
+            pos = 0;
+            break;
+        case SB_BOTTOM:
+            pos = si.nMax;
+            break;
+        default:
+            return;
     }
     pos = std::max(0, std::min(pos, si.nMax - page + 1));
-    if (bar == SB_VERT) t->top = pos;
-    else t->x_offset = pos;
+    if (bar == SB_VERT)
+        t->top = pos;
+    else
+        t->x_offset = pos;
     Changed(hwnd, t);
 }
 
@@ -202,119 +241,141 @@ LRESULT CALLBACK TreeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!t && msg != WM_NCCREATE) return DefWindowProcA(hwnd, msg, wParam, lParam);
     const int index = (int)wParam;
     switch (msg) {
-    case WM_NCCREATE:
-        t = new Tree;
-        SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(t));
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_CREATE: SetFontHeight(hwnd, t); return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrA(hwnd, 0, 0);
-        delete t;
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_SETFONT:
-        t->font = reinterpret_cast<HFONT>(wParam);
-        SetFontHeight(hwnd, t);
-        if (LOWORD(lParam)) Changed(hwnd, t);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(t->font);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: Paint(hwnd, t); return 0;
-    case WM_SIZE: UpdateScroll(hwnd, t); return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        t->focus = msg == WM_SETFOCUS;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        OnButtonDown(hwnd, t, (short)LOWORD(lParam), (short)HIWORD(lParam),
-                     msg == WM_LBUTTONDBLCLK);
-        return 0;
-    case WM_KEYDOWN: OnKey(hwnd, t, wParam); return 0;
-    case WM_VSCROLL: OnScroll(hwnd, t, SB_VERT, LOWORD(wParam)); return 0;
-    case WM_HSCROLL: OnScroll(hwnd, t, SB_HORZ, LOWORD(wParam)); return 0;
-    case WM_MOUSEWHEEL:
-        OnScroll(hwnd, t, SB_VERT, (short)HIWORD(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
-        return 0;
+        case WM_NCCREATE:
+            t = new Tree;
+            SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(t));
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_CREATE:
+            SetFontHeight(hwnd, t);
+            return 0;
+        case WM_NCDESTROY:
+            SetWindowLongPtrA(hwnd, 0, 0);
+            delete t;
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_SETFONT:
+            t->font = reinterpret_cast<HFONT>(wParam);
+            SetFontHeight(hwnd, t);
+            if (LOWORD(lParam)) Changed(hwnd, t);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(t->font);
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            Paint(hwnd, t);
+            return 0;
+        case WM_SIZE:
+            UpdateScroll(hwnd, t);
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            t->focus = msg == WM_SETFOCUS;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            OnButtonDown(hwnd, t, (short)LOWORD(lParam), (short)HIWORD(lParam),
+                         msg == WM_LBUTTONDBLCLK);
+            return 0;
+        case WM_KEYDOWN:
+            OnKey(hwnd, t, wParam);
+            return 0;
+        case WM_VSCROLL:
+            OnScroll(hwnd, t, SB_VERT, LOWORD(wParam));
+            return 0;
+        case WM_HSCROLL:
+            OnScroll(hwnd, t, SB_HORZ, LOWORD(wParam));
+            return 0;
+        case WM_MOUSEWHEEL:
+            OnScroll(hwnd, t, SB_VERT, (short)HIWORD(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
+            return 0;
 
-    case STM_ADDSTRING: {
-        int i = t->rows.Add(lParam ? reinterpret_cast<const char*>(lParam) : "");
-        Changed(hwnd, t);
-        return i;
-    }
-    case STM_INSERTSTRING: {
-        int i = t->rows.Insert(index, lParam ? reinterpret_cast<const char*>(lParam) : "");
-        Changed(hwnd, t);
-        return i;
-    }
-    case STM_SETTEXT:
-        if (!t->rows.SetText(index, lParam ? reinterpret_cast<const char*>(lParam) : ""))
-            return -1;
-        Changed(hwnd, t);
-        return 0;
-    case STM_GETTEXT: {
-        if (!t->rows.Valid(index) || !lParam) return -1;
-        std::string text = t->rows.At(index).text.substr(0, 255);
-        memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
-        return (LRESULT)text.size();
-    }
-    case STM_DELETESTRING:
-        if (!t->rows.Delete(index)) return -1;
-        Changed(hwnd, t);
-        return t->rows.Count();
-    case STM_GETLEVEL: return t->rows.Level(index);
-    case STM_SETLEVEL:
-        if (!t->rows.SetLevel(index, (int)lParam)) return -1;
-        Changed(hwnd, t);
-        return 0;
-    case STM_MAKESHOWN:
-        if (!t->rows.MakeShown(index)) return -1;
-        Changed(hwnd, t);
-        return 0;
-    case STM_SETROWPICTURE:
-        if (!t->rows.SetPicture(index, reinterpret_cast<void*>(lParam))) return -1;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case STM_CHILDRENSHOWN: return t->rows.ChildrenShown(index) ? 1 : 0;
-    case STM_EXPAND:
-        if (!t->rows.Expand(index, LOWORD(lParam) != 0, HIWORD(lParam) != 0)) return -1;
-        Changed(hwnd, t);
-        return 0;
-    case STM_GETCARET: return t->rows.Caret();
-    case STM_SCROLLINTOVIEW: ScrollIntoView(hwnd, t, index); return 0;
-    case STM_GETCOUNT: return t->rows.Count();
-    case STM_SETSEL:
-        t->rows.Select((int)lParam, wParam != 0);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case STM_GETSELCOUNT: return t->rows.SelectedCount();
-    case STM_GETSELROWS: {
-        std::vector<int> selected = t->rows.Selected();
-        int n = std::min((int)wParam, (int)selected.size());
-        int* out = reinterpret_cast<int*>(lParam);
-        for (int i = 0; out && i < n; ++i) out[i] = selected[i];
-        return out ? n : 0;
-    }
-    case STM_RESETCONTENT:
-        t->rows.Clear();
-        t->top = t->x_offset = 0;
-        Changed(hwnd, t);
-        return 0;
-    case STM_SHOWLINES:
-        t->look.lines = wParam != 0;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case STM_SETPICTURES: {
-        const HBITMAP* p = reinterpret_cast<const HBITMAP*>(lParam);
-        for (int i = 0; i < 3; ++i) t->look.pictures[i] = p ? p[i] : nullptr;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    }
-    case STM_DEEPBUTTONS:
-        t->look.deep_buttons = wParam != 0;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
+        case STM_ADDSTRING: {
+            int i = t->rows.Add(lParam ? reinterpret_cast<const char*>(lParam) : "");
+            Changed(hwnd, t);
+            return i;
+        }
+        case STM_INSERTSTRING: {
+            int i = t->rows.Insert(index, lParam ? reinterpret_cast<const char*>(lParam) : "");
+            Changed(hwnd, t);
+            return i;
+        }
+        case STM_SETTEXT:
+            if (!t->rows.SetText(index, lParam ? reinterpret_cast<const char*>(lParam) : ""))
+                return -1;
+            Changed(hwnd, t);
+            return 0;
+        case STM_GETTEXT: {
+            if (!t->rows.Valid(index) || !lParam) return -1;
+            std::string text = t->rows.At(index).text.substr(0, 255);
+            memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
+            return (LRESULT)text.size();
+        }
+        case STM_DELETESTRING:
+            if (!t->rows.Delete(index)) return -1;
+            Changed(hwnd, t);
+            return t->rows.Count();
+        case STM_GETLEVEL:
+            return t->rows.Level(index);
+        case STM_SETLEVEL:
+            if (!t->rows.SetLevel(index, (int)lParam)) return -1;
+            Changed(hwnd, t);
+            return 0;
+        case STM_MAKESHOWN:
+            if (!t->rows.MakeShown(index)) return -1;
+            Changed(hwnd, t);
+            return 0;
+        case STM_SETROWPICTURE:
+            if (!t->rows.SetPicture(index, reinterpret_cast<void*>(lParam))) return -1;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case STM_CHILDRENSHOWN:
+            return t->rows.ChildrenShown(index) ? 1 : 0;
+        case STM_EXPAND:
+            if (!t->rows.Expand(index, LOWORD(lParam) != 0, HIWORD(lParam) != 0)) return -1;
+            Changed(hwnd, t);
+            return 0;
+        case STM_GETCARET:
+            return t->rows.Caret();
+        case STM_SCROLLINTOVIEW:
+            ScrollIntoView(hwnd, t, index);
+            return 0;
+        case STM_GETCOUNT:
+            return t->rows.Count();
+        case STM_SETSEL:
+            t->rows.Select((int)lParam, wParam != 0);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case STM_GETSELCOUNT:
+            return t->rows.SelectedCount();
+        case STM_GETSELROWS: {
+            std::vector<int> selected = t->rows.Selected();
+            int n = std::min((int)wParam, (int)selected.size());
+            int* out = reinterpret_cast<int*>(lParam);
+            for (int i = 0; out && i < n; ++i) out[i] = selected[i];
+            return out ? n : 0;
+        }
+        case STM_RESETCONTENT:
+            t->rows.Clear();
+            t->top = t->x_offset = 0;
+            Changed(hwnd, t);
+            return 0;
+        case STM_SHOWLINES:
+            t->look.lines = wParam != 0;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case STM_SETPICTURES: {
+            const HBITMAP* p = reinterpret_cast<const HBITMAP*>(lParam);
+            for (int i = 0; i < 3; ++i) t->look.pictures[i] = p ? p[i] : nullptr;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        }
+        case STM_DEEPBUTTONS:
+            t->look.deep_buttons = wParam != 0;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

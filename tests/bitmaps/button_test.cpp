@@ -1,29 +1,26 @@
 // The blank button face and the DLL's exports as a caller binds them.
 #include <gtest/gtest.h>
 
-
 #include "tarvikutil2_dll.h"
 
 namespace {
 
 // A 10 x 8 button: F face (or selection), K window frame, H button highlight, S button shadow.
 const char* const kButton10x8[] = {
-    "FKKKKKKKKF",
-    "KHHHHHHHSK",
-    "KHFFFFFSSK",
-    "KHFFFFFSSK",
-    "KHFFFFFSSK",
-    "KHSSSSSSSK",
-    "KSSSSSSSSK",
-    "FKKKKKKKKF",
+    "FKKKKKKKKF", "KHHHHHHHSK", "KHFFFFFSSK", "KHFFFFFSSK",
+    "KHFFFFFSSK", "KHSSSSSSSK", "KSSSSSSSSK", "FKKKKKKKKF",
 };
 
 COLORREF ColourOf(char c, bool highlighted) {
     switch (c) {
-    case 'K': return GetSysColor(COLOR_WINDOWFRAME);
-    case 'H': return GetSysColor(COLOR_BTNHIGHLIGHT);
-    case 'S': return GetSysColor(COLOR_BTNSHADOW);
-    default: return GetSysColor(highlighted ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+        case 'K':
+            return GetSysColor(COLOR_WINDOWFRAME);
+        case 'H':
+            return GetSysColor(COLOR_BTNHIGHLIGHT);
+        case 'S':
+            return GetSysColor(COLOR_BTNSHADOW);
+        default:
+            return GetSysColor(highlighted ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
     }
 }
 

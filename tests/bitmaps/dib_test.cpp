@@ -33,7 +33,13 @@ const std::vector<Pixel> kPal4Pixels = {{0, 0, kRed}, {1, 0, kLime}, {2, 1, kBlu
 
 const BmpCase kLoadedBmps[] = {
     // A 33-pixel 1-bit row takes 8 bytes; biSizeImage 0 is computed the same.
-    {"mono33.bmp", 33, 3, 1, BI_RGB, 24, 2,
+    {"mono33.bmp",
+     33,
+     3,
+     1,
+     BI_RGB,
+     24,
+     2,
      {{0, 0, kBlack}, {1, 0, kWhite}, {32, 2, kBlack}, {32, 0, kWhite}}},
     {"mono33_nosize.bmp", 33, 3, 1, BI_RGB, 24, 2, {{0, 0, kBlack}, {32, 2, kBlack}}},
     {"pal4.bmp", 8, 2, 4, BI_RGB, 8, 16, kPal4Pixels},
@@ -43,7 +49,13 @@ const BmpCase kLoadedBmps[] = {
     {"rle8.bmp", 40, 20, 8, BI_RLE8, 82, 256, {}},
     // RLE bits with biSizeImage 0 are sized by their end-of-bitmap mark.
     {"rle8_nosize.bmp", 40, 20, 8, BI_RLE8, 82, 256, {}},
-    {"rle4.bmp", 4, 2, 4, BI_RLE4, 12, 16,
+    {"rle4.bmp",
+     4,
+     2,
+     4,
+     BI_RLE4,
+     12,
+     16,
      {{0, 1, kRed}, {1, 1, kLime}, {2, 1, kRed}, {0, 0, kBlue}, {1, 0, kBlue}, {2, 0, kBlack}}},
     {"rgb24.bmp", 4, 3, 24, BI_RGB, 36, 0, kRgbPixels},
     {"rgb24v5.bmp", 4, 3, 24, BI_RGB, 36, 0, kRgbPixels},

@@ -37,8 +37,8 @@ struct ExtractCase {
     const char* file;
     int index;
     WORD kind, width, height;
-    DWORD offset;         // of the chosen image, as the fixture script placed it
-    COLORREF topLeft;     // of the colour bitmap
+    DWORD offset;      // of the chosen image, as the fixture script placed it
+    COLORREF topLeft;  // of the colour bitmap
 };
 
 constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0),
@@ -63,12 +63,9 @@ const struct {
     int index;
     int code;
 } kNoImage[] = {
-    {"ne_kinds.exe", -1, ICON_NOT_FOUND},
-    {"ne_skip.exe", 1, ICON_NOT_FOUND},
-    {"ne_kinds.exe", 2, ICON_NOT_FOUND},
-    {"ne_noicons.exe", 0, ICON_NOT_FOUND},
-    {"icon.ico", 0, ICON_NOT_NE},
-    {"", 0, ICON_NOT_NE},  // this test program: a PE file
+    {"ne_kinds.exe", -1, ICON_NOT_FOUND},  {"ne_skip.exe", 1, ICON_NOT_FOUND},
+    {"ne_kinds.exe", 2, ICON_NOT_FOUND},   {"ne_noicons.exe", 0, ICON_NOT_FOUND},
+    {"icon.ico", 0, ICON_NOT_NE},          {"", 0, ICON_NOT_NE},  // this test program: a PE file
     {"no such file.exe", 0, ICON_NO_FILE},
 };
 
@@ -145,24 +142,33 @@ TEST(Icon, DamagedHeadersGiveTheirCodes) {
         {"new header below 64", 0, ICON_NOT_WINDOWS, [](auto* d) { Put32(d, 60, 32); }},
         {"new header too near the end", 0, ICON_NOT_WINDOWS,
          [](auto* d) { Put32(d, 60, static_cast<uint32_t>(d->size() - 63)); }},
-        {"new header far beyond the end", 0, ICON_NOT_WINDOWS, [](auto* d) { Put32(d, 60, 0xFFFFFFF0); }},
+        {"new header far beyond the end", 0, ICON_NOT_WINDOWS,
+         [](auto* d) { Put32(d, 60, 0xFFFFFFF0); }},
         {"an OS/2 program", 0, ICON_NOT_WINDOWS, [&](auto* d) { (*d)[l.ne + 0x36] = 1; }},
         {"needs Windows 2", 0, ICON_BAD_VERSION, [&](auto* d) { Put16(d, l.ne + 0x3E, 0x0200); }},
-        {"needs a future Windows", 0, ICON_BAD_VERSION, [&](auto* d) { Put16(d, l.ne + 0x3E, 0xFF00); }},
+        {"needs a future Windows", 0, ICON_BAD_VERSION,
+         [&](auto* d) { Put16(d, l.ne + 0x3E, 0xFF00); }},
         {"no resource table", 0, ICON_NO_RESOURCES, [&](auto* d) { Put16(d, l.ne + 0x24, 0); }},
         {"shift above 16", 0, ICON_NO_RESOURCES, [&](auto* d) { Put16(d, l.table, 17); }},
-        {"resource table beyond the end", 0, ICON_READ_ERROR, [&](auto* d) { Put16(d, l.ne + 0x24, 0xFFFF); }},
-        {"type count past the end", 0, ICON_READ_ERROR, [&](auto* d) { Put16(d, l.firstType + 2, 0xFFFF); }},
-        {"icon count past the end", 0, ICON_READ_ERROR, [&](auto* d) { Put16(d, l.iconType + 2, 0xFFF0); }},
-        {"type list without its end", 0, ICON_READ_ERROR, [&](auto* d) { d->resize(l.firstIcon + 36 + 1); }},
-        {"icon beyond the end", 0, ICON_READ_ERROR, [&](auto* d) { Put16(d, l.firstIcon, 0xFFFF); }},
+        {"resource table beyond the end", 0, ICON_READ_ERROR,
+         [&](auto* d) { Put16(d, l.ne + 0x24, 0xFFFF); }},
+        {"type count past the end", 0, ICON_READ_ERROR,
+         [&](auto* d) { Put16(d, l.firstType + 2, 0xFFFF); }},
+        {"icon count past the end", 0, ICON_READ_ERROR,
+         [&](auto* d) { Put16(d, l.iconType + 2, 0xFFF0); }},
+        {"type list without its end", 0, ICON_READ_ERROR,
+         [&](auto* d) { d->resize(l.firstIcon + 36 + 1); }},
+        {"icon beyond the end", 0, ICON_READ_ERROR,
+         [&](auto* d) { Put16(d, l.firstIcon, 0xFFFF); }},
         {"icon header size beyond the end", 0, ICON_READ_ERROR,
          [&](auto* d) { Put32(d, U16(*d, l.firstIcon) << U16(*d, l.table), 0xFFFFFFF0); }},
         {"icon header size below 40", 0, ICON_READ_ERROR,
          [&](auto* d) { Put32(d, U16(*d, l.firstIcon) << U16(*d, l.table), 12); }},
         // A file cut inside its last image still gives the images before it.
-        {"cut in the last image, first wanted", 0, ICON_OK, [](auto* d) { d->resize(d->size() - 100); }},
-        {"cut in the last image, last wanted", 1, ICON_READ_ERROR, [](auto* d) { d->resize(d->size() - 100); }},
+        {"cut in the last image, first wanted", 0, ICON_OK,
+         [](auto* d) { d->resize(d->size() - 100); }},
+        {"cut in the last image, last wanted", 1, ICON_READ_ERROR,
+         [](auto* d) { d->resize(d->size() - 100); }},
         {"only a string table", 0, ICON_NOT_FOUND, [&](auto* d) { Put16(d, l.iconType, 0); }},
     };
     for (const Case& c : cases) {

@@ -18,9 +18,15 @@ std::vector<uint8_t> Damage(const std::vector<uint8_t>& good, size_t headers, st
     for (int i = 0; i < changes && !d.empty(); ++i) {
         size_t at = rng() % 4 ? rng() % std::min(headers, d.size()) : rng() % d.size();
         switch (rng() % 4) {
-        case 0: d[at] = 0xFF; break;
-        case 1: d[at] = 0; break;
-        default: d[at] = static_cast<uint8_t>(rng()); break;
+            case 0:
+                d[at] = 0xFF;
+                break;
+            case 1:
+                d[at] = 0;
+                break;
+            default:
+                d[at] = static_cast<uint8_t>(rng());
+                break;
         }
     }
     if (rng() % 5 == 0) d.resize(rng() % (d.size() + 1));
@@ -39,8 +45,8 @@ std::vector<std::vector<uint8_t>> Load(std::initializer_list<const char*> names)
 }  // namespace
 
 TEST(Readers, BmpReaderStaysInsideDamagedFiles) {
-    auto files = Load({"mono33.bmp", "pal4.bmp", "pal4v5.bmp", "rle8.bmp", "rle4.bmp",
-                       "rgb24.bmp", "rgb32v5.bmp", "rgb16.bmp"});
+    auto files = Load({"mono33.bmp", "pal4.bmp", "pal4v5.bmp", "rle8.bmp", "rle4.bmp", "rgb24.bmp",
+                       "rgb32v5.bmp", "rgb16.bmp"});
     std::mt19937 rng(26);
     int accepted = 0;
     for (int i = 0; i < 20000; ++i) {
@@ -138,7 +144,8 @@ TEST(Readers, DamagedExecutablesGiveACode) {
         ASSERT_EQ(set != nullptr, code == ICON_OK) << i;
         if (!set) continue;
         HICON icon = nullptr;
-        if (Dll().IconCreateIcon(GetModuleHandleA(nullptr), set, &icon) == ICON_OK) DestroyIcon(icon);
+        if (Dll().IconCreateIcon(GetModuleHandleA(nullptr), set, &icon) == ICON_OK)
+            DestroyIcon(icon);
         ASSERT_EQ(Dll().IconFree(set), ICON_OK) << i;
     }
     DeleteFileA(path);

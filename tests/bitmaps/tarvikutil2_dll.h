@@ -24,7 +24,7 @@ const Tarvikutil2& Dll();
 
 // A 32-bit top-down DIB section in a memory DC, filled with one colour, for GetPixel checks.
 class Canvas {
-public:
+  public:
     Canvas(int width, int height, COLORREF fill);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -34,7 +34,7 @@ public:
     // Writes the canvas as a PNG under the artifacts directory; the path, or "" without one.
     std::string Save(const char* name) const;
 
-private:
+  private:
     int width_, height_;
     HDC dc_;
     HBITMAP bitmap_, old_;

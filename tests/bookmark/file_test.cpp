@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
@@ -19,9 +19,7 @@ struct TempFile {
         path = std::string(dir) + "bm" + std::to_string(GetCurrentProcessId()) + "_" + name;
     }
     ~TempFile() { DeleteFileA(path.c_str()); }
-    void Write(const std::string& text) const {
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    void Write(const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
     std::string Read() const {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
@@ -134,8 +132,8 @@ TEST(HotFile, ReaderCases) {
         {"upper-case tag", "<A HREF=\"u\">t</A>\r\n", HOTFILE_SYNTAX, 4, ""},
         {"bad character at the very end", "<a href=\"u\">t</b", HOTFILE_SYNTAX, 4, ""},
         {"no line feed after </ul>", "<ul><h3>F</h3>\r\n</ul> \r\n", HOTFILE_SYNTAX, 5, "F[]()"},
-        {"a stray </ul> at the top is ignored", "</ul>\r\n<a href=\"u\">t</a>\r\n", HOTFILE_OK,
-         6, "t=u"},
+        {"a stray </ul> at the top is ignored", "</ul>\r\n<a href=\"u\">t</a>\r\n", HOTFILE_OK, 6,
+         "t=u"},
         {"plain text of older files reads as it is",
          "<a href=\"http://h/?a=1&b=2\">R&D; &unknown; &#9999;</a>\r\n", HOTFILE_OK, 5,
          "R&D; &unknown; &#9999;=http://h/?a=1&b=2"},

@@ -15,14 +15,10 @@ struct LinkCase {
 
 TEST(HotTree, AppendAndUnlinkKeepTheRingAndTheFolderEnds) {
     const LinkCase cases[] = {
-        {"append to an empty folder", 1, "", "a"},
-        {"append three", 3, "", "a,b,c"},
-        {"unlink the only child", 1, "a", ""},
-        {"unlink the first", 4, "a", "b,c,d"},
-        {"unlink the last", 4, "d", "a,b,c"},
-        {"unlink a middle one", 4, "b", "a,c,d"},
-        {"unlink all from the front", 3, "abc", ""},
-        {"unlink all from the back", 3, "cba", ""},
+        {"append to an empty folder", 1, "", "a"},   {"append three", 3, "", "a,b,c"},
+        {"unlink the only child", 1, "a", ""},       {"unlink the first", 4, "a", "b,c,d"},
+        {"unlink the last", 4, "d", "a,b,c"},        {"unlink a middle one", 4, "b", "a,c,d"},
+        {"unlink all from the front", 3, "abc", ""}, {"unlink all from the back", 3, "cba", ""},
     };
     for (const LinkCase& c : cases) {
         HotItem* root = NewRoot();

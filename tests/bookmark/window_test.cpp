@@ -2,8 +2,8 @@
 // browser's export: the rows follow the tree's watch events, the menus follow the selection,
 // and the options, Delete, the save question and the dialogs' keyboard handling act as the
 // user sees them.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
@@ -74,7 +74,7 @@ void Command(int id) { SendMessageA(Hot.window, WM_COMMAND, id, 0); }
 // Answers this process's message boxes that carry the caption with the button, and keeps
 // their texts, until it goes out of scope.
 class BoxAnswerer {
- public:
+  public:
     BoxAnswerer(const char* caption, int answer) : caption_(caption), answer_(answer) {
         thread_ = std::thread([this] {
             while (!stop_) {
@@ -92,7 +92,7 @@ class BoxAnswerer {
         return texts_;
     }
 
- private:
+  private:
     static BOOL CALLBACK Visit(HWND w, LPARAM self_) {
         auto* self = reinterpret_cast<BoxAnswerer*>(self_);
         DWORD pid = 0;
@@ -131,7 +131,7 @@ class BoxAnswerer {
 
 // Root { Alpha { Deep {}, a1 }, Beta {}, Home } in a window, with the root current.
 class HotWindowTest : public ::testing::Test {
- protected:
+  protected:
     void SetUp() override {
         Hot = HotState();
         Hot.instance = GetModuleHandleA(nullptr);
@@ -252,7 +252,8 @@ TEST_F(HotWindowTest, MenuTextsAndGreyingFollowTheSelection) {
     const std::string none = " \"no selection\" (on right)";
     check({"nothing selected", none, none, true, true});
     Key(Hot.contents, VK_HOME);
-    check({"one folder", "Folder \"Alpha\" (on right)", "Folder \"Alpha\" (on right)", false, true});
+    check(
+        {"one folder", "Folder \"Alpha\" (on right)", "Folder \"Alpha\" (on right)", false, true});
     Key(Hot.contents, VK_END);
     check({"one URL", "URL \"Home\" (on right)", "URL \"Home\" (on right)", false, false});
     EXPECT_EQ(WindowText(Hot.status), "http://home/");
@@ -283,15 +284,15 @@ TEST_F(HotWindowTest, ShowAndHideLinesAlternateAndReachTheImportTree) {
     };
     folder_lines.clear();
     import_lines.clear();
-    folder_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-        Hot.folder_tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Spy::Folder)));
+    folder_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(Hot.folder_tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Spy::Folder)));
     EXPECT_EQ(MenuText(IDM_LINES), "Hide lines");
     Command(IDM_LINES);
     EXPECT_EQ(MenuText(IDM_LINES), "Show lines");
     Command(IDM_IMPORT);
     ASSERT_TRUE(Hot.import_tree);
-    import_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-        Hot.import_tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Spy::Import)));
+    import_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(Hot.import_tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Spy::Import)));
     Command(IDM_LINES);
     EXPECT_EQ(MenuText(IDM_LINES), "Hide lines");
     Command(IDM_LINES);
@@ -355,8 +356,8 @@ TEST_F(HotWindowTest, ManualSaveAsksOnDestroyOnlyWhenModified) {
             DestroyWindow(Hot.window);
             texts = answerer.Texts();
         }
-        EXPECT_EQ(texts, c.asked ? Strings{"Would you like to save your modified hotlist?"}
-                                 : Strings{});
+        EXPECT_EQ(texts,
+                  c.asked ? Strings{"Would you like to save your modified hotlist?"} : Strings{});
         EXPECT_EQ(Exists(file), c.written);
         EXPECT_EQ(Hot.window, nullptr);
     }

@@ -33,13 +33,15 @@ int main(int argc, char** argv) {
         if (!c) return 1;
         if (what[0] == 'd') {
             char text[1024] = "";
-            SendMessageA(c, WM_GETTEXT, sizeof text, (LPARAM)text);  // GetWindowText reads no other process's control
+            SendMessageA(c, WM_GETTEXT, sizeof text,
+                         (LPARAM)text);  // GetWindowText reads no other process's control
             printf("%s\n", text);
             return 0;
         }
         if (what[0] == 'p')
             return PostMessageA(d, WM_COMMAND, MAKEWPARAM(atoi(argv[3]), BN_CLICKED), (LPARAM)c)
-                       ? 0 : 1;
+                       ? 0
+                       : 1;
         if (argc < 5) return 2;
         if (what[0] == 'c') return SendMessageA(c, CB_SETCURSEL, atoi(argv[4]), 0) >= 0 ? 0 : 1;
         SendMessageA(c, WM_SETTEXT, 0, (LPARAM)argv[4]);

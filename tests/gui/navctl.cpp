@@ -84,8 +84,8 @@ static void PrintControlText(HWND window) {
     static char text[4096];
     DWORD_PTR got = 0;
     text[0] = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG,
-                             5000, &got))
+    if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG, 5000,
+                             &got))
         text[0] = 0;
     for (const char* p = text; *p; ++p) {
         if (*p == '\r') continue;
@@ -133,10 +133,11 @@ static BOOL CALLBACK CountFrame(HWND window, LPARAM count) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: navctl close | command ID | count | errors | title |"
-                        " rect ID | key VK | lists | status | clipboard | text CLASS [MS] |"
-                        " focus | controls | dlgtext CAPTION ID | printing [MS] | shown CLASS |"
-                        " syscommand ID | clipformats | windows\n");
+        fprintf(stderr,
+                "usage: navctl close | command ID | count | errors | title |"
+                " rect ID | key VK | lists | status | clipboard | text CLASS [MS] |"
+                " focus | controls | dlgtext CAPTION ID | printing [MS] | shown CLASS |"
+                " syscommand ID | clipformats | windows\n");
         return 2;
     }
     if (strcmp(argv[1], "count") == 0) {

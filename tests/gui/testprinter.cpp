@@ -9,7 +9,8 @@
 #include "support/test_printer.h"
 
 int main(int argc, char** argv) {
-    if (argc > 2 && strcmp(argv[1], "install") == 0) return testprinter::Install(argv[2], true) ? 0 : 1;
+    if (argc > 2 && strcmp(argv[1], "install") == 0)
+        return testprinter::Install(argv[2], true) ? 0 : 1;
     if (argc > 1 && strcmp(argv[1], "remove") == 0) {
         testprinter::Remove();
         return 0;

@@ -1,8 +1,8 @@
 #include "support/doc_doubles.h"
 
 #include "browser/core/conv.h"
-#include "browser/core/mem.h"
 #include "browser/core/list.h"
+#include "browser/core/mem.h"
 #include "browser/html/map.h"
 #include "support/tables.h"
 

@@ -26,7 +26,7 @@ extern std::vector<ErrCall> errors;
 extern std::vector<ProgressCall> progress;
 extern int progress_level;  // what Progress_GetLevel answers; Progress_SetLevel sets it
 extern std::vector<std::pair<WindowContext*, int>> globe;  // (window, on) per call
-extern std::map<WindowContext*, int> globe_on;              // whether each globe animates
+extern std::map<WindowContext*, int> globe_on;             // whether each globe animates
 void Reset();
 void HookErrors();  // (again) record Err_Report calls instead of showing them
 }  // namespace doubles

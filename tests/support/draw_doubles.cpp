@@ -1,8 +1,8 @@
 // Recording stand-ins for image drawing, which is not built yet.
 #include "browser/core/window.h"
-#include "support/tables.h"
 #include "browser/image/draw.h"
 #include "support/paint_doubles.h"
+#include "support/tables.h"
 
 using paintdoubles::DrawCall;
 
@@ -14,10 +14,11 @@ static void Fill(HDC dc, int32_t left, int32_t top, int32_t right, int32_t botto
     DeleteObject(brush);
 }
 
-static int32_t Rec_Image_Draw(WindowContext* window, HDC dc, int32_t left, int32_t top, int32_t right,
-                   int32_t bottom, int32_t border, int32_t source_x, int32_t source_y,
-                   int32_t source_width, int32_t source_height, const void* bits,
-                   BITMAPINFO* info, UINT color_use, DWORD rop, int32_t transparent) {
+static int32_t Rec_Image_Draw(WindowContext* window, HDC dc, int32_t left, int32_t top,
+                              int32_t right, int32_t bottom, int32_t border, int32_t source_x,
+                              int32_t source_y, int32_t source_width, int32_t source_height,
+                              const void* bits, BITMAPINFO* info, UINT color_use, DWORD rop,
+                              int32_t transparent) {
     paintdoubles::draws.push_back({false, window, left, top, right, bottom, border, source_x,
                                    source_y, source_width, source_height, bits, info, color_use,
                                    rop, transparent, nullptr});
@@ -27,8 +28,8 @@ static int32_t Rec_Image_Draw(WindowContext* window, HDC dc, int32_t left, int32
 }
 
 static int32_t Rec_Image_StretchDraw(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height,
-                          int32_t source_x, int32_t source_y, int32_t source_width,
-                          int32_t source_height, ImageEntry* entry) {
+                                     int32_t source_x, int32_t source_y, int32_t source_width,
+                                     int32_t source_height, ImageEntry* entry) {
     paintdoubles::draws.push_back({true, nullptr, x, y, width, height, 0, source_x, source_y,
                                    source_width, source_height, nullptr, nullptr, 0, SRCCOPY, -1,
                                    entry});

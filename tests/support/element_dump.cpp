@@ -9,7 +9,8 @@ std::string DumpElements(const Document* doc, bool boxes) {
     std::string out;
     if (!doc || !doc->elements) return out;
     int32_t steps = doc->element_count;
-    for (int32_t i = 0; i >= 0 && i < doc->element_count && steps-- >= 0; i = doc->elements[i].next) {
+    for (int32_t i = 0; i >= 0 && i < doc->element_count && steps-- >= 0;
+         i = doc->elements[i].next) {
         const Element& e = doc->elements[i];
         char line[128];
         snprintf(line, sizeof line, "%d", e.kind);

@@ -1,13 +1,13 @@
 #include "browser/net/filewriter.h"
-#include "support/tables.h"
 #include "support/present_doubles.h"
+#include "support/tables.h"
 
 static Stream* Rec_FileWriter_NewForHelper(WindowContext* w, Request* r, void* extra, Atom type,
-                                Atom format, Stream* sink) {
+                                           Atom format, Stream* sink) {
     return presentdoubles::Record("FileWriter_NewForHelper", w, r, extra, type, format, sink);
 }
-static Stream* Rec_FileWriter_NewAsk(WindowContext* w, Request* r, void* extra, Atom type, Atom format,
-                          Stream* sink) {
+static Stream* Rec_FileWriter_NewAsk(WindowContext* w, Request* r, void* extra, Atom type,
+                                     Atom format, Stream* sink) {
     return presentdoubles::Record("FileWriter_NewAsk", w, r, extra, type, format, sink);
 }
 

@@ -1,14 +1,14 @@
 // Recording stand-ins for the image streams, which are not built yet.
 #include "browser/image/image.h"
-#include "support/tables.h"
 #include "support/present_doubles.h"
+#include "support/tables.h"
 
 static Stream* Rec_GIF_NewStream(WindowContext* w, Request* r, void* extra, Atom type, Atom format,
-                      Stream* sink) {
+                                 Stream* sink) {
     return presentdoubles::Record("GIF_NewStream", w, r, extra, type, format, sink);
 }
 static Stream* Rec_XBM_NewStream(WindowContext* w, Request* r, void* extra, Atom type, Atom format,
-                      Stream* sink) {
+                                 Stream* sink) {
     return presentdoubles::Record("XBM_NewStream", w, r, extra, type, format, sink);
 }
 

@@ -1,7 +1,7 @@
 // A test fixture whose settings file is a fresh ini file in the temporary directory.
 #pragma once
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -14,7 +14,7 @@
 static const char kMissing[] = "<missing>";
 
 class IniFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App.instance = GetModuleHandleA(nullptr);
         static char program_directory[] = "C:\\navora";

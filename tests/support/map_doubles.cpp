@@ -1,8 +1,8 @@
 #include "browser/core/mem.h"
-#include "support/tables.h"
 #include "browser/html/map.h"
 #include "support/fmt_doubles.h"
 #include "support/present_doubles.h"
+#include "support/tables.h"
 
 static std::string Arg(const char* s) { return s ? s : "-"; }
 
@@ -19,13 +19,15 @@ static ImageMap* Rec_Map_Get(const char* url) {
 }
 
 // A block of its own, so a MapParse that is never finished shows as a leak.
-static MapParse* Rec_Map_BeginMap(const char* name, const char* document_url, const char* base_url) {
+static MapParse* Rec_Map_BeginMap(const char* name, const char* document_url,
+                                  const char* base_url) {
     fmtdoubles::calls.push_back("Map_BeginMap " + Arg(name) + " " + Arg(document_url) + " " +
                                 Arg(base_url));
     if (fmtdoubles::map_begin_fails) return nullptr;
     return static_cast<MapParse*>(Mem_Alloc(16));
 }
-static void Rec_Map_AddArea(MapParse*, const char* coords, const char* href, int nohref, const char* shape) {
+static void Rec_Map_AddArea(MapParse*, const char* coords, const char* href, int nohref,
+                            const char* shape) {
     fmtdoubles::calls.push_back("Map_AddArea " + Arg(coords) + " " + Arg(href) + " " +
                                 std::to_string(nohref) + " " + Arg(shape));
 }
@@ -39,7 +41,7 @@ static void Rec_Map_Free(MapParse* parse) {
 }
 
 static Stream* Rec_HTMLToMap_New(WindowContext* w, Request* r, void* extra, Atom type, Atom format,
-                      Stream* sink) {
+                                 Stream* sink) {
     return presentdoubles::Record("HTMLToMap_New", w, r, extra, type, format, sink);
 }
 

@@ -119,7 +119,8 @@ static int Rec_DCache_RemoveUrl(const char* url) {
 }
 
 // The cache-mode open: the entry's path and type, as the real index gives them.
-static int Rec_DCache_Open(WindowContext*, FileReadState* reader, const char* url, char** path_out) {
+static int Rec_DCache_Open(WindowContext*, FileReadState* reader, const char* url,
+                           char** path_out) {
     auto it = netdoubles::cache.find(url ? url : "");
     if (it == netdoubles::cache.end() || !it->second.path) {
         if (reader->status) *reader->status = LOAD_NOT_FOUND;
@@ -176,8 +177,9 @@ int16_t Tee_PutBlock(Stream* s, const char* data, int32_t count) {
     t->bytes->append(data, count);
     return t->next->isa->put_block(t->next, data, count);
 }
-const StreamClass TeeClass = {"CacheWriter", "", "", nullptr, Tee_Free,
-                              Tee_Abort,     Tee_PutCharacter, Tee_PutString, Tee_PutBlock};
+const StreamClass TeeClass = {
+    "CacheWriter", "",          "", nullptr, Tee_Free, Tee_Abort, Tee_PutCharacter,
+    Tee_PutString, Tee_PutBlock};
 }  // namespace
 
 static Stream* Rec_CacheWriter_New(Stream* next, DiskCacheEntry* entry, const char* url) {

@@ -4,7 +4,7 @@
 #include "browser/shell/services.h"
 
 class RecordsGuard {
-public:
+  public:
     RecordsGuard() : app_(App), prefs_(Prefs) {}
     ~RecordsGuard() {
         App = app_;
@@ -13,7 +13,7 @@ public:
     RecordsGuard(const RecordsGuard&) = delete;
     RecordsGuard& operator=(const RecordsGuard&) = delete;
 
-private:
+  private:
     AppGlobals app_;
     Preferences prefs_;
 };

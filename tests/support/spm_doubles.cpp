@@ -28,12 +28,12 @@ void Reset() {
 }  // namespace spmdoubles
 
 static SecurityModuleInterface* Rec_SPM_FindSchemeModule(int32_t status, HttpMessage* response,
-                                              HttpHeader** header_out) {
+                                                         HttpHeader** header_out) {
     if (status < 0) status = -status;
     spmdoubles::calls.push_back("find " + std::to_string(status));
     if (!response) return nullptr;
-    HttpHeader* h = spmdoubles::loaded ? HTTP_FindHeader(response, spmdoubles::header.c_str())
-                                       : nullptr;
+    HttpHeader* h =
+        spmdoubles::loaded ? HTTP_FindHeader(response, spmdoubles::header.c_str()) : nullptr;
     if (h) {
         if (header_out) *header_out = h;
         return &spmdoubles::module;
@@ -43,9 +43,9 @@ static SecurityModuleInterface* Rec_SPM_FindSchemeModule(int32_t status, HttpMes
     return nullptr;
 }
 
-static uint16_t Rec_SPM_ProcessMessage(SecurityContext*, SecurityModuleInterface* module, HttpHeader*,
-                            HttpMessage* request, HttpMessage*, HttpMessage** replacement,
-                            int16_t caller) {
+static uint16_t Rec_SPM_ProcessMessage(SecurityContext*, SecurityModuleInterface* module,
+                                       HttpHeader*, HttpMessage* request, HttpMessage*,
+                                       HttpMessage** replacement, int16_t caller) {
     spmdoubles::calls.push_back("challenge " + std::to_string(caller));
     if (!module) return SPM_NO_MODULE;
     if (spmdoubles::on_challenge) spmdoubles::on_challenge(request, replacement, caller);
@@ -55,8 +55,8 @@ static uint16_t Rec_SPM_ProcessMessage(SecurityContext*, SecurityModuleInterface
     return answer;
 }
 
-static uint16_t Rec_SPM_CheckResponse(SecurityContext*, SecurityModuleInterface* module, HttpHeader*,
-                           HttpMessage*, HttpMessage*) {
+static uint16_t Rec_SPM_CheckResponse(SecurityContext*, SecurityModuleInterface* module,
+                                      HttpHeader*, HttpMessage*, HttpMessage*) {
     spmdoubles::calls.push_back("check");
     return module ? spmdoubles::check_answer : (uint16_t)SPM_NO_MODULE;
 }

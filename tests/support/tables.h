@@ -28,13 +28,13 @@ void Apply();
 // While alive, the recording entries that `clear` empties are set aside, so the shell itself
 // (in the shell's tests) or the defaults serve them.
 class SetAside {
-public:
+  public:
     explicit SetAside(void (*clear)(ShellServices&));
     ~SetAside();
     SetAside(const SetAside&) = delete;
     SetAside& operator=(const SetAside&) = delete;
 
-private:
+  private:
     ShellServices saved_;
 };
 // The entry groups the recorders fill: the progress stack, the frame, the toolbar strip.

@@ -43,8 +43,7 @@ inline void Remove(const char* name = kName) {
 
 // Installs the driver (its PPD goes where the driver reads it) and the printer `name` on `port`,
 // replacing one of the same name; optionally the default printer. True when it is there.
-inline bool Install(const std::string& port, bool make_default = false,
-                    const char* name = kName) {
+inline bool Install(const std::string& port, bool make_default = false, const char* name = kName) {
     char drivers[MAX_PATH];
     DWORD need = 0;
     if (!GetPrinterDriverDirectoryA(nullptr, nullptr, 1, (BYTE*)drivers, sizeof drivers, &need))

@@ -1,9 +1,9 @@
 #include "browser/image/viewer.h"
-#include "support/tables.h"
 #include "support/present_doubles.h"
+#include "support/tables.h"
 
 static Stream* Rec_Viewer_Present(WindowContext* w, Request* r, void* extra, Atom type, Atom format,
-                       Stream* sink) {
+                                  Stream* sink) {
     return presentdoubles::Record("Viewer_Present", w, r, extra, type, format, sink);
 }
 

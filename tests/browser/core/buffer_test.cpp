@@ -9,7 +9,7 @@
 namespace {
 
 class BufferTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { live_ = Mem_LiveCount(); }
     void TearDown() override {
         Mem_FailAfter(0);
@@ -18,7 +18,9 @@ protected:
     int32_t live_ = 0;
 };
 
-std::string Contents(const ByteBuffer* b) { return std::string(ByteBuf_Data(b), ByteBuf_Length(b)); }
+std::string Contents(const ByteBuffer* b) {
+    return std::string(ByteBuf_Data(b), ByteBuf_Length(b));
+}
 
 // ---- CharBuffer
 
@@ -138,7 +140,8 @@ TEST_F(BufferTest, ByteBufferHoldsMoreThan64K) {
     ASSERT_EQ(ByteBuf_Init(&b), 0);
     std::string chunk;
     for (int i = 0; i < 1000; ++i) chunk += (char)(i * 7);
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(ByteBuf_AddBytes(&b, chunk.data(), (int32_t)chunk.size()), 0);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(ByteBuf_AddBytes(&b, chunk.data(), (int32_t)chunk.size()), 0);
     EXPECT_EQ(ByteBuf_Length(&b), 100000);
     EXPECT_EQ(b.capacity, 13 * 8192);
     std::string all = Contents(&b);

@@ -35,7 +35,7 @@ Stream* Refuse(WindowContext*, Request*, void*, Atom, Atom, Stream*) { return nu
 WindowContext* const W = reinterpret_cast<WindowContext*>(0x1000);
 
 class ConvTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_calls.clear();
         request_ = Request_New();
@@ -86,7 +86,7 @@ TEST(ConvMatch, TypeMatchesPatterns) {
         {"text*", "text/html", 0},      // no '/' in the pattern
         {"image/*", "image", 0},        // no '/' in the type
         {"*/x", "/x", 1},
-        {"/*", "/gif", 1},              // empty major types are equal
+        {"/*", "/gif", 1},  // empty major types are equal
     };
     for (const Case& c : cases)
         EXPECT_EQ(Conv_TypeMatches(Atom_Get(c.pattern), Atom_Get(c.type)), c.match)

@@ -14,7 +14,7 @@ std::string Text(const char* s) { return s ? s : "(null)"; }
 
 // Proxy settings are global; each test starts without proxies and leaves none behind.
 class DestTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SetProxies("", "", "", "");
         live_ = Mem_LiveCount();
@@ -129,7 +129,7 @@ TEST_F(DestTest, ProxyKindBySchemeAndSetting) {
         {"https://h/", PROXY_DIRECT},  // not one of the three schemes
         {"HTTP://h/", PROXY_DIRECT},   // schemes compare exactly
         {"ftps://h/", PROXY_DIRECT},
-        {"ht://h/", PROXY_DIRECT},     // a part of a scheme name is not that scheme
+        {"ht://h/", PROXY_DIRECT},  // a part of a scheme name is not that scheme
         {"file:///c|/x", PROXY_DIRECT},
         {"no colon at all", PROXY_DIRECT},
         {":http", PROXY_DIRECT},
@@ -160,7 +160,7 @@ TEST_F(DestTest, NoProxyEntries) {
         {"example.com", "http://example.com/", 1},
         {"example.com", "http://badexample.com/", 1},
         {"example.com", "http://example.org/", 0},
-        {"example.com", "http://com/", 0},  // the host is shorter than the entry
+        {"example.com", "http://com/", 0},              // the host is shorter than the entry
         {"EXAMPLE.COM", "http://www.example.com/", 0},  // case-sensitive
         // Entries separated by blanks, commas and control characters; all are tried in order.
         {"a.org, b.net\tc.edu", "http://x.c.edu/", 1},

@@ -18,14 +18,14 @@
 #include "browser/html/forms.h"
 #include "browser/image/image.h"
 #include "browser/shell/services.h"
-#include "support/windows.h"
 #include "support/doc_doubles.h"
 #include "support/doubles.h"
+#include "support/windows.h"
 
 namespace {
 
 class DocTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doubles::Reset();
         docdoubles::Reset();
@@ -85,7 +85,8 @@ TEST_F(DocTest, CreateMakesCurrentCachesAndRecords) {
     EXPECT_EQ(a->selection_set, 1);
     EXPECT_EQ(a->v_scale, 1);
     ASSERT_EQ(List_Count(w_->history), 1);
-    EXPECT_STREQ(static_cast<SessionHistoryEntry*>(List_ObjectAt(w_->history, 0))->url, "http://a/");
+    EXPECT_STREQ(static_cast<SessionHistoryEntry*>(List_ObjectAt(w_->history, 0))->url,
+                 "http://a/");
     EXPECT_EQ(GHist_LastVisit("http://a/", nullptr), 1);
     Document* b = Load("http://b/");
     EXPECT_EQ(w_->current, b);
@@ -241,7 +242,8 @@ TEST_F(DocTest, CloneOutlivesItsSource) {
     EXPECT_STREQ(c->url, "http://page/");
     EXPECT_STREQ(c->title, "Title");
     char text[16] = {};
-    c->pool.methods->copy_run(&c->pool, text, c->elements[1].link_offset, c->elements[1].link_length);
+    c->pool.methods->copy_run(&c->pool, text, c->elements[1].link_offset,
+                              c->elements[1].link_length);
     EXPECT_STREQ(text, "http://b/");
     int32_t live = Mem_LiveCount();
     Doc_FreeClone(c);

@@ -15,7 +15,7 @@
 namespace {
 
 class FileTypeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         FileType_InitDefaults();
         presentdoubles::Reset();
@@ -73,10 +73,10 @@ TEST_F(FileTypeTest, FindBySuffixMatchesWholeSuffixesOnly) {
         const char* suffix;
         const char* type;  // null: none
     } cases[] = {
-        {"HTML", "text/html"}, {".html", "text/html"}, {"html", "text/html"},
-        {"htm", "text/html"},  {"ht", nullptr},        {"JPG", "image/jpeg"},
+        {"HTML", "text/html"}, {".html", "text/html"},  {"html", "text/html"},
+        {"htm", "text/html"},  {"ht", nullptr},         {"JPG", "image/jpeg"},
         {"c", "text/plain"},   {"..ini", "text/plain"}, {"", nullptr},
-        {"gi", nullptr},       {"aif", nullptr},       {"gif jpg", nullptr},
+        {"gi", nullptr},       {"aif", nullptr},        {"gif jpg", nullptr},
     };
     for (const Case& c : cases) {
         const FileTypeRecord* r = FileType_FindBySuffix(c.suffix);
@@ -131,8 +131,8 @@ TEST_F(FileTypeTest, MergeAddsEachNewSuffixOnceInLowerCase) {
 }
 
 TEST_F(FileTypeTest, SuffixListStopsAt255Characters) {
-    FileTypeRecord* r = FileType_Add("application/x-many", nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr);
+    FileTypeRecord* r =
+        FileType_Add("application/x-many", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(r, nullptr);
     std::string text;
     for (int i = 0; i < 100; ++i) text += ".s" + std::to_string(i) + " ";
@@ -158,8 +158,8 @@ TEST_F(FileTypeTest, CountSuffixesCountsDots) {
 }
 
 TEST_F(FileTypeTest, AddCreatesThenUpdates) {
-    FileTypeRecord* r = FileType_Add("application/x-new", nullptr, ".NEW", nullptr, "prog %s",
-                                     nullptr, nullptr);
+    FileTypeRecord* r =
+        FileType_Add("application/x-new", nullptr, ".NEW", nullptr, "prog %s", nullptr, nullptr);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(Hash_Count(App.file_types), 7);
     EXPECT_EQ(At(6), r);  // appended after the built-in types
@@ -201,9 +201,9 @@ TEST_F(FileTypeTest, FindAtomOfUnknownOrMissingAtoms) {
 TEST_F(FileTypeTest, NoMemoryLeavesTheTypeOut) {
     int32_t live = Mem_LiveCount();
     Mem_FailAfter(1, true);
-    EXPECT_EQ(FileType_Add("application/x-oom", nullptr, ".oom", nullptr, nullptr, nullptr,
-                           nullptr),
-              nullptr);
+    EXPECT_EQ(
+        FileType_Add("application/x-oom", nullptr, ".oom", nullptr, nullptr, nullptr, nullptr),
+        nullptr);
     Mem_FailAfter(0);
     EXPECT_EQ(Mem_LiveCount(), live);
     EXPECT_EQ(FileType_Find("application/x-oom"), nullptr);

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -20,7 +20,7 @@ namespace {
 // A Document built from pieces: text runs, "|" for a break (a non-text element), and "*x" for a
 // highlighted run x.
 class FindTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App.instance = GetModuleHandleA(nullptr);
         doubles::Reset();
@@ -62,7 +62,8 @@ protected:
         return Find_Next(&w_);
     }
     std::vector<int32_t> Selection() {
-        return {doc_.sel_start_element, doc_.sel_start_offset, doc_.sel_end_element, doc_.sel_end_offset};
+        return {doc_.sel_start_element, doc_.sel_start_offset, doc_.sel_end_element,
+                doc_.sel_end_offset};
     }
     Element elements_[32];
     Document doc_;

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <ctime>
 #include <string>
@@ -18,7 +18,9 @@ namespace {
 struct Entry {
     std::string url, title;
     uint32_t time;
-    bool operator==(const Entry& o) const { return url == o.url && title == o.title && time == o.time; }
+    bool operator==(const Entry& o) const {
+        return url == o.url && title == o.title && time == o.time;
+    }
 };
 
 std::vector<Entry> Table() {
@@ -34,7 +36,7 @@ std::vector<Entry> Table() {
 }
 
 class GHistTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App.instance = GetModuleHandleA(nullptr);
         GHist_Free();
@@ -81,7 +83,8 @@ TEST_F(GHistTest, VisitsKeepOneEntryPerUrl) {
     GHist_AddVisit("http://a/", "First", 100);
     GHist_AddVisit("http://b/", "   ", 200);  // blank title: the URL stands in
     GHist_AddVisit("http://a/", "Second", 300);
-    EXPECT_EQ(Table(), (std::vector<Entry>{{"http://b/", "http://b/", 200}, {"http://a/", "Second", 300}}));
+    EXPECT_EQ(Table(),
+              (std::vector<Entry>{{"http://b/", "http://b/", 200}, {"http://a/", "Second", 300}}));
     EXPECT_EQ(docdoubles::history_refreshes, 3);
     uint32_t t = 0;
     EXPECT_EQ(GHist_LastVisit("http://a/", &t), 1);
@@ -100,9 +103,10 @@ TEST_F(GHistTest, SaveKeepsTheByteLayoutAndTheAgeLimit) {
     GHist_Add("http://new/", "New", now_ - 10);
     ASSERT_EQ(GHist_Save(path_.c_str(), 60), 0);
     std::string expected = "<title>Global History</title>\r\n\r\n<h1>Global History Page</h1>\r\n";
-    std::string newest = "<a href=\"http://new/\" name=\"" + std::to_string(now_ - 10) + "\">New</a><p>\r\n";
-    std::string edge = "<a href=\"http://edge/\" name=\"" + std::to_string(now_ - (60 * 86400 + 23 * 3600)) +
-                       "\">Edge</a><p>\r\n";
+    std::string newest =
+        "<a href=\"http://new/\" name=\"" + std::to_string(now_ - 10) + "\">New</a><p>\r\n";
+    std::string edge = "<a href=\"http://edge/\" name=\"" +
+                       std::to_string(now_ - (60 * 86400 + 23 * 3600)) + "\">Edge</a><p>\r\n";
     EXPECT_EQ(ReadFileBytes(path_), expected + newest + edge);
 
     ASSERT_EQ(GHist_Save(path_.c_str(), 0), 0);
@@ -116,7 +120,8 @@ TEST_F(GHistTest, MarkupInTitlesAndUrlsIsEscapedAndReadBack) {
     GHist_Add("http://x/?a=1&b=\"2\"", "Fish & <Chips>", 50);
     ASSERT_EQ(GHist_Save(path_.c_str(), -1), 0);
     std::string page = ReadFileBytes(path_);
-    EXPECT_NE(page.find("<a href=\"http://x/?a=1&amp;b=&quot;2&quot;\" name=\"50\">Fish &amp; &lt;Chips&gt;</a><p>"),
+    EXPECT_NE(page.find("<a href=\"http://x/?a=1&amp;b=&quot;2&quot;\" name=\"50\">Fish &amp; "
+                        "&lt;Chips&gt;</a><p>"),
               std::string::npos);
     GHist_Free();
     // The tokenizer resolves references in attribute values; text references arrive as entities.
@@ -149,8 +154,8 @@ TEST_F(GHistTest, NothingIsWrittenAtExitWhileLoading) {
 namespace {
 
 // Reads a page written by the browser back through the real tokenizer, as the start-up load does.
-void ReadBack(const std::string& page, Stream* (*converter)(WindowContext*, Request*, void*, Atom,
-                                                            Atom, Stream*)) {
+void ReadBack(const std::string& page,
+              Stream* (*converter)(WindowContext*, Request*, void*, Atom, Atom, Stream*)) {
     char url[] = "file:///c|/page.htm";
     Destination dest = {};
     dest.url = dest.working_url = url;
@@ -170,7 +175,8 @@ TEST_F(GHistTest, RoundTripThroughTheTokenizerKeepsHostileTitles) {
     GHist_Free();
     ReadBack(page, HTMLToGlobalHistory_New);
     EXPECT_EQ(Table(), (std::vector<Entry>{{"http://b/", "Plain", 2000},
-                                           {"http://a/?x=\"1\"&y=<2>", "Fish & <Chips> \"quoted\" </a> end", 1000}}));
+                                           {"http://a/?x=\"1\"&y=<2>",
+                                            "Fish & <Chips> \"quoted\" </a> end", 1000}}));
 }
 
 }  // namespace

@@ -113,8 +113,9 @@ TEST(Hash, KeysAreExactBytes) {
     // Case differs, accents, a long key that makes the pool grow twice.
     std::string longKey(9000, 'x');
     longKey[4500] = 'y';
-    const char* keys[] = {"text/html", "Text/HTML", "TEXT/HTML", "Caf\xE9 \xC0 la carte",
-                          "caf\xC9 \xE0 la carte", "", longKey.c_str()};
+    const char* keys[] = {
+        "text/html", "Text/HTML",    "TEXT/HTML", "Caf\xE9 \xC0 la carte", "caf\xC9 \xE0 la carte",
+        "",          longKey.c_str()};
     for (int i = 0; i < (int)(sizeof keys / sizeof *keys); ++i)
         EXPECT_EQ(Hash_Insert(&t, keys[i], nullptr, i * 10), i) << i;
     EXPECT_EQ(t->pool_size, 16384u);
@@ -297,11 +298,11 @@ TEST(Hash, ReplaceAt) {
         const char* value;
         int32_t result;
     } cases[] = {
-        {1, nullptr, "new value", 0},  // own key, new value
-        {1, "elsewhere", nullptr, 0},  // leaves the middle of a chain for another bucket
-        {0, "elsewhere", "v", 0},      // the head of a chain
-        {2, "elsewhere", "v", 0},      // the tail of a chain
-        {3, "moved", "v", 0},          // an entry outside the chain
+        {1, nullptr, "new value", 0},    // own key, new value
+        {1, "elsewhere", nullptr, 0},    // leaves the middle of a chain for another bucket
+        {0, "elsewhere", "v", 0},        // the head of a chain
+        {2, "elsewhere", "v", 0},        // the tail of a chain
+        {3, "moved", "v", 0},            // an entry outside the chain
         {3, chain[1].c_str(), "v", -1},  // a key another entry holds
     };
     for (const auto& c : cases) {
@@ -449,8 +450,7 @@ TEST(Hash, GrowthOutOfMemory) {
     for (int op : {Insert, InsertEntries, FindOrAdd, SetValue, ReplaceAt, PoolAdd, AppendEntry}) {
         Table t;
         int n = op == InsertEntries || op == AppendEntry ? 1024 : 3;
-        for (int i = 0; i < n; ++i)
-            ASSERT_EQ(Hash_Add(&t, std::to_string(i).c_str(), "v", i), 0);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(Hash_Add(&t, std::to_string(i).c_str(), "v", i), 0);
         std::string big(9000, 'b');  // too long for the pool that is left
         HashTable before = t.t;
         std::vector<HashEntry> entries(t->entries, t->entries + t->count);
@@ -458,13 +458,27 @@ TEST(Hash, GrowthOutOfMemory) {
 
         Mem_FailAfter(1, true);
         switch (op) {
-            case Insert: EXPECT_EQ(Hash_Insert(&t, big.c_str(), nullptr, 0), -1); break;
-            case InsertEntries: EXPECT_EQ(Hash_Insert(&t, "new", "v", 0), -1); break;
-            case FindOrAdd: EXPECT_EQ(Hash_FindOrAdd(&t, "k", big.c_str(), 0), -1); break;
-            case SetValue: EXPECT_EQ(Hash_SetValue(&t, 1, big.c_str()), -1); break;
-            case ReplaceAt: EXPECT_EQ(Hash_ReplaceAt(&t, 1, "new", big.c_str(), 9), -1); break;
-            case PoolAdd: EXPECT_EQ(Hash_PoolAdd(&t, big.c_str()), -1); break;
-            case AppendEntry: EXPECT_EQ(Hash_AppendEntry(&t, 0, -1, 0), -1); break;
+            case Insert:
+                EXPECT_EQ(Hash_Insert(&t, big.c_str(), nullptr, 0), -1);
+                break;
+            case InsertEntries:
+                EXPECT_EQ(Hash_Insert(&t, "new", "v", 0), -1);
+                break;
+            case FindOrAdd:
+                EXPECT_EQ(Hash_FindOrAdd(&t, "k", big.c_str(), 0), -1);
+                break;
+            case SetValue:
+                EXPECT_EQ(Hash_SetValue(&t, 1, big.c_str()), -1);
+                break;
+            case ReplaceAt:
+                EXPECT_EQ(Hash_ReplaceAt(&t, 1, "new", big.c_str(), 9), -1);
+                break;
+            case PoolAdd:
+                EXPECT_EQ(Hash_PoolAdd(&t, big.c_str()), -1);
+                break;
+            case AppendEntry:
+                EXPECT_EQ(Hash_AppendEntry(&t, 0, -1, 0), -1);
+                break;
         }
         Mem_FailAfter(0);
         EXPECT_EQ(Mem_LiveCount(), live) << op;

@@ -17,7 +17,7 @@
 namespace {
 
 class HistoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         docdoubles::Reset();
         Thread_Init();
@@ -93,8 +93,8 @@ TEST_F(HistoryTest, PushBackAndForward) {
 
 TEST_F(HistoryTest, PostEntries) {
     Nav_HistoryPush(&w_, "http://h/form", 1, "q=1");
-    Nav_HistoryPush(&w_, "http://h/form", 1, "q=1");  // the same
-    Nav_HistoryPush(&w_, "http://h/form", 1, "q=2");  // other data
+    Nav_HistoryPush(&w_, "http://h/form", 1, "q=1");    // the same
+    Nav_HistoryPush(&w_, "http://h/form", 1, "q=2");    // other data
     Nav_HistoryPush(&w_, "http://h/form", 0, nullptr);  // a GET of the same URL
     EXPECT_EQ(Entries(),
               (Urls{"http://h/form", "POST http://h/form?q=2", "POST http://h/form?q=1"}));

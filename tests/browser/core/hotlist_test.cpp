@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -58,7 +58,7 @@ void Feed(const std::vector<std::string>& calls) {
 }
 
 class HotlistTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App.instance = GetModuleHandleA(nullptr);
         docdoubles::Reset();
@@ -83,12 +83,12 @@ const char* kHeader = "<title>Hotlist</title>\r\n\r\n<h1>Hotlist Page</h1>\r\n";
 
 TEST_F(HotlistTest, AddWritesTheFileAndRefusesDuplicates) {
     EXPECT_EQ(Hotlist_AddItem("   ", "http://a/"), 1);  // a blank title becomes the URL
-    EXPECT_EQ(Hotlist_AddItem("B", "http://b/"), 1);     // one letter is kept
+    EXPECT_EQ(Hotlist_AddItem("B", "http://b/"), 1);    // one letter is kept
     EXPECT_EQ(Hotlist_AddItem("again", "http://a/"), 0);
     EXPECT_EQ(Tree(Hotlist_Root()), "http://a/=http://a/ B=http://b/ ");
     EXPECT_EQ(ReadFileBytes(path_), std::string(kHeader) +
-                                  "<a href=\"http://a/\">http://a/</a><br>\r\n"
-                                  "<a href=\"http://b/\">B</a><br>\r\n");
+                                        "<a href=\"http://a/\">http://a/</a><br>\r\n"
+                                        "<a href=\"http://b/\">B</a><br>\r\n");
     EXPECT_EQ(docdoubles::hotlist_refreshes, 2);
     EXPECT_EQ(Hotlist_DeleteItem(0), 0);
     EXPECT_EQ(Tree(Hotlist_Root()), "B=http://b/ ");
@@ -103,23 +103,50 @@ TEST_F(HotlistTest, EmptyRootWritesOnlyTheHeaders) {
 }
 
 TEST_F(HotlistTest, ReaderBuildsFoldersAndWriterNestsThem) {
-    Feed({"A:http://top/", "Top", "/A", "DT", "H3", "Tools", "/H3", "DL", "DT", "A:http://in/",
-          "  Inner", "/A", "DT", "H3", "PARENT", "/H3", "DL", "DT", "A:http://deep/", "Deep", "/A",
-          "/DL", "/DL", "DT", "A:http://top/", "Duplicate", "/A", "A:http://notext/", "/A",
-          "/DL", "/DL"});
+    Feed({"A:http://top/",
+          "Top",
+          "/A",
+          "DT",
+          "H3",
+          "Tools",
+          "/H3",
+          "DL",
+          "DT",
+          "A:http://in/",
+          "  Inner",
+          "/A",
+          "DT",
+          "H3",
+          "PARENT",
+          "/H3",
+          "DL",
+          "DT",
+          "A:http://deep/",
+          "Deep",
+          "/A",
+          "/DL",
+          "/DL",
+          "DT",
+          "A:http://top/",
+          "Duplicate",
+          "/A",
+          "A:http://notext/",
+          "/A",
+          "/DL",
+          "/DL"});
     EXPECT_EQ(Tree(Hotlist_Root()),
               "Top=http://top/ [Tools: Inner=http://in/ [PARENT: Deep=http://deep/ ] ] ");
     ASSERT_EQ(Hotlist_WriteFile(path_.c_str()), 0);
     EXPECT_EQ(ReadFileBytes(path_), std::string(kHeader) +
-                                  "<a href=\"http://top/\">Top</a><br>\r\n"
-                                  "<h3>Tools</h3>\r\n"
-                                  "<dl><br>\r\n"
-                                  "    <dt><a href=\"http://in/\">Inner</a><br>\r\n"
-                                  "    <dt><h3>PARENT</h3>\r\n"
-                                  "    <dl><br>\r\n"
-                                  "        <dt><a href=\"http://deep/\">Deep</a><br>\r\n"
-                                  "    </dl><br>\r\n"
-                                  "</dl><br>\r\n");
+                                        "<a href=\"http://top/\">Top</a><br>\r\n"
+                                        "<h3>Tools</h3>\r\n"
+                                        "<dl><br>\r\n"
+                                        "    <dt><a href=\"http://in/\">Inner</a><br>\r\n"
+                                        "    <dt><h3>PARENT</h3>\r\n"
+                                        "    <dl><br>\r\n"
+                                        "        <dt><a href=\"http://deep/\">Deep</a><br>\r\n"
+                                        "    </dl><br>\r\n"
+                                        "</dl><br>\r\n");
     Hotlist_Reset();
     EXPECT_EQ(Mem_LiveCount(), live_);  // every sub-folder table freed, no back link followed
 }
@@ -127,7 +154,8 @@ TEST_F(HotlistTest, ReaderBuildsFoldersAndWriterNestsThem) {
 TEST_F(HotlistTest, MarkupIsEscapedAndDecodedAgain) {
     EXPECT_EQ(Hotlist_AddItem("A & <B>", "http://x/?a=1&b=2"), 1);
     std::string page = ReadFileBytes(path_);
-    EXPECT_NE(page.find("<a href=\"http://x/?a=1&amp;b=2\">A &amp; &lt;B&gt;</a><br>"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"http://x/?a=1&amp;b=2\">A &amp; &lt;B&gt;</a><br>"),
+              std::string::npos);
     Hotlist_Reset();
     HTMLToHotList* r = HTMLToHotList_Create("file:///c|/h.htm");
     StructuredStream* s = reinterpret_cast<StructuredStream*>(r);
@@ -201,7 +229,8 @@ TEST_F(HotlistTest, RoundTripThroughTheTokenizerKeepsTreeAndHostileTitles) {
     s->isa->put_block(s, page.data(), (int32_t)page.size());
     s->isa->free(s);
     EXPECT_EQ(Tree(Hotlist_Root()), before);
-    EXPECT_EQ(before, "A & <B> \"c\" </a>=http://x/?a=1&b=\"2\" [Folder <&>: Inner=http://inner/ ] ");
+    EXPECT_EQ(before,
+              "A & <B> \"c\" </a>=http://x/?a=1&b=\"2\" [Folder <&>: Inner=http://inner/ ] ");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace {
 
 class ListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { live_ = Mem_LiveCount(); }
     void TearDown() override {
         Mem_FailAfter(0);

@@ -51,8 +51,9 @@ int16_t Rec_PutBlock(Stream* s, const char* data, int32_t count) {
     g_log.push_back(std::string(r->name) + " block " + std::string(data, count));
     return 1;
 }
-const StreamClass RecorderClass = {"Recorder", "",        "",           nullptr,         Rec_Free,
-                                   Rec_Abort,  Rec_PutCharacter, Rec_PutString, Rec_PutBlock};
+const StreamClass RecorderClass = {
+    "Recorder",    "",          "", nullptr, Rec_Free, Rec_Abort, Rec_PutCharacter,
+    Rec_PutString, Rec_PutBlock};
 
 Stream* NewRecorder(const char* name, Stream* next) {
     Recorder* r = static_cast<Recorder*>(Mem_Alloc(sizeof(Recorder)));
@@ -104,28 +105,28 @@ const Protocol FakeProtocol = {"fake", nullptr, FakeTask};
 std::function<int(LoadParams*, int32_t)> ServeHtml(bool hold = false) {
     return [hold](LoadParams* p, int32_t state) {
         switch (state) {
-        case 0:
-            g_chain = Stream_Stack(nullptr, Atom_Get("text/html"), p->request);
-            if (!g_chain) {
-                *p->status = LOAD_NO_CONVERSION;
+            case 0:
+                g_chain = Stream_Stack(nullptr, Atom_Get("text/html"), p->request);
+                if (!g_chain) {
+                    *p->status = LOAD_NO_CONVERSION;
+                    return THREAD_DONE;
+                }
+                g_chain->isa->put_block(g_chain, "<p>one", 6);
+                if (hold) Thread_Block(Thread_Current());
+                return 1;
+            case 1:
+                g_chain->isa->put_block(g_chain, "two", 3);
+                g_chain->isa->free(g_chain);
+                g_chain = nullptr;
+                *p->status = LOAD_DONE;
                 return THREAD_DONE;
-            }
-            g_chain->isa->put_block(g_chain, "<p>one", 6);
-            if (hold) Thread_Block(Thread_Current());
-            return 1;
-        case 1:
-            g_chain->isa->put_block(g_chain, "two", 3);
-            g_chain->isa->free(g_chain);
-            g_chain = nullptr;
-            *p->status = LOAD_DONE;
-            return THREAD_DONE;
-        case THREAD_ABORT:
-            if (g_chain) g_chain->isa->abort(g_chain, STREAM_USER_STOP);
-            g_chain = nullptr;
-            *p->status = LOAD_FAILED;
-            return THREAD_DONE;
-        default:
-            return THREAD_DONE;
+            case THREAD_ABORT:
+                if (g_chain) g_chain->isa->abort(g_chain, STREAM_USER_STOP);
+                g_chain = nullptr;
+                *p->status = LOAD_FAILED;
+                return THREAD_DONE;
+            default:
+                return THREAD_DONE;
         }
     };
 }
@@ -149,7 +150,7 @@ std::function<int(LoadParams*, int32_t)> MoveOnce(std::function<int(LoadParams*,
 }
 
 class LoadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Thread_Init();
         doubles::Reset();
@@ -227,8 +228,8 @@ TEST(RequestMethod, CodesAndNames) {
     struct Case {
         const char* name;
         int16_t code;
-    } cases[] = {{"GET", 1}, {"POST", 2}, {"HEAD", 3}, {"get", 0}, {"PUT", 0}, {"", 0},
-                 {"GETX", 0}, {"INVALID-METHOD", 0}};
+    } cases[] = {{"GET", 1}, {"POST", 2}, {"HEAD", 3}, {"get", 0},
+                 {"PUT", 0}, {"", 0},     {"GETX", 0}, {"INVALID-METHOD", 0}};
     for (const Case& c : cases) EXPECT_EQ(Request_MethodCode(c.name), c.code) << c.name;
     EXPECT_EQ(Request_MethodCode(nullptr), 0);
     const char* names[] = {"INVALID-METHOD", "GET", "POST", "HEAD", "INVALID-METHOD"};
@@ -297,10 +298,8 @@ TEST_F(LoadTest, ProxiedSchemesGoToTheHttpClient) {
         const char* url;
         const char* protocol;
     } cases[] = {
-        {"ftp://far.com/f", "http"},
-        {"gopher://far.com/1", "http"},
-        {"ftp://ftp.inside.net/f", "ftp"},
-        {"http://far.com/", "http"},
+        {"ftp://far.com/f", "http"},       {"gopher://far.com/1", "http"},
+        {"ftp://ftp.inside.net/f", "ftp"}, {"http://far.com/", "http"},
         {"news:comp.lang.c", "news"},
     };
     for (const Case& c : cases) {
@@ -320,17 +319,17 @@ TEST_F(LoadTest, DiskCacheChoice) {
         int16_t verified;
         const char* protocol;
     } cases[] = {
-        {1, 0, MAIN, 0, 0, "dcache"},         // never verify
-        {1, 0, MAIN, 1, 1, "dcache"},         // verified in this session
-        {1, 0, MAIN, 1, 0, "http"},           // not yet verified
-        {1, 0, MAIN, 2, 1, "http"},           // always verify
-        {1, 0, MAIN, 7, 1, "http"},           // an unknown policy verifies too
-        {1, 0, READ_ONLY, 2, 0, "dcache"},    // read-only copies are always served
-        {1, 0, ROOT, 2, 0, "dcache"},         // a root maps the URL to a local file
+        {1, 0, MAIN, 0, 0, "dcache"},       // never verify
+        {1, 0, MAIN, 1, 1, "dcache"},       // verified in this session
+        {1, 0, MAIN, 1, 0, "http"},         // not yet verified
+        {1, 0, MAIN, 2, 1, "http"},         // always verify
+        {1, 0, MAIN, 7, 1, "http"},         // an unknown policy verifies too
+        {1, 0, READ_ONLY, 2, 0, "dcache"},  // read-only copies are always served
+        {1, 0, ROOT, 2, 0, "dcache"},       // a root maps the URL to a local file
         {1, 0, NONE, 0, 0, "http"},
         {1, REQ_RELOAD, MAIN, 0, 0, "http"},  // a reload never uses the cache
         {1, REQ_RELOAD, ROOT, 0, 0, "http"},
-        {0, 0, MAIN, 0, 0, "http"},           // caching off
+        {0, 0, MAIN, 0, 0, "http"},  // caching off
         {0, 0, ROOT, 0, 0, "http"},
     };
     const char* url = "http://h/page.html";
@@ -349,8 +348,8 @@ TEST_F(LoadTest, DiskCacheChoice) {
         r.flags = c.flags;
         Destination* d = Dest_Create(url);
         EXPECT_EQ(Selected(&r, d), c.protocol)
-            << "enabled " << c.enabled << " flags " << c.flags << " entry " << c.entry
-            << " policy " << c.policy << " verified " << c.verified;
+            << "enabled " << c.enabled << " flags " << c.flags << " entry " << c.entry << " policy "
+            << c.policy << " verified " << c.verified;
         Dest_Free(d);
     }
 }
@@ -502,9 +501,8 @@ TEST_F(LoadTest, FollowTurnsResultsIntoLoadedOrNot) {
         int32_t protocol;
         int32_t follow;
     } cases[] = {
-        {LOAD_DONE, 1},      {LOAD_FAILED, 0},        {LOAD_NOT_MADE, 0},
-        {LOAD_NOT_FOUND, 0}, {LOAD_AUTH_REQUIRED, 0}, {LOAD_NO_CONVERSION, 0},
-        {LOAD_NOTHING, 0},   {LOAD_FOLLOWED, 0},
+        {LOAD_DONE, 1},          {LOAD_FAILED, 0},        {LOAD_NOT_MADE, 0}, {LOAD_NOT_FOUND, 0},
+        {LOAD_AUTH_REQUIRED, 0}, {LOAD_NO_CONVERSION, 0}, {LOAD_NOTHING, 0},  {LOAD_FOLLOWED, 0},
     };
     for (const Case& c : cases) {
         g_fakeAct = EndWith(c.protocol);

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -36,7 +36,9 @@ bool ReadFile(const std::string& path, std::string* out) {
     return true;
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 TEST(Mem, AllocIsZeroedPast64K) {
     const uint32_t size = 200000;
@@ -106,12 +108,9 @@ TEST(Mem, HugeFWritePieces) {
         std::vector<size_t> pieces;
         uint32_t result;
     } cases[] = {
-        {1, 32766, {32766}, 32766},
-        {2, 16383, {32766}, 16383},  // one write reports items
-        {1, 32767, {32767}, 32767},
-        {1, 70000, {32767, 32767, 4466}, 70000},
-        {1, 65534, {32767, 32767}, 65534},
-        {1, 0, {0}, 0},
+        {1, 32766, {32766}, 32766},        {2, 16383, {32766}, 16383},  // one write reports items
+        {1, 32767, {32767}, 32767},        {1, 70000, {32767, 32767, 4466}, 70000},
+        {1, 65534, {32767, 32767}, 65534}, {1, 0, {0}, 0},
     };
     std::vector<char> data(70000);
     Mem_SetFWrite(RecordWrite);

@@ -74,8 +74,8 @@ int FakeTask(WindowContext* window, int32_t state, void** data) {
         return THREAD_DONE;
     }
     if (r->output_format == Atom_Get("www/present")) {
-        Stream* s = HTML_Present(window, r, nullptr, Atom_Get("text/html"), r->output_format,
-                                 r->sink);
+        Stream* s =
+            HTML_Present(window, r, nullptr, Atom_Get("text/html"), r->output_format, r->sink);
         if (!s) {
             *p->status = LOAD_FAILED;
             return THREAD_DONE;
@@ -89,7 +89,7 @@ int FakeTask(WindowContext* window, int32_t state, void** data) {
 const Protocol FakeProtocol = {"fake", nullptr, FakeTask};
 
 class NavTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Thread_Init();
         doubles::Reset();
@@ -99,8 +99,9 @@ protected:
         presentdoubles::Reset();
         viewdoubles::Reset();
         g_pages = {
-            {"fake://host/a", "<title>Page A</title><p>one<p><a name=Top>t</a>"
-                              "<h2><A NAME=\"Sec\">Section</A></h2>two"},
+            {"fake://host/a",
+             "<title>Page A</title><p>one<p><a name=Top>t</a>"
+             "<h2><A NAME=\"Sec\">Section</A></h2>two"},
             {"fake://host/b", "<title>Page B</title>b"},
             {"fake://host/c", "c"},
             {"fake://host/old", "=> fake://host/b"},
@@ -137,9 +138,7 @@ protected:
         Proto_FreeRegistry();
         EXPECT_EQ(Mem_LiveCount(), live_) << "blocks leaked";
     }
-    static void FreeWindow(WindowContext* w) {
-        FreeTestWindow(w);
-    }
+    static void FreeWindow(WindowContext* w) { FreeTestWindow(w); }
     static void Drain() {
         for (int n = 0; n < 1000 && Thread_RunOnce(); ++n) {
         }

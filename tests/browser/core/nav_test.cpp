@@ -20,9 +20,9 @@ TEST(NavUrl, TypedUrlsAreCompletedAndNormalised) {
         {"HTTP://Host.COM/Path", "http://Host.COM/Path"},
         {"Mailto:Some.One", "mailto:Some.One"},
         {"news:comp.lang.c", "news:comp.lang.c"},
-        {"localhost:8080", "localhost:8080"},         // a ':' and no '.': a scheme
+        {"localhost:8080", "localhost:8080"},           // a ':' and no '.': a scheme
         {"host.com:8080/x", "http://host.com:8080/x"},  // the '.' comes first: none
-        {"cached.page", "cached.page"},               // the disk cache knows the text
+        {"cached.page", "cached.page"},                 // the disk cache knows the text
         {"http://host", "http://host/"},
         {"   ", ""},
     };
@@ -211,7 +211,8 @@ TEST_F(NavTest, FailedLoadsReportUnlessCancelled) {
 TEST_F(NavTest, UnregisteredSchemesReportOneMessage) {
     Go("fake://host/b");
     Document* shown = w_->current;
-    for (const char* url : {"ftp://host/pub/file.txt", "gopher://host/1/menu", "news:comp.lang.c"}) {
+    for (const char* url :
+         {"ftp://host/pub/file.txt", "gopher://host/1/menu", "news:comp.lang.c"}) {
         doubles::errors.clear();
         Go(url);
         ASSERT_EQ(doubles::errors.size(), 1u) << url;

@@ -46,7 +46,7 @@ std::string Take(NetBuffer* b, int join) {
 }
 
 class NetBufTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doubles::Reset();
         live_ = Mem_LiveCount();
@@ -135,7 +135,9 @@ const LineCase kLineCases[] = {
     {"EmptyBlockInChain", {"ab", "", "cd\n"}, 0, {"ab", "cd"}},
     {"FullBlock", {kFull}, 0, {kFull, kNull}},
     {"FullBlockThenMore", {kFull, "yz\n"}, 0, {kFull + "yz", kNull}},
-    {"FullBlockEndingInLf", {std::string(NETBUF_SIZE - 1, 'x') + "\n", "next\n"}, 0,
+    {"FullBlockEndingInLf",
+     {std::string(NETBUF_SIZE - 1, 'x') + "\n", "next\n"},
+     0,
      {std::string(NETBUF_SIZE - 1, 'x'), "next"}},
 };
 
@@ -174,8 +176,8 @@ TEST_F(NetBufTest, ReaderOutOfMemoryGivesNull) {
 // no line holds a line end.
 TEST_F(NetBufTest, RandomInputNeverHangs) {
     std::mt19937 rng(20240611);
-    const char alphabet[] = {'\r', '\n', ' ', '\t', 0, 'a', 'H', 'T', 'P', '/', '1', ':', '\x80',
-                             '\xff'};
+    const char alphabet[] = {'\r', '\n', ' ', '\t', 0,   'a',    'H',
+                             'T',  'P',  '/', '1',  ':', '\x80', '\xff'};
     for (int round = 0; round < 3000; ++round) {
         std::vector<std::string> blocks;
         int count = 1 + rng() % 3;

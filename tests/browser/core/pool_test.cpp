@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -121,8 +121,8 @@ TEST_F(PoolTest, KeepsContentAndZeroTailThroughManyDoublings) {
             ASSERT_TRUE(ZeroTail(pool_));
         }
     }
-    EXPECT_EQ(sizes, (std::vector<int32_t>{8192, 16384, 32768, 65536, 131072, 262144, 524288,
-                                           1048576}));
+    EXPECT_EQ(sizes,
+              (std::vector<int32_t>{8192, 16384, 32768, 65536, 131072, 262144, 524288, 1048576}));
     EXPECT_EQ(Text(), model);
     EXPECT_EQ(std::string(Pool_Pointer(&pool_, 500000), 10), model.substr(500000, 10));
 }
@@ -239,7 +239,7 @@ TEST_F(PoolTest, CopyRunStopsAtZeroAndFillsTheLength) {
     } cases[] = {
         {0, 4, "head"},
         {9, 10, std::string("tail\0\0\0\0\0\0", 10)},  // the zero tail
-        {4, 5, std::string("ab\0\0\0", 5)},           // stops at the zero byte
+        {4, 5, std::string("ab\0\0\0", 5)},            // stops at the zero byte
         {-1, 3, std::string(3, '\0')},
         {8192, 3, std::string(3, '\0')},
         {0, 0, ""},
@@ -260,9 +260,9 @@ TEST_F(PoolTest, CompareRunIsCaseSensitive) {
         int32_t offset, length;
         int sign;
     } cases[] = {
-        {"Hello", 0, 5, 0},   {"hello", 0, 5, 1},   {"World", 6, 5, 0}, {"Worle", 6, 5, 1},
-        {"Worlc", 6, 5, -1},  {"Help", 0, 3, 0},    {"He", 0, 5, -1},   {"World!", 6, 6, 1},
-        {"", 0, 0, 0},        {"x", 0, 0, 0},       {"Wor", -5, 3, 1},
+        {"Hello", 0, 5, 0},  {"hello", 0, 5, 1}, {"World", 6, 5, 0}, {"Worle", 6, 5, 1},
+        {"Worlc", 6, 5, -1}, {"Help", 0, 3, 0},  {"He", 0, 5, -1},   {"World!", 6, 6, 1},
+        {"", 0, 0, 0},       {"x", 0, 0, 0},     {"Wor", -5, 3, 1},
     };
     for (const Case& c : cases) {
         int r = pool_.methods->compare_run(&pool_, c.text, c.offset, c.length);
@@ -533,7 +533,8 @@ TEST_F(PoolTest, DrawRunFillsItsMeasuredExtent) {
     Append(long_text.c_str());
     Canvas wide(4000, 40, -16);
     SetBkMode(wide.dc(), TRANSPARENT);
-    ASSERT_TRUE(GetTextExtentPoint32A(wide.dc(), long_text.c_str(), (int)long_text.size(), &extent));
+    ASSERT_TRUE(
+        GetTextExtentPoint32A(wide.dc(), long_text.c_str(), (int)long_text.size(), &extent));
     pool_.methods->draw_run(&pool_, nullptr, length, (int32_t)long_text.size(), wide.dc(), 0, 8,
                             nullptr, 0);
     ink = wide.InkColumns();

@@ -65,9 +65,9 @@ int ScriptedRecv(WindowContext*, int32_t state, void** data) {
 // A stream that records what reaches it.
 struct Recorded {
     std::string data;
-    std::vector<int> blocks;  // size of every put_block
+    std::vector<int> blocks;          // size of every put_block
     std::vector<std::string> events;  // "free", "abort -10000", "setup"
-    int stop_after = -1;  // put_block returns 0 once this many bytes have come
+    int stop_after = -1;              // put_block returns 0 once this many bytes have come
     int setup_status = 1;
 };
 Recorded g_rec;
@@ -102,11 +102,10 @@ int RecSetup(WindowContext*, int32_t state, void** data) {
     return THREAD_DONE;
 }
 
-const StreamClass kRecClass = {"Rec",       "Receiving %s", "Receiving (%s): %s", nullptr,
-                               RecFree,     RecAbort,       RecPutCharacter,      RecPutString,
-                               RecPutBlock};
-const StreamClass kRecSetupClass = {"RecSetup", "", "", RecSetup, RecFree,
-                                    RecAbort,   RecPutCharacter, RecPutString, RecPutBlock};
+const StreamClass kRecClass = {"Rec",    "Receiving %s",  "Receiving (%s): %s", nullptr,    RecFree,
+                               RecAbort, RecPutCharacter, RecPutString,         RecPutBlock};
+const StreamClass kRecSetupClass = {
+    "RecSetup", "", "", RecSetup, RecFree, RecAbort, RecPutCharacter, RecPutString, RecPutBlock};
 
 Stream* NewRec(const StreamClass* c = &kRecClass) {
     Stream* s = static_cast<Stream*>(Mem_Alloc(sizeof(RecStream)));
@@ -115,7 +114,7 @@ Stream* NewRec(const StreamClass* c = &kRecClass) {
 }
 
 class ReceiveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Thread_Init();
         doubles::Reset();
@@ -214,7 +213,7 @@ struct HeaderRun {
 };
 
 class HeaderTest : public ReceiveTest {
-protected:
+  protected:
     HeaderRun Run(const std::vector<std::string>& chunks) {
         g_chunks.assign(chunks.begin(), chunks.end());
         NetBuffer* first = NetBuf_New(5);
@@ -344,8 +343,8 @@ TEST_F(HeaderTest, FindHeaderEndCarriesMatchesOver) {
         std::vector<std::string> blocks;
         int found_in;  // index of the block that completes the end, -1 for none
     } cases[] = {
-        {{"A: b\r\n\r\n"}, 0},       {{"A: b\r\n", "\r\n"}, 1},    {{"A: b\r\n\r", "\n"}, 1},
-        {{"A: b\r", "\n\r\n"}, 1},   {{"A: b\n", "\n"}, 1},        {{"A: b\r\n \r\n"}, -1},
+        {{"A: b\r\n\r\n"}, 0},       {{"A: b\r\n", "\r\n"}, 1},     {{"A: b\r\n\r", "\n"}, 1},
+        {{"A: b\r", "\n\r\n"}, 1},   {{"A: b\n", "\n"}, 1},         {{"A: b\r\n \r\n"}, -1},
         {{"A: b\r\n", "B\r\n"}, -1}, {{"A\r\nB\r\n\r", "x\n"}, -1},
     };
     for (const Case& c : cases) {
@@ -419,7 +418,7 @@ TEST_F(ReceiveTest, StatusLine) {
 // Progress text
 
 class ProgressTest : public ReceiveTest {
-protected:
+  protected:
     std::string Show(int32_t length, const StreamClass* c) {
         Destination dest = {};
         dest.url = const_cast<char*>("http://h/x#top");
@@ -438,18 +437,26 @@ protected:
 };
 
 TEST_F(ProgressTest, SizeTexts) {
-    const StreamClass c = {"T", "%s", "%s|%s", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    const StreamClass c = {"T",     "%s",    "%s|%s", nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr};
     struct Case {
         int32_t length;
         const char* text;
     } cases[] = {
-        {1, "1 bytes|http://h/x"},           {999, "999 bytes|http://h/x"},
-        {1000, "1,000 bytes|http://h/x"},    {1500, "1,500 bytes|http://h/x"},
-        {9998, "9,998 bytes|http://h/x"},    {9999, "9 KB|http://h/x"},
-        {10000, "9 KB|http://h/x"},          {1022975, "998 KB|http://h/x"},
-        {1022976, "0.9 MB|http://h/x"},      {2000000, "1.9 MB|http://h/x"},
-        {2097151, "1.9 MB|http://h/x"},      {2097152, "2.0 MB|http://h/x"},
-        {0, "http://h/x"},                   {-5, "http://h/x"},
+        {1, "1 bytes|http://h/x"},
+        {999, "999 bytes|http://h/x"},
+        {1000, "1,000 bytes|http://h/x"},
+        {1500, "1,500 bytes|http://h/x"},
+        {9998, "9,998 bytes|http://h/x"},
+        {9999, "9 KB|http://h/x"},
+        {10000, "9 KB|http://h/x"},
+        {1022975, "998 KB|http://h/x"},
+        {1022976, "0.9 MB|http://h/x"},
+        {2000000, "1.9 MB|http://h/x"},
+        {2097151, "1.9 MB|http://h/x"},
+        {2097152, "2.0 MB|http://h/x"},
+        {0, "http://h/x"},
+        {-5, "http://h/x"},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(Show(k.length, &c), k.text) << k.length;
@@ -466,7 +473,7 @@ TEST_F(ProgressTest, SizeTexts) {
 
 TEST_F(ProgressTest, EmptyOrMissingFormatsShowAnEmptyText) {
     const StreamClass empty = {"E", "", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    const StreamClass none = {"N", nullptr, nullptr, nullptr, nullptr,
+    const StreamClass none = {"N",     nullptr, nullptr, nullptr, nullptr,
                               nullptr, nullptr, nullptr, nullptr};
     EXPECT_EQ(Show(0, &empty), "");
     EXPECT_EQ(Show(500, &empty), "");
@@ -533,7 +540,7 @@ TEST_F(ReceiveTest, FilterPassesConvertedDataOn) {
 // The data pump
 
 class PumpTest : public ReceiveTest {
-protected:
+  protected:
     void SetUp() override {
         ReceiveTest::SetUp();
         dest_.url = dest_.working_url = const_cast<char*>("ftp://h/f");
@@ -700,7 +707,8 @@ TEST_F(HeaderTest, RandomHeadersNeverHang) {
         HeaderRun r = Run(chunks);
         ASSERT_EQ(Thread_First(), nullptr) << "round " << round;
         bool binary = false;
-        for (size_t i = 0; i < 20 && i < chunks[0].size(); ++i) binary |= (chunks[0][i] & 0x80) != 0;
+        for (size_t i = 0; i < 20 && i < chunks[0].size(); ++i)
+            binary |= (chunks[0][i] & 0x80) != 0;
         if (!binary && all.find("\n\n") != std::string::npos) {
             EXPECT_GT(status_, 0) << round;
         }
@@ -733,7 +741,8 @@ struct WinSock {
         dll = LoadLibraryA("ws2_32.dll");
         if (!dll) return false;
 #define BIND_WS(field, name) \
-    field = reinterpret_cast<decltype(field)>(reinterpret_cast<void (*)()>(GetProcAddress(dll, name)))
+    field =                  \
+        reinterpret_cast<decltype(field)>(reinterpret_cast<void (*)()>(GetProcAddress(dll, name)))
         BIND_WS(startup, "WSAStartup");
         BIND_WS(socket_, "socket");
         BIND_WS(bind_, "bind");
@@ -765,7 +774,7 @@ int LoopbackRecv(WindowContext*, int32_t state, void** data) {
 }
 
 class LoopbackTest : public PumpTest {
-protected:
+  protected:
     void SetUp() override {
         PumpTest::SetUp();
         if (!g_ws.dll && !g_ws.Load()) GTEST_SKIP() << "WinSock does not load";
@@ -800,8 +809,14 @@ protected:
     void PumpSocket() {
         request_.sink = NewRec();
         PumpParams* p = static_cast<PumpParams*>(Mem_Alloc(sizeof(PumpParams)));
-        *p = {Atom_Get("application/octet-stream"), (int16_t)client_, &request_, &status_,
-              nullptr, 0, nullptr, 0};
+        *p = {Atom_Get("application/octet-stream"),
+              (int16_t)client_,
+              &request_,
+              &status_,
+              nullptr,
+              0,
+              nullptr,
+              0};
         Start(Stream_PumpTask, p);
         EXPECT_TRUE(Drain());
     }
@@ -828,8 +843,8 @@ TEST_F(LoopbackTest, HeaderBlockOverSeveralBlocks) {
     Mem_Free(status);
     int read = 0;
     while (char* line = NetBuf_ReadHeaderLine(first)) {
-        EXPECT_EQ(std::string(line), "X-Field-" + std::to_string(read++) + ": " +
-                                         std::string(50, 'v'));
+        EXPECT_EQ(std::string(line),
+                  "X-Field-" + std::to_string(read++) + ": " + std::string(50, 'v'));
         Mem_Free(line);
     }
     EXPECT_EQ(read, fields);

@@ -44,7 +44,8 @@ TEST(Str, Comparisons) {
         {"b", "a", -5, 1, 0, 1, 0},
         // Bytes from 0x80 up are not folded and sort before ASCII (signed comparison).
         {"\xc4", "a", 9, -1, -1, (signed char)0xc4 - 'a', (signed char)0xc4 - 'a'},
-        {"\xc4", "\xe4", 9, -1, -1, (signed char)0xc4 - (signed char)0xe4, (signed char)0xc4 - (signed char)0xe4},
+        {"\xc4", "\xe4", 9, -1, -1, (signed char)0xc4 - (signed char)0xe4,
+         (signed char)0xc4 - (signed char)0xe4},
         {"[", "a", 9, -1, -1, '[' - 'a', '[' - 'a'},  // only A-Z fold: '[' stays below 'a'
         {"[", "A", 1, -1, -1, '[' - 'a', '[' - 'a'},  // 'A' folds before it meets '['
         {"ABC", "abd", 3, -1, -1, -1, -1},
@@ -73,7 +74,9 @@ TEST(Str, Comparisons) {
 
 TEST(Str, IsYes) {
     for (const char* yes : {"YES", "yes", "True", "tRuE"}) EXPECT_EQ(Str_IsYes(yes), 1) << yes;
-    for (const char* no : {"y", "1", "", "no", "yes ", "truest", "\xd9" "es"})
+    for (const char* no : {"y", "1", "", "no", "yes ", "truest",
+                           "\xd9"
+                           "es"})
         EXPECT_EQ(Str_IsYes(no), 0) << Shown(no);
     EXPECT_EQ(Str_IsYes(nullptr), 0);
 }
@@ -148,7 +151,7 @@ TEST(Str, BoundedCopiesWriteOnlyWhatTheCountsAllow) {
         {"xy", APPEND, nullptr, 3, "xy", 3},
         {"xy", BOUNDED, "abcdef", 5, "xyabc", 6},
         {"xy", BOUNDED, "abcdef", 10, "xyabcdef", 9},
-        {"xy", BOUNDED, "abcdef", 2, "xy", 3},   // full
+        {"xy", BOUNDED, "abcdef", 2, "xy", 3},    // full
         {"xyz", BOUNDED, "abcdef", 1, "xyz", 4},  // over the limit already
         {"xy", BOUNDED, "abcdef", -3, "xy", 3},
         {"xy", BOUNDED, nullptr, 5, "xy", 3},
@@ -196,7 +199,10 @@ TEST(Str, NextToken) {
         {"\"\"", {""}},
         {"\"\" x", {"", "x"}},
         {"\xe9t\xe9 x", {"\xe9t\xe9", "x"}},  // bytes from 0x80 up are token bytes
-        {"\x01\x1f tok\x80" "en\xff", {"tok\x80" "en\xff"}},
+        {"\x01\x1f tok\x80"
+         "en\xff",
+         {"tok\x80"
+          "en\xff"}},
         {"a b\tc\r\n", {"a", "b", "c"}},
         {"a\"b c", {"a\"b", "c"}},  // a quote inside a token is a token byte
         {"\"two words\"next", {"two words", "next"}},
@@ -267,7 +273,8 @@ TEST(Str, ShortForDisplayNeverPassesItsBuffer) {
     for (const char* shape : {"http://h.example.org/", "ftp://f/", "news:", "file:///c|/", "x"}) {
         for (size_t extra = 0; extra < 120; ++extra) {
             std::string url = shape;
-            for (size_t i = 0; i < extra; ++i) url += i % 7 == 6 ? '/' : static_cast<char>('a' + i % 26);
+            for (size_t i = 0; i < extra; ++i)
+                url += i % 7 == 6 ? '/' : static_cast<char>('a' + i % 26);
             const char* shown = URL_ShortForDisplay(url.c_str());
             ASSERT_LE(strlen(shown), 48u) << url;
             if (url.size() <= 48) {
@@ -353,8 +360,8 @@ TEST(Str, CaptionText) {
 #include "browser/core/request.h"
 #include "browser/html/element.h"
 #include "browser/html/layout.h"
-#include "support/windows.h"
 #include "support/doc_doubles.h"
+#include "support/windows.h"
 
 namespace {
 
@@ -443,7 +450,7 @@ TEST(Str, ResetDocumentFontsFollowsOnlyTheChain) {
         for (Element& e : pools[i]) e.font_index = 5;
     }
     pools[0][0].next = 2, pools[0][2].next = 1, pools[0][1].next = -1;
-    pools[1][0].next = 1, pools[1][1].next = 0;  // a cycle
+    pools[1][0].next = 1, pools[1][1].next = 0;   // a cycle
     pools[2][0].next = 5000;                      // outside the pool
     pools[3][0].next = 3, pools[3][3].next = -1;  // a Document in no cache
     Document noPool = {};

@@ -46,7 +46,7 @@ WindowContext* const W1 = reinterpret_cast<WindowContext*>(0x1000);
 WindowContext* const W2 = reinterpret_cast<WindowContext*>(0x2000);
 
 class ThreadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Thread_Init();
         g_log.clear();
@@ -128,8 +128,7 @@ TEST_F(ThreadTest, KillingNeverRunFrame) {
         int first_result;
         Log expected;
     } cases[] = {
-        {5, {"a0", "a-1"}},
-        {THREAD_DONE, {"a0"}},  // its first call ended it: no abort call
+        {5, {"a0", "a-1"}}, {THREAD_DONE, {"a0"}},  // its first call ended it: no abort call
     };
     for (const Case& c : cases) {
         g_log.clear();
@@ -246,7 +245,8 @@ TEST_F(ThreadTest, KillWindowSurvivesAbortsThatEndOtherThreads) {
     // The abort call of one thread kills the next one in the list: the walk must not follow
     // a pointer into the freed thread.
     Thread *a = nullptr, *b = nullptr, *c = nullptr, *other = nullptr;
-    for (const char* n : {"a", "b", "c", "other"}) g_act[n] = [](int32_t s) { return s == 0 ? 1 : 2; };
+    for (const char* n : {"a", "b", "c", "other"})
+        g_act[n] = [](int32_t s) { return s == 0 ? 1 : 2; };
     g_act["c"] = [&](int32_t s) {
         if (s == -1) Thread_Kill(b);
         return s == 0 ? 1 : THREAD_DONE;
@@ -373,7 +373,7 @@ struct Waiter {
 };
 
 class LockTest : public ThreadTest {
-protected:
+  protected:
     void SetUp() override {
         ThreadTest::SetUp();
         AsyncLock_Init(&lock_);

@@ -32,21 +32,22 @@ std::vector<const Key*> Walk(const BalancedTree* tree) {
 }
 
 // Checks parent links and that every stored height is the real one; returns the subtree height.
-int CheckNode(const BalancedTreeNode* n, const BalancedTreeNode* parent, std::vector<const Key*>* inorder,
-              std::string* fault) {
+int CheckNode(const BalancedTreeNode* n, const BalancedTreeNode* parent,
+              std::vector<const Key*>* inorder, std::string* fault) {
     if (!n) return 0;
     if (n->parent != parent) *fault = "parent link of " + std::to_string(ValueOf(n));
     int lh = CheckNode(n->left, n, inorder, fault);
     inorder->push_back(static_cast<const Key*>(n->key));
     int rh = CheckNode(n->right, n, inorder, fault);
     if (n->left_height != lh || n->right_height != rh)
-        *fault = "heights of " + std::to_string(ValueOf(n)) + ": stored " + std::to_string(n->left_height) + "/" +
-                 std::to_string(n->right_height) + ", real " + std::to_string(lh) + "/" + std::to_string(rh);
+        *fault = "heights of " + std::to_string(ValueOf(n)) + ": stored " +
+                 std::to_string(n->left_height) + "/" + std::to_string(n->right_height) +
+                 ", real " + std::to_string(lh) + "/" + std::to_string(rh);
     return 1 + std::max(lh, rh);
 }
 
 class TreeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { live_ = Mem_LiveCount(); }
     void TearDown() override {
         Mem_FailAfter(0);
@@ -133,7 +134,9 @@ TEST_F(TreeTest, WalkIsAStableSortOfRandomAndPatternedInput) {
     std::vector<std::pair<std::string, std::vector<int>>> inputs;
     for (int round = 0; round < 60; ++round) {
         int size = (int)(rng() % 600);
-        int range = round % 3 == 0 ? 4 : round % 3 == 1 ? 50 : 1000000;  // many, some or few equal keys
+        int range = round % 3 == 0   ? 4
+                    : round % 3 == 1 ? 50
+                                     : 1000000;  // many, some or few equal keys
         std::vector<int> v(size);
         for (int& x : v) x = (int)(rng() % range);
         inputs.push_back({"random #" + std::to_string(round), v});

@@ -92,9 +92,20 @@ TEST(URLParse, EachPartFlag) {
         int32_t flags;
         const char* expected;
     } cases[] = {
-        {16, "http"}, {17, "http:"}, {8, "h:81"},  {9, "//h:81"},         {4, "p/q"},
-        {5, "/p/q"},  {2, "f"},      {3, "#f"},    {0, ""},               {1, ""},
-        {24, "httph:81"}, {25, "http://h:81"}, {13, "//h:81/p/q"}, {31, "http://h:81/p/q#f"},
+        {16, "http"},
+        {17, "http:"},
+        {8, "h:81"},
+        {9, "//h:81"},
+        {4, "p/q"},
+        {5, "/p/q"},
+        {2, "f"},
+        {3, "#f"},
+        {0, ""},
+        {1, ""},
+        {24, "httph:81"},
+        {25, "http://h:81"},
+        {13, "//h:81/p/q"},
+        {31, "http://h:81/p/q#f"},
     };
     for (const auto& c : cases) EXPECT_EQ(Parse(url, "", c.flags), c.expected) << c.flags;
 
@@ -158,9 +169,9 @@ TEST(URLSplit, Parts) {
         {"/p", "-|-|p|-|-"},
         {"", "-|-|-|-|-"},
         {"news:a#b", "news|-|-|a|b"},
-        {"a:b:c/d", "a|-|-|c/d|-"},   // the scheme ends at the last ':' before '/'
-        {"x/y:z", "-|-|-|x/y:z|-"},   // a ':' after a '/' is no scheme's
-        {"a#b:c", "-|-|-|a|b:c"},     // nor one after a '#'
+        {"a:b:c/d", "a|-|-|c/d|-"},  // the scheme ends at the last ':' before '/'
+        {"x/y:z", "-|-|-|x/y:z|-"},  // a ':' after a '/' is no scheme's
+        {"a#b:c", "-|-|-|a|b:c"},    // nor one after a '#'
         {"#f#g", "-|-|-|-|f"},
         {"http:", "http|-|-|-|-"},
         {":x", "|-|-|x|-"},
@@ -187,9 +198,9 @@ TEST(URLSimplify, DotSegments) {
         {"/a/../../b", "/../b"},
         {"/../a/../b", "/../b"},
         {"../a/../b", "../b"},
-        {"a/../b", "a/../b"},       // no '/' before the segment
+        {"a/../b", "a/../b"},  // no '/' before the segment
         {"a/../../b", "a/../../b"},
-        {"../x", "../x"},           // the leading run stays
+        {"../x", "../x"},  // the leading run stays
         {"./../x", "./../x"},
         {"http://h/../x", "http://h/../x"},  // the host is never removed
         {"http://h/a/../x", "http://h/x"},
@@ -241,19 +252,11 @@ TEST(URLUnescape, DecodesOnlyWholeEscapes) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {"%41%4a", "AJ"},
-        {"%41%4A", "AJ"},
-        {"%20a%2f", " a/"},
-        {"%e9", "\xe9"},
-        {"%2541", "%41"},  // one pass only
-        {"%%41", "%A"},
-        {"100%", "100%"},
-        {"%A", "%A"},
-        {"x%4", "x%4"},
-        {"%zz", "%zz"},
-        {"%4g", "%4g"},
-        {"%g4", "%g4"},
-        {"a%00b", "a%00b"},  // a decoded zero would cut the text
+        {"%41%4a", "AJ"}, {"%41%4A", "AJ"},   {"%20a%2f", " a/"},
+        {"%e9", "\xe9"},  {"%2541", "%41"},  // one pass only
+        {"%%41", "%A"},   {"100%", "100%"},   {"%A", "%A"},
+        {"x%4", "x%4"},   {"%zz", "%zz"},     {"%4g", "%4g"},
+        {"%g4", "%g4"},   {"a%00b", "a%00b"},  // a decoded zero would cut the text
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -266,7 +269,7 @@ TEST(URLUnescape, DecodesOnlyWholeEscapes) {
     const struct {
         char c;
         int32_t value;
-    } hex[] = {{'0', 0}, {'9', 9}, {'A', 10}, {'F', 15}, {'a', 10}, {'f', 15}, {'G', -1},
+    } hex[] = {{'0', 0},  {'9', 9},  {'A', 10}, {'F', 15}, {'a', 10}, {'f', 15},  {'G', -1},
                {'g', -1}, {'/', -1}, {':', -1}, {'@', -1}, {'`', -1}, {'\0', -1}, {'\xff', -1}};
     for (const auto& h : hex) EXPECT_EQ(URL_HexValue(h.c), h.value) << int(h.c);
 }
@@ -276,11 +279,9 @@ TEST(StrTrim, CutsBlanksTabsAndLineEnds) {
         const char* text;
         const char* expected;  // null: no text left
     } cases[] = {
-        {" \t a b \r\n", "a b"},
-        {"x", "x"},
+        {" \t a b \r\n", "a b"}, {"x", "x"},
         {"\va\f", "\va\f"},  // only blanks, tabs, CR and LF are trimmed
-        {"", nullptr},
-        {" \t\r\n", nullptr},
+        {"", nullptr},           {" \t\r\n", nullptr},
     };
     for (const auto& c : cases) {
         std::vector<char> buf(c.text, c.text + strlen(c.text) + 1);
@@ -309,20 +310,22 @@ TEST(StrCopyOverlap, BothDirections) {
 
 // A text in the middle of a buffer with guard bytes on both sides.
 class Guarded {
-public:
+  public:
     explicit Guarded(const std::string& text)
         : buf_(kGuard + text.size() + 1 + kGuard, kFill), size_(text.size() + 1) {
         std::copy(text.c_str(), text.c_str() + size_, buf_.begin() + kGuard);
     }
     char* text() { return buf_.data() + kGuard; }
-    bool Contains(const char* p) const { return p >= buf_.data() + kGuard && p < buf_.data() + kGuard + size_; }
+    bool Contains(const char* p) const {
+        return p >= buf_.data() + kGuard && p < buf_.data() + kGuard + size_;
+    }
     bool GuardsIntact() const {
         for (size_t i = 0; i < kGuard; ++i)
             if (buf_[i] != kFill || buf_[kGuard + size_ + i] != kFill) return false;
         return true;
     }
 
-private:
+  private:
     static constexpr size_t kGuard = 16;
     static constexpr char kFill = '\x5A';
     std::vector<char> buf_;

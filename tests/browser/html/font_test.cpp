@@ -1,7 +1,7 @@
 #include "browser/html/font.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>
@@ -19,7 +19,7 @@
 namespace {
 
 class FontTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doubles::Reset();
         Font_FreeAll();
@@ -74,17 +74,12 @@ TEST_F(FontTest, PointSizesPerSizeIndexAndBase) {
     struct {
         int32_t index, base, points;
     } cases[] = {
-        {1, 9, 9},   {2, 9, 10},  {3, 9, 12},  {4, 9, 14},  {5, 9, 18},  {6, 9, 24},
-        {7, 9, 36},  {8, 9, 24},  {9, 9, 20},  {10, 9, 18}, {11, 9, 16}, {12, 9, 14},
-        {13, 9, 12},
-        {3, 8, 10},   // 0.8888889 * 12 = 10.67
-        {3, 14, 18},  // 1.5555556 * 12 = 18.67
-        {7, 14, 56},
-        {1, 8, 8},
-        {3, 6, 8},
-        {0, 9, 9},    // below 1 counts as 1
-        {-4, 14, 14},
-        {14, 9, 12},  // past the table: the smallest heading
+        {1, 9, 9},    {2, 9, 10},  {3, 9, 12},  {4, 9, 14}, {5, 9, 18},
+        {6, 9, 24},   {7, 9, 36},  {8, 9, 24},  {9, 9, 20}, {10, 9, 18},
+        {11, 9, 16},  {12, 9, 14}, {13, 9, 12}, {3, 8, 10},  // 0.8888889 * 12 = 10.67
+        {3, 14, 18},                                         // 1.5555556 * 12 = 18.67
+        {7, 14, 56},  {1, 8, 8},   {3, 6, 8},   {0, 9, 9},   // below 1 counts as 1
+        {-4, 14, 14}, {14, 9, 12},                           // past the table: the smallest heading
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("index " + std::to_string(c.index) + " base " + std::to_string(c.base));
@@ -209,7 +204,7 @@ TEST_F(FontTest, ElementsRememberTheirFontAndDocumentsShareIt) {
 TEST_F(FontTest, DocumentDefaults) {
     Document big = NewDoc();
     big.base_font_size = 14;
-    EXPECT_EQ(Font_DocumentDefault(&big)->logical_font.lfHeight, -24);  // 18 points
+    EXPECT_EQ(Font_DocumentDefault(&big)->logical_font.lfHeight, -24);       // 18 points
     EXPECT_EQ(Font_DocumentDefaultFixed(&big)->logical_font.lfHeight, -20);  // 15 points
     EXPECT_STREQ(Font_DocumentDefaultFixed(&big)->logical_font.lfFaceName, "Courier New");
 
@@ -296,7 +291,7 @@ TEST_F(FontTest, TabUnitIsTheWidthOfEightDigitsInTheFixedFont) {
 }
 
 class SheetTest : public FontTest {
-protected:
+  protected:
     void SetUp() override {
         FontTest::SetUp();
         // The program's sheet, given known numbers and distinct styles so a copy shows what it
@@ -307,8 +302,8 @@ protected:
         const StyleSheet numbers = {10, 20, 4, 4, 12, 20, 30, 2, 72, 56, 1234, {}};
         memcpy(sheet_, &numbers, offsetof(StyleSheet, styles));
         for (int i = 0; i < STYLE_COUNT; ++i)
-            *sheet_->styles[i] = {(int16_t)(i & 1), 1, i, i + 1, i % 3, (uint8_t)(i + 1),
-                                  (uint8_t)i};
+            *sheet_->styles[i] = {(int16_t)(i & 1), 1,         i, i + 1, i % 3,
+                                  (uint8_t)(i + 1), (uint8_t)i};
     }
     static void Free(StyleSheet* sheet) {
         Style_FreeAll(sheet);
@@ -332,10 +327,9 @@ TEST_F(SheetTest, PrinterCopyScalesLengthsInSinglePrecision) {
         SCOPED_TRACE(c.resolution);
         StyleSheet* copy = Style_ScaleSheetForPrinter(c.resolution);
         ASSERT_NE(copy, nullptr);
-        int32_t got[10] = {copy->left_margin, copy->top_margin, copy->third,
-                           copy->control_gap, copy->line_unit,  copy->indent_unit,
-                           copy->seventh,     copy->eighth,     copy->resolution,
-                           copy->tab_unit};
+        int32_t got[10] = {copy->left_margin, copy->top_margin,  copy->third,   copy->control_gap,
+                           copy->line_unit,   copy->indent_unit, copy->seventh, copy->eighth,
+                           copy->resolution,  copy->tab_unit};
         for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], c.numbers[i]) << "number " << i;
         EXPECT_EQ(copy->limit, 0);  // not copied
         Free(copy);

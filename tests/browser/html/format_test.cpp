@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "browser/core/dest.h"
+#include "browser/core/document.h"
 #include "browser/core/err.h"
 #include "browser/core/ghist.h"
 #include "browser/core/hash.h"
-#include "browser/core/document.h"
 #include "browser/core/history.h"
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
@@ -36,7 +36,7 @@ namespace {
 
 // The program's fourteen paragraph styles with their standard numbers.
 const ElementStyle kStyles[STYLE_COUNT] = {
-    {1, 1, 0, 0, 0, 3, 0},    {1, 1, 1, 1, 0, 8, 0x21},  {1, 1, 1, 1, 0, 9, 0x21},
+    {1, 1, 0, 0, 0, 3, 0},     {1, 1, 1, 1, 0, 8, 0x21},  {1, 1, 1, 1, 0, 9, 0x21},
     {1, 1, 1, 1, 0, 10, 0x21}, {1, 1, 1, 1, 0, 11, 0x21}, {1, 1, 1, 1, 0, 12, 0x21},
     {1, 1, 1, 1, 0, 13, 0x21}, {1, 1, 1, 1, 0, 3, 0},     {0, 0, 0, 0, 0, 3, 8},
     {1, 0, 0, 0, 0, 3, 8},     {1, 0, 0, 0, 0, 3, 8},     {0, 0, 0, 0, 0, 3, 8},
@@ -46,7 +46,7 @@ const ElementStyle kStyles[STYLE_COUNT] = {
 uint32_t Palette(int r, int g, int b) { return 0x02000000u | (b << 16) | (g << 8) | r; }
 
 class FmtTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doubles::Reset();
         docdoubles::Reset();
@@ -246,7 +246,7 @@ TEST_F(FmtTest, SnippetsBecomeTheirElementChains) {
              Text(s, " c");
          },
          "1 \"a \"\n1 \"b\" f=0x2\n1 \" c\"\n"},
-        {"highlight", 
+        {"highlight",
          [](FormatterState* s) {
              Fmt_HighlightBegin(s);
              Text(s, "h");
@@ -261,7 +261,8 @@ TEST_F(FmtTest, SnippetsBecomeTheirElementChains) {
              Fmt_Break(s, "none");
          },
          "5\n31\n5\n"},
-        {"IMG without SRC", [](FormatterState* s) {
+        {"IMG without SRC",
+         [](FormatterState* s) {
              Fmt_AddImage(s, nullptr, nullptr, nullptr, nullptr, 0, nullptr, "alt", nullptr,
                           nullptr, nullptr, nullptr);
          },
@@ -306,7 +307,8 @@ TEST_F(FmtTest, SnippetsBecomeTheirElementChains) {
          "29\n30\n39\n40\n"},
         {"HR", [](FormatterState* s) { Fmt_AddRule(s, nullptr, nullptr, nullptr, 1); },
          "4 f=0x400\n"},
-        {"zero bytes are dropped", [](FormatterState* s) {
+        {"zero bytes are dropped",
+         [](FormatterState* s) {
              Fmt_AddChar(s, 'a');
              Fmt_AddChar(s, 0);
              Fmt_AddChar(s, 'b');
@@ -368,9 +370,9 @@ TEST_F(FmtTest, FontSizesAreRelativeToTheBaseAndLimited) {
         const char* size;
         int expected;
     } cases[] = {
-        {nullptr, "+2", 5}, {nullptr, "9", 7}, {nullptr, "-5", 1}, {nullptr, "0", 1},
-        {nullptr, " 4", 4}, {"6", "-1", 5},    {"9", "+0", 7},     {"", "+1", 4},
-        {nullptr, "+99999999999", 7},
+        {nullptr, "+2", 5}, {nullptr, "9", 7},  {nullptr, "-5", 1},
+        {nullptr, "0", 1},  {nullptr, " 4", 4}, {"6", "-1", 5},
+        {"9", "+0", 7},     {"", "+1", 4},      {nullptr, "+99999999999", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
@@ -451,10 +453,18 @@ TEST(FmtParse, NumbersSaturateToThirtyTwoBits) {
         const char* text;
         int32_t expected;
     } cases[] = {
-        {"12", 12},          {"  -7", -7},          {"+3", 3},
-        {"12px", 12},        {"50%", 50},           {"abc", 0},
-        {"", 0},             {nullptr, 0},          {"- 4", 0},
-        {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN}, {"2147483647", INT32_MAX},
+        {"12", 12},
+        {"  -7", -7},
+        {"+3", 3},
+        {"12px", 12},
+        {"50%", 50},
+        {"abc", 0},
+        {"", 0},
+        {nullptr, 0},
+        {"- 4", 0},
+        {"99999999999", INT32_MAX},
+        {"-99999999999", INT32_MIN},
+        {"2147483647", INT32_MAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(null)");
@@ -550,8 +560,8 @@ TEST_F(FmtTest, ImagesFloatDockAndSaturateTheirNumbers) {
 
 TEST_F(FmtTest, ImageMapsAndLinks) {
     Fmt_Anchor(s_, "http://host/target", "pic");
-    Fmt_AddImage(s_, "http://host/a.gif", nullptr, nullptr, nullptr, 1, "http://host/dir/page.html#m",
-                 nullptr, nullptr, nullptr, nullptr, nullptr);
+    Fmt_AddImage(s_, "http://host/a.gif", nullptr, nullptr, nullptr, 1,
+                 "http://host/dir/page.html#m", nullptr, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(Last().flags, ELF_LINK | ELF_NAME | ELF_ISMAP | ELF_USEMAP);
     EXPECT_EQ(PoolText(Last().link_offset, Last().link_length), "http://host/target");
     EXPECT_EQ(PoolText(Last().name_offset, Last().name_length), "pic");
@@ -795,8 +805,7 @@ TEST_F(FmtTest, TitleSetsTheCaptionAndIsRecordedOnce) {
 TEST_F(FmtTest, IsIndexBuildsAFormBetweenTwoRules) {
     Fmt_IsIndex(s_, "http://host/search", nullptr);
     // The prompt is text like any other: its two blanks collapse.
-    EXPECT_EQ(Dump(),
-              "5\n4\n1 \"This is a searchable index. Enter keyword(s): \"\n20\n9\n21\n4\n");
+    EXPECT_EQ(Dump(), "5\n4\n1 \"This is a searchable index. Enter keyword(s): \"\n20\n9\n21\n4\n");
     const Element& form = El(3);
     ASSERT_EQ(form.kind, ELE_FORM_BEGIN);
     EXPECT_EQ(PoolText(form.link_offset, form.link_length), "http://host/search");
@@ -822,7 +831,7 @@ TEST_F(FmtTest, BlocksWithoutFragmentMakeTheWindowUsableAndLayOut) {
     EXPECT_EQ(doubles::progress[0].text, "32767");
     Text("a");
     Fmt_ScrollToFragment(s_);
-    EXPECT_NE(Doc()->layout, nullptr);  // laid out
+    EXPECT_NE(Doc()->layout, nullptr);        // laid out
     EXPECT_EQ(doubles::progress.size(), 1u);  // already at 2
 
     // A pass would start from the top again and replace this line number.
@@ -839,13 +848,13 @@ TEST_F(FmtTest, BlocksWithoutFragmentMakeTheWindowUsableAndLayOut) {
 // A document window whose view is 400 pixels wide and `height` high, with the test font (lines
 // 14 pixels apart; the test sheet has no margins).
 class FmtViewTest : public FmtTest {
-protected:
+  protected:
     void SetUp() override {
         Font_FreeAll();  // fonts take the test font's metrics when they are made
         FmtTest::SetUp();
-        view_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0,
-                                400 + GetSystemMetrics(SM_CXHSCROLL), 30, nullptr, nullptr,
-                                nullptr, nullptr);
+        view_ =
+            CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400 + GetSystemMetrics(SM_CXHSCROLL),
+                            30, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(view_, nullptr);
         w_->doc_window = view_;
     }
@@ -901,7 +910,7 @@ TEST_F(FmtViewTest, NormalEndCompletesAndLaysOut) {
         bool laid_out, scrolled;
     } cases[] = {
         {nullptr, false, true, false},
-        {"there", true, true, true},     // scrolled to the anchor on the second line
+        {"there", true, true, true},      // scrolled to the anchor on the second line
         {"missing", true, false, false},  // the load's end lays it out
     };
     for (const auto& c : cases) {

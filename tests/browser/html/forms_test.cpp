@@ -18,7 +18,7 @@ namespace {
 // Controls are real windows under the hidden document window; sizes come through the test
 // font: 7 pixels a character, 12 high.
 class FormsTest : public PageFixture {
-public:
+  public:
     bool WantsDocWindow() const override { return true; }
     void SetUp() override {
         PageFixture::SetUp();
@@ -28,8 +28,8 @@ public:
     void FORM(const char* action, const char* method = nullptr) { Form_Begin(s_, action, method); }
     void ENDFORM() { Form_End(s_); }
     // An INPUT; its element.
-    int32_t Input(const char* type, const char* name, const char* value = nullptr,
-                  int checked = 0, const char* size = nullptr, const char* maxlength = nullptr,
+    int32_t Input(const char* type, const char* name, const char* value = nullptr, int checked = 0,
+                  const char* size = nullptr, const char* maxlength = nullptr,
                   const char* align = nullptr, const char* src = nullptr) {
         Form_AddInput(s_, checked, 0, nullptr, nullptr, name, size, type, value, maxlength, align,
                       src);
@@ -100,8 +100,12 @@ public:
         if (!t) return l;
         EXPECT_EQ(t->next, nullptr);
         const NavLoadParams* p = static_cast<const NavLoadParams*>(t->top->data);
-        l = {p->dest->working_url, p->record, p->is_post, p->reload,
-             p->post_data ? p->post_data : "", p->referrer ? p->referrer : ""};
+        l = {p->dest->working_url,
+             p->record,
+             p->is_post,
+             p->reload,
+             p->post_data ? p->post_data : "",
+             p->referrer ? p->referrer : ""};
         Thread_Kill(t);
         return l;
     }

@@ -12,7 +12,7 @@ namespace {
 //   line 1 (y 0..20):  "alpha" at 10..45, image at 50..90, "beta" at 100..128
 //   line 2 (y 20..40): "gamma" at 20..55
 class TextHitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         alpha_ = Box(d_.Text("alpha"), 10, 0, 45, 20);
         image_ = Box(d_.Add(ELE_IMAGE), 50, 0, 90, 20);
@@ -90,10 +90,8 @@ TEST(ElementHitTest, ClicksAndThePopupTakeTheFirstElementUnderThePoint) {
     struct Case {
         int32_t x, y, clickable, popup;
     } cases[] = {
-        {20, 20, -1, plain},
-        {20, 50, link, link},
-        {60, 50, -1, -1},      // right edge: outside the box
-        {150, 80, -1, -1},     // inside the cell but outside its content
+        {20, 20, -1, plain}, {20, 50, link, link}, {60, 50, -1, -1},  // right edge: outside the box
+        {150, 80, -1, -1},  // inside the cell but outside its content
         {300, 300, -1, -1},
     };
     for (const Case& c : cases) {

@@ -38,8 +38,8 @@
 #include "support/element_dump.h"
 #include "support/fmt_doubles.h"
 #include "support/present_doubles.h"
-#include "support/test_font.h"
 #include "support/tables.h"
+#include "support/test_font.h"
 #include "support/windows.h"
 
 namespace {
@@ -52,13 +52,15 @@ const char kPageURL[] = "http://host/dir/page.html";
 // A downstream stream that records what reaches it.
 std::vector<std::string> g_downstream;
 void DownFree(Stream*) { g_downstream.push_back("free"); }
-void DownAbort(Stream*, int16_t reason) { g_downstream.push_back("abort " + std::to_string(reason)); }
-const StreamClass kDownClass = {"Down", "", "", nullptr, DownFree, DownAbort,
-                                nullptr, nullptr, nullptr};
+void DownAbort(Stream*, int16_t reason) {
+    g_downstream.push_back("abort " + std::to_string(reason));
+}
+const StreamClass kDownClass = {"Down",    "",      "",      nullptr, DownFree,
+                                DownAbort, nullptr, nullptr, nullptr};
 
 // A window with the program's style sheet, in which pages are formatted by the real formatter.
 class PageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doubles::Reset();
         docdoubles::Reset();
@@ -149,7 +151,7 @@ protected:
 };
 
 class HTMLObjectTest : public PageTest {
-protected:
+  protected:
     void TearDown() override {
         if (o_) Obj()->isa->free(Obj());
         o_ = nullptr;
@@ -388,13 +390,15 @@ TEST_F(HTMLObjectTest, LinkAndImageTargets) {
     Start(HTML_IMG, {{HTML_IMG_SRC, "i.gif"}, {HTML_IMG_USEMAP, "maps.html#m"}});
     EXPECT_EQ(Links(), (std::vector<std::string>{"#top", "http://host/dir/x.html",
                                                  "http://other/base/x.html"}));
-    EXPECT_EQ(Dump(), "1 \"t\" f=0x7\n1 \"u\" f=0x2\n1 \"v\" f=0x2\n2 \"(Image)\" f=0x10\n"
-                      "2 \"(Image)\" f=0x10\n");
+    EXPECT_EQ(Dump(),
+              "1 \"t\" f=0x7\n1 \"u\" f=0x2\n1 \"v\" f=0x2\n2 \"(Image)\" f=0x10\n"
+              "2 \"(Image)\" f=0x10\n");
     const Element& image = Doc()->elements[Doc()->last_element];
     ASSERT_NE(image.image, nullptr);
     EXPECT_STREQ(image.image->url, "http://other/base/i.gif");
     // A map named by '#' alone stays with this page, whatever BASE says.
-    EXPECT_EQ(Calls(), "Map_Get http://host/dir/page.html#m; Map_Get http://other/base/maps.html#m");
+    EXPECT_EQ(Calls(),
+              "Map_Get http://host/dir/page.html#m; Map_Get http://other/base/maps.html#m");
 }
 
 TEST_F(HTMLObjectTest, ImageWithoutSourceDoesNothing) {
@@ -429,9 +433,9 @@ TEST_F(HTMLObjectTest, CharacterStyles) {
         int element;
         int flags;
     } cases[] = {
-        {HTML_B, SF_BOLD},     {HTML_STRONG, SF_BOLD},        {HTML_CITE, SF_ITALIC},
-        {HTML_DFN, SF_ITALIC}, {HTML_EM, SF_ITALIC},          {HTML_I, SF_ITALIC},
-        {HTML_CODE, SF_FIXED}, {HTML_SAMP, SF_FIXED},         {HTML_TT, SF_FIXED},
+        {HTML_B, SF_BOLD},     {HTML_STRONG, SF_BOLD},         {HTML_CITE, SF_ITALIC},
+        {HTML_DFN, SF_ITALIC}, {HTML_EM, SF_ITALIC},           {HTML_I, SF_ITALIC},
+        {HTML_CODE, SF_FIXED}, {HTML_SAMP, SF_FIXED},          {HTML_TT, SF_FIXED},
         {HTML_VAR, SF_FIXED},  {HTML_KBD, SF_BOLD | SF_FIXED}, {HTML_U, SF_UNDERLINE},
         {HTML_S, SF_STRIKE},   {HTML_STRIKE, SF_STRIKE},
     };
@@ -467,46 +471,118 @@ TEST_F(HTMLObjectTest, BuilderActions) {
         const char* end;
         bool end_applies;
     } cases[] = {
-        {HTML_CAPTION, {{HTML_CAPTION_ALIGN, "top"}}, {HTML_TABLE},
-         "36 0--1/0-1 align 11; 29", false, "30; 37 | row 1 state 1 valign 255", true},
+        {HTML_CAPTION,
+         {{HTML_CAPTION_ALIGN, "top"}},
+         {HTML_TABLE},
+         "36 0--1/0-1 align 11; 29",
+         false,
+         "30; 37 | row 1 state 1 valign 255",
+         true},
         // A table applies the style before it (the H1's space after then precedes the H2's).
-        {HTML_TABLE, {{HTML_TABLE_BORDER, nullptr}, {HTML_TABLE_WIDTH, "90%"}}, {},
-         "34 border 1 style 0 | row -1 state 0 valign 255", true, "3; 35", true},
-        {HTML_TABLE, {{HTML_TABLE_BORDER, "0"}, {HTML_TABLE_BORDERSTYLE, "frame"}}, {},
-         "34 border 0 style 3 | row -1 state 0 valign 255", true, "3; 35", true},
-        {HTML_TBODY, {}, {HTML_TABLE}, " | row -1 state 0 valign 255", false,
-         " | row -1 state 0 valign 255", false},
+        {HTML_TABLE,
+         {{HTML_TABLE_BORDER, nullptr}, {HTML_TABLE_WIDTH, "90%"}},
+         {},
+         "34 border 1 style 0 | row -1 state 0 valign 255",
+         true,
+         "3; 35",
+         true},
+        {HTML_TABLE,
+         {{HTML_TABLE_BORDER, "0"}, {HTML_TABLE_BORDERSTYLE, "frame"}},
+         {},
+         "34 border 0 style 3 | row -1 state 0 valign 255",
+         true,
+         "3; 35",
+         true},
+        {HTML_TBODY,
+         {},
+         {HTML_TABLE},
+         " | row -1 state 0 valign 255",
+         false,
+         " | row -1 state 0 valign 255",
+         false},
         {HTML_TFOOT, {}, {}, "", false, "", false},
         {HTML_THEAD, {}, {}, "", false, "", false},
-        {HTML_TR, {{HTML_TR_VALIGN, "top"}}, {HTML_TABLE}, " | row 0 state 2 valign 1", false,
-         " | row 1 state 1 valign 255", true},
-        {HTML_TD, {{HTML_TD_COLSPAN, "2"}, {HTML_TD_ALIGN, "right"}}, {HTML_TABLE},
-         "36 0-2/0-1 align 5; 39", false, "", false},
-        {HTML_TH, {{HTML_TH_ROWSPAN, "3"}, {HTML_TH_NOWRAP, nullptr}}, {HTML_TABLE},
-         "36 0-1/0-3 align 11; 29", false, "", false},
-        {HTML_FORM, {{HTML_FORM_METHOD, "post"}}, {}, "20 POST http://host/dir/page.html", false,
-         "21", false},
-        {HTML_FORM, {{HTML_FORM_ACTION, "/cgi"}}, {}, "20 GET http://host/cgi", false, "21",
+        {HTML_TR,
+         {{HTML_TR_VALIGN, "top"}},
+         {HTML_TABLE},
+         " | row 0 state 2 valign 1",
+         false,
+         " | row 1 state 1 valign 255",
+         true},
+        {HTML_TD,
+         {{HTML_TD_COLSPAN, "2"}, {HTML_TD_ALIGN, "right"}},
+         {HTML_TABLE},
+         "36 0-2/0-1 align 5; 39",
+         false,
+         "",
          false},
+        {HTML_TH,
+         {{HTML_TH_ROWSPAN, "3"}, {HTML_TH_NOWRAP, nullptr}},
+         {HTML_TABLE},
+         "36 0-1/0-3 align 11; 29",
+         false,
+         "",
+         false},
+        {HTML_FORM,
+         {{HTML_FORM_METHOD, "post"}},
+         {},
+         "20 POST http://host/dir/page.html",
+         false,
+         "21",
+         false},
+        {HTML_FORM, {{HTML_FORM_ACTION, "/cgi"}}, {}, "20 GET http://host/cgi", false, "21", false},
         {HTML_INPUT,
          {{HTML_INPUT_CHECKED, nullptr},
           {HTML_INPUT_NAME, "n"},
           {HTML_INPUT_TYPE, "checkbox"},
           {HTML_INPUT_MAXLENGTH, "9"}},
-         {}, "11 n checked", true, "", false},
+         {},
+         "11 n checked",
+         true,
+         "",
+         false},
         {HTML_INPUT,
          {{HTML_INPUT_NAME, "n"}, {HTML_INPUT_TYPE, "image"}, {HTML_INPUT_SRC, "b.gif"}},
-         {}, "27 n http://host/dir/b.gif", true, "", false},
-        {HTML_OPTION, {{HTML_OPTION_SELECTED, nullptr}, {HTML_OPTION_VALUE, "v"}}, {HTML_SELECT},
-         " | select | option selected v", false, " | select | option selected v", false},
-        {HTML_SELECT, {{HTML_SELECT_NAME, "s"}, {HTML_SELECT_SIZE, "4"}}, {}, "16 s | select",
-         true, "", false},
-        {HTML_TEXTAREA, {{HTML_TEXTAREA_ROWS, "4"}, {HTML_TEXTAREA_NAME, "t"}}, {},
-         "17 t | textarea", true, "", false},
-        {HTML_ISINDEX, {}, {}, "4; 1; 20 GET http://host/dir/page.html; 9 isindex; 21; 4", true,
-         "", false},
-        {HTML_ISINDEX, {{HTML_ISINDEX_ACTION, "s"}}, {},
-         "4; 1; 20 GET http://host/dir/s; 9 isindex; 21; 4", true, "", false},
+         {},
+         "27 n http://host/dir/b.gif",
+         true,
+         "",
+         false},
+        {HTML_OPTION,
+         {{HTML_OPTION_SELECTED, nullptr}, {HTML_OPTION_VALUE, "v"}},
+         {HTML_SELECT},
+         " | select | option selected v",
+         false,
+         " | select | option selected v",
+         false},
+        {HTML_SELECT,
+         {{HTML_SELECT_NAME, "s"}, {HTML_SELECT_SIZE, "4"}},
+         {},
+         "16 s | select",
+         true,
+         "",
+         false},
+        {HTML_TEXTAREA,
+         {{HTML_TEXTAREA_ROWS, "4"}, {HTML_TEXTAREA_NAME, "t"}},
+         {},
+         "17 t | textarea",
+         true,
+         "",
+         false},
+        {HTML_ISINDEX,
+         {},
+         {},
+         "4; 1; 20 GET http://host/dir/page.html; 9 isindex; 21; 4",
+         true,
+         "",
+         false},
+        {HTML_ISINDEX,
+         {{HTML_ISINDEX_ACTION, "s"}},
+         {},
+         "4; 1; 20 GET http://host/dir/s; 9 isindex; 21; 4",
+         true,
+         "",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(HTML_Dtd.tags[c.element].name);
@@ -516,8 +592,7 @@ TEST_F(HTMLObjectTest, BuilderActions) {
         int32_t count = Doc()->element_count;
         Start(c.element, c.attrs);
         EXPECT_EQ(Built(count), c.start);
-        bool applied = count < Doc()->element_count &&
-                       Doc()->elements[count].kind == ELE_BREAK &&
+        bool applied = count < Doc()->element_count && Doc()->elements[count].kind == ELE_BREAK &&
                        Doc()->elements[count + 1].kind == ELE_VSPACE;
         EXPECT_EQ(applied, c.start_applies);
         // The end, with a heading style pending again.
@@ -588,7 +663,7 @@ TEST_F(HTMLObjectTest, MapsAreReadBetweenMapAndItsEnd) {
                       {HTML_AREA_SHAPE, "rect"}});
     Start(HTML_MAP, {{HTML_MAP_NAME, "k"}});  // finishes m
     End(HTML_MAP);
-    End(HTML_MAP);  // nothing left to finish
+    End(HTML_MAP);        // nothing left to finish
     Start(HTML_MAP, {});  // without NAME no map is read
     Start(HTML_AREA, {{HTML_AREA_COORDS, "1,2,3,4"}});
     EXPECT_EQ(fmtdoubles::calls, (std::vector<std::string>{
@@ -665,8 +740,8 @@ TEST_F(HTMLObjectTest, EndsApplyThePendingStyleAndPassOn) {
 TEST_F(PageTest, PresentFeedsATokenizer) {
     int extra = 0;
     Stream sink = {&kDownClass};
-    Stream* s = HTML_Present(w_, &request_, &extra, Atom_Get("text/html"),
-                             Atom_Get("www/present"), &sink);
+    Stream* s =
+        HTML_Present(w_, &request_, &extra, Atom_Get("text/html"), Atom_Get("www/present"), &sink);
     ASSERT_NE(s, nullptr);
     EXPECT_STREQ(s->isa->name, "SGMLParser");
     const SGMLParser* parser = reinterpret_cast<const SGMLParser*>(s);
@@ -749,8 +824,7 @@ TEST_F(PageTest, PagesThroughTheTokenizer) {
         SCOPED_TRACE(c.page);
         HTMLObject* o = HTML_New(w_, &request_, nullptr);
         ASSERT_NE(o, nullptr);
-        Stream* parser =
-            SGML_New(w_, &HTML_Dtd, reinterpret_cast<StructuredStream*>(o), nullptr);
+        Stream* parser = SGML_New(w_, &HTML_Dtd, reinterpret_cast<StructuredStream*>(o), nullptr);
         ASSERT_NE(parser, nullptr);
         parser->isa->put_block(parser, c.page, (int32_t)strlen(c.page));
         EXPECT_EQ(Dump(), c.dump);
@@ -830,12 +904,9 @@ TEST(HTMLMakeAbsolute, TrimsAndResolves) {
         const char* url;
         const char* expected;
     } cases[] = {
-        {nullptr, "http://h/d/p.html"},
-        {" \tq.html\r\n", "http://h/d/q.html"},
-        {"../up", "http://h/up"},
-        {"ftp://f/x", "ftp://f/x"},
-        {"   ", "http://h/d/p.html"},
-        {"#frag", "http://h/d/p.html#frag"},
+        {nullptr, "http://h/d/p.html"}, {" \tq.html\r\n", "http://h/d/q.html"},
+        {"../up", "http://h/up"},       {"ftp://f/x", "ftp://f/x"},
+        {"   ", "http://h/d/p.html"},   {"#frag", "http://h/d/p.html#frag"},
     };
     int32_t live = Mem_LiveCount();
     for (const Case& c : cases) {
@@ -850,7 +921,7 @@ TEST(HTMLMakeAbsolute, TrimsAndResolves) {
 }
 
 class PlainTextTest : public PageTest {
-protected:
+  protected:
     // The progress calls of one kind, as "value" or "divisor@low..high".
     static std::vector<std::string> Progress(const char* op) {
         std::vector<std::string> out;
@@ -992,7 +1063,8 @@ TEST_F(PageTest, RandomAndMutatedPagesAreSafe) {
         "href=\"x.html#f\" name=n>link</a><img src=i.gif width=10 height=20 align=left alt=A>"
         "<ul><li>one<li>two<ol><li>three</ol></ul><dl><dt>t<dd>d</dl><pre>\tpre\r\nformatted</pre>"
         "<hr size=3 width=50% noshade><font size=+2 color=green>f</font><br clear=all>"
-        "<isindex prompt=\"Find\"><blockquote>q</blockquote><xmp><b>x</b></xmp>&#65;&#256;&lt;</body>",
+        "<isindex "
+        "prompt=\"Find\"><blockquote>q</blockquote><xmp><b>x</b></xmp>&#65;&#256;&lt;</body>",
         "<table border=1><caption>c</caption><tr><th colspan=2>h<td rowspan=3>d</table>"
         "<form action=/f method=post><input name=a value=1><select name=s><option selected>o"
         "</select><textarea name=t>text</textarea><input type=image src=b.gif></form>",
@@ -1016,10 +1088,17 @@ TEST_F(PageTest, RandomAndMutatedPagesAreSafe) {
             for (int m = (int)(rng() % 12); m > 0 && !page.empty(); --m) {
                 size_t at = rng() % page.size();
                 switch (rng() % 4) {
-                case 0: page[at] = (char)(rng() % 256); break;
-                case 1: page.erase(at, 1 + rng() % 8); break;
-                case 2: page.insert(at, page.substr(rng() % page.size(), 1 + rng() % 40)); break;
-                default: page.insert(at, 1, "<>&\"="[rng() % 5]);
+                    case 0:
+                        page[at] = (char)(rng() % 256);
+                        break;
+                    case 1:
+                        page.erase(at, 1 + rng() % 8);
+                        break;
+                    case 2:
+                        page.insert(at, page.substr(rng() % page.size(), 1 + rng() % 40));
+                        break;
+                    default:
+                        page.insert(at, 1, "<>&\"="[rng() % 5]);
                 }
             }
         }
@@ -1057,8 +1136,7 @@ TEST_F(PageTest, PendingStyleBeforeATableStaysOutsideItsCells) {
         SCOPED_TRACE(page);
         HTMLObject* o = HTML_New(w_, &request_, nullptr);
         ASSERT_NE(o, nullptr);
-        Stream* parser =
-            SGML_New(w_, &HTML_Dtd, reinterpret_cast<StructuredStream*>(o), nullptr);
+        Stream* parser = SGML_New(w_, &HTML_Dtd, reinterpret_cast<StructuredStream*>(o), nullptr);
         ASSERT_NE(parser, nullptr);
         parser->isa->put_block(parser, page, (int32_t)strlen(page));
         TestFont font;
@@ -1067,7 +1145,8 @@ TEST_F(PageTest, PendingStyleBeforeATableStaysOutsideItsCells) {
         const Document* d = Doc();
         std::vector<const Element*> heads;
         for (int32_t i = 0; i >= 0 && i < d->element_count; i = d->elements[i].next)
-            if (d->elements[i].kind == ELE_TEXT && PoolText(d->elements[i].text_offset, 4) == "Head")
+            if (d->elements[i].kind == ELE_TEXT &&
+                PoolText(d->elements[i].text_offset, 4) == "Head")
                 heads.push_back(&d->elements[i]);
         ASSERT_EQ(heads.size(), 2u) << DumpElements(d);
         for (const Element* e : heads) {
@@ -1087,8 +1166,8 @@ TEST_F(PageTest, APagesOwnMapAnswersForItsImage) {
         "<IMG SRC=i.gif USEMAP=#nav><MAP NAME=nav>"
         "<AREA SHAPE=circle COORDS='20,20,10' HREF=round.html>"
         "<AREA COORDS='0,0,99,99' NOHREF></MAP>";
-    Stream* s = HTML_Present(w_, &request_, nullptr, Atom_Get("text/html"),
-                             Atom_Get("www/present"), nullptr);
+    Stream* s = HTML_Present(w_, &request_, nullptr, Atom_Get("text/html"), Atom_Get("www/present"),
+                             nullptr);
     ASSERT_NE(s, nullptr);
     s->isa->put_block(s, page, (int32_t)strlen(page));
     s->isa->free(s);

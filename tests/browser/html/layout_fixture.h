@@ -3,8 +3,8 @@
 // external leading 2) in fonts made afresh for the test, the sheet carries the default numbers
 // (tab unit 56), and the window's document window gives a view of 400 by 300.
 #pragma once
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -81,8 +81,7 @@ class LayoutDoc {
 
     // Sizes the document window so that layout's view is width by height.
     void View(int32_t width, int32_t height) {
-        MoveWindow(window.doc_window, 0, 0, width + GetSystemMetrics(SM_CXHSCROLL), height,
-                   FALSE);
+        MoveWindow(window.doc_window, 0, 0, width + GetSystemMetrics(SM_CXHSCROLL), height, FALSE);
         ValidateRect(window.doc_window, nullptr);
     }
     // Makes the fonts of the text Elements now, so that a failing allocation later hits

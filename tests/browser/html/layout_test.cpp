@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/records_guard.h"
-#include "support/windows.h"
 #include "browser/core/ghist.h"
 #include "browser/shell/services.h"
+#include "support/records_guard.h"
+#include "support/windows.h"
 #include "tests/browser/html/layout_fixture.h"
 
 namespace {
@@ -35,8 +35,7 @@ TEST(Layout, PassRecordsLinesSizeAndHandsOn) {
     EXPECT_EQ(d.doc.layout->stop_line, 0);
     EXPECT_EQ(d.doc.width, 87);
     EXPECT_EQ(d.doc.height, 32);
-    EXPECT_EQ(Rect({d.doc.layout_left, d.doc.layout_top, d.doc.layout_right,
-                    d.doc.layout_bottom}),
+    EXPECT_EQ(Rect({d.doc.layout_left, d.doc.layout_top, d.doc.layout_right, d.doc.layout_bottom}),
               "[0,0,400,300]");
     // The controls are moved once a pass, by the scroll bars' update that ends it.
     EXPECT_EQ(viewdoubles::positioned, 1);
@@ -263,8 +262,8 @@ void BuildPage(LayoutDoc& d, const std::function<void()>& step) {
 std::string LineTops(const LayoutDoc& d) {
     std::string out;
     for (int32_t i = 0; i < d.doc.line_count; ++i)
-        out += std::to_string(d.doc.lines[i].top) + "-" + std::to_string(d.doc.lines[i].bottom) +
-               " ";
+        out +=
+            std::to_string(d.doc.lines[i].top) + "-" + std::to_string(d.doc.lines[i].bottom) + " ";
     return out;
 }
 
@@ -585,10 +584,10 @@ TEST(Layout, SelectionPositionsMoveIntoFollowingText) {
         int32_t want_element, want_offset;
     } cases[] = {
         {0, 2, 0, 2},   {0, 3, 0, 3},  // the end of a text stays on it
-        {0, 4, 2, 1},   {0, 6, 3, 1},   {2, 3, 3, 1},
-        {0, 100, 3, 3},  // past the end of the chain: the end of the last text
-        {1, 5, 1, 5},    // not text: left alone
-        {-1, 5, -1, 5},  {999, 5, 999, 5},
+        {0, 4, 2, 1},   {0, 6, 3, 1},
+        {2, 3, 3, 1},   {0, 100, 3, 3},  // past the end of the chain: the end of the last text
+        {1, 5, 1, 5},                    // not text: left alone
+        {-1, 5, -1, 5}, {999, 5, 999, 5},
     };
     for (const auto& c : cases) {
         int32_t element = c.element, offset = c.offset;
@@ -688,7 +687,7 @@ TEST(Layout, WithoutAStyleSheetTheDefaultsApply) {
     LayoutDoc d;
     d.doc.style = nullptr;
     d.Text("ab", STYLE_PRE);  // every style wraps without a sheet
-    d.Add(ELE_TAB);            // 20 pixels
+    d.Add(ELE_TAB);           // 20 pixels
     d.Text("cd");
     d.End();
     d.Reformat();
@@ -727,7 +726,7 @@ namespace {
 
 // Pages formatted by the real tokenizer and formatter into a window whose view is 200 wide.
 class FormattedPage : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doubles::Reset();
         Prefs.kiosk = 0;
@@ -738,9 +737,9 @@ protected:
         ASSERT_NE(Style_GetSheet(), nullptr);
         w_ = Win_NewContext(1);
         ASSERT_NE(w_, nullptr);
-        w_->doc_window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0,
-                                         200 + GetSystemMetrics(SM_CXHSCROLL), 300, nullptr,
-                                         nullptr, nullptr, nullptr);
+        w_->doc_window =
+            CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200 + GetSystemMetrics(SM_CXHSCROLL),
+                            300, nullptr, nullptr, nullptr, nullptr);
         dest_.working_url = url_;
         request_.dest = &dest_;
     }
@@ -756,8 +755,7 @@ protected:
     std::string Format(const std::string& page, size_t block) {
         HTMLObject* o = HTML_New(w_, &request_, nullptr);
         if (!o) return "no object";
-        Stream* parser =
-            SGML_New(w_, &HTML_Dtd, reinterpret_cast<StructuredStream*>(o), nullptr);
+        Stream* parser = SGML_New(w_, &HTML_Dtd, reinterpret_cast<StructuredStream*>(o), nullptr);
         if (!parser) return "no parser";
         for (size_t at = 0; at < page.size(); at += block)
             parser->isa->put_block(parser, page.data() + at,

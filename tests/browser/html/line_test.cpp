@@ -257,7 +257,8 @@ TEST(Line, ListsIndentTheirLinesAndItemsStepToIndentStops) {
     e.Text("b");
     e.End();
     e.Range(400);
-    EXPECT_EQ(e.Boxes(), "1 \"a\" [10,20,15,32]\n25 [0,0,0,0]\n1 \"b\" [30,20,35,32]\n-1 [0,0,0,0]\n");
+    EXPECT_EQ(e.Boxes(),
+              "1 \"a\" [10,20,15,32]\n25 [0,0,0,0]\n1 \"b\" [30,20,35,32]\n-1 [0,0,0,0]\n");
 }
 
 TEST(Line, InlineImagesAlignToTheText) {
@@ -310,10 +311,10 @@ TEST(Line, ImageBoxes) {
 }
 
 TEST(Line, FormControlsKeepTheirGaps) {
-    HWND field = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr,
-                                 nullptr, nullptr);
-    HWND box = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 13, 13, nullptr, nullptr,
-                               nullptr, nullptr);
+    HWND field = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 50, 20, nullptr, nullptr, nullptr,
+                                 nullptr);
+    HWND box = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 13, 13, nullptr, nullptr, nullptr,
+                               nullptr);
     ASSERT_NE(field, nullptr);
     ASSERT_NE(box, nullptr);
     FormControl field_control = {}, box_control = {};
@@ -341,8 +342,8 @@ TEST(Line, FormControlsKeepTheirGaps) {
 }
 
 TEST(Line, PrinterResolutionScalesImagesBordersAndControls) {
-    HWND box = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 13, 13, nullptr, nullptr,
-                               nullptr, nullptr);
+    HWND box = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 13, 13, nullptr, nullptr, nullptr,
+                               nullptr);
     ASSERT_NE(box, nullptr);
     FormControl control = {};
     control.window = box;

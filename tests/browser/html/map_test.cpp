@@ -21,7 +21,7 @@ namespace {
 const char kDoc[] = "http://host/dir/maps.html";
 
 class MapTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doubles::Reset();
         Prefs.image_cache_number = 50;
@@ -110,19 +110,19 @@ TEST_F(MapTest, ShapesContainTheirPoints) {
 
 TEST_F(MapTest, MalformedAreasKeepTheirPlaceAndAreNeverHit) {
     const char* const polygons[] = {
-        "0,0,10,0,10",         // five numbers
-        "0,0,10,0",            // four
-        "0,0,10,0,0,0",        // three points whose last repeats the first
-        "0,0,10,0,10,10,0",    // odd
-        "0,0,10,0,10,10,",     // a trailing comma makes the count odd
-        ",,,,,",               // only commas: three points at 0,0, the last one dropped
-        "",                    // no COORDS text at all: no area
+        "0,0,10,0,10",       // five numbers
+        "0,0,10,0",          // four
+        "0,0,10,0,0,0",      // three points whose last repeats the first
+        "0,0,10,0,10,10,0",  // odd
+        "0,0,10,0,10,10,",   // a trailing comma makes the count odd
+        ",,,,,",             // only commas: three points at 0,0, the last one dropped
+        "",                  // no COORDS text at all: no area
     };
     for (const char* coords : polygons) {
         SCOPED_TRACE(coords);
         // The unusable area comes first: the rectangle behind it still answers.
-        ImageMap* map = Define("p", {{"polygon", coords, "bad.html", 0},
-                                     {"rect", "0,0,50,50", "good.html", 0}});
+        ImageMap* map = Define(
+            "p", {{"polygon", coords, "bad.html", 0}, {"rect", "0,0,50,50", "good.html", 0}});
         EXPECT_EQ(map->area_count, *coords ? 2 : 1);
         if (*coords) {
             EXPECT_EQ(map->areas[0].shape, SHAPE_NONE);
@@ -134,8 +134,8 @@ TEST_F(MapTest, MalformedAreasKeepTheirPlaceAndAreNeverHit) {
         const char* shape;
         const char* coords;
     } unusable[] = {
-        {"oval", "0,0,50,50"},  {"rect", "0,0,0,50"}, {"rect", "0,0,50"},
-        {"circle", "5,5,0"},    {"circle", "5,5"},    {"rect", "x,y,z,w"},
+        {"oval", "0,0,50,50"}, {"rect", "0,0,0,50"}, {"rect", "0,0,50"},
+        {"circle", "5,5,0"},   {"circle", "5,5"},    {"rect", "x,y,z,w"},
     };
     for (const Case& c : unusable) {
         SCOPED_TRACE(std::string(c.shape) + " " + c.coords);
@@ -165,14 +165,15 @@ TEST_F(MapTest, CoordinatesAndDistancesNeverWrapAround) {
     EXPECT_EQ(Hit(dot, 46341, 46341), "-");
     EXPECT_EQ(Hit(dot, INT32_MIN, INT32_MIN), "-");
     EXPECT_EQ(Hit(dot, INT32_MAX, 0), "-");
-    ImageMap* big = Define("f", {{"polygon", "-32768,-32768,32767,-32768,32767,32767", "f.html", 0}});
+    ImageMap* big =
+        Define("f", {{"polygon", "-32768,-32768,32767,-32768,32767,32767", "f.html", 0}});
     EXPECT_EQ(Hit(big, 32767, 0), "http://host/dir/f.html");
     EXPECT_EQ(Hit(big, INT32_MIN, 0), "-");
     EXPECT_EQ(Hit(big, 0, INT32_MAX), "-");
 }
 
 TEST_F(MapTest, TheFirstAreaUnderThePointDecides) {
-    ImageMap* map = Define("o", {{"rect", "0,0,10,10", nullptr, 1},        // NOHREF, no link
+    ImageMap* map = Define("o", {{"rect", "0,0,10,10", nullptr, 1},  // NOHREF, no link
                                  {"rect", "0,0,20,20", "under.html", 0},
                                  {"rect", "15,15,30,30", " other.html ", 1},  // HREF counts
                                  {"rect", "0,40,10,50", "", 0}});
@@ -288,11 +289,9 @@ TEST_F(MapTest, ALoadEndsAtOnceUnlessTheMapWaitsForItsDocument) {
         bool loading;
         int16_t after;
     } cases[] = {
-        {MAP_DEFINED, 0, true, false, MAP_DEFINED},
-        {MAP_ABSENT, 0, true, false, MAP_ABSENT},
-        {MAP_FAILED, 0, true, false, MAP_FAILED},
-        {MAP_PENDING, 1, true, false, MAP_PENDING},
-        {MAP_PENDING, 0, true, true, MAP_PENDING},  // another image's fetch is loading it
+        {MAP_DEFINED, 0, true, false, MAP_DEFINED}, {MAP_ABSENT, 0, true, false, MAP_ABSENT},
+        {MAP_FAILED, 0, true, false, MAP_FAILED},   {MAP_PENDING, 1, true, false, MAP_PENDING},
+        {MAP_PENDING, 0, true, true, MAP_PENDING},   // another image's fetch is loading it
         {MAP_PENDING, 0, false, false, MAP_ABSENT},  // no URL to load it from
     };
     for (const Case& c : cases) {

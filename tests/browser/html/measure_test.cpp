@@ -1,7 +1,7 @@
 // Layout measured through the fonts' advance widths gives the boxes the window system's extent
 // call gives, on pages of every text style and size, tables, preformatted text and long lines.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -24,8 +24,9 @@ namespace {
 
 std::string StylesPage() {
     std::string page = "<title>Styles</title><body>";
-    const char* words = "The quick brown fox jumps over the lazy dog; WWW iii 0123456789 &amp; "
-                        "&eacute;t&eacute; &copy; <q> [x] {y} ~z~ ";
+    const char* words =
+        "The quick brown fox jumps over the lazy dog; WWW iii 0123456789 &amp; "
+        "&eacute;t&eacute; &copy; <q> [x] {y} ~z~ ";
     for (int h = 1; h <= 6; ++h)
         page += "<h" + std::to_string(h) + ">" + words + "</h" + std::to_string(h) + ">";
     for (int size = 1; size <= 7; ++size)
@@ -37,8 +38,8 @@ std::string StylesPage() {
     page += "<pre>\tTabbed\tcolumns\there\n  kept   blanks  and <b>bold</b> <i>italic</i>\n</pre>";
     page += "<ul><li>" + std::string(words) + "<ol><li>" + words + words + "</ol></ul>";
     page += "<dl><dt>Term<dd>" + std::string(words) + words + "</dl>";
-    page += "<table border=1><tr><th>Head<th>Other head<tr><td>" + std::string(words) +
-            "<td><b>" + words + "</b><tr><td colspan=2><tt>" + words + "</tt></table>";
+    page += "<table border=1><tr><th>Head<th>Other head<tr><td>" + std::string(words) + "<td><b>" +
+            words + "</b><tr><td colspan=2><tt>" + words + "</tt></table>";
     page += "<p>";
     for (int i = 0; i < 60; ++i) page += words;  // one paragraph of many lines
     page += "<blockquote>" + std::string(words) + "</blockquote><address>" + words + "</address>";
@@ -51,16 +52,16 @@ std::string LayOut(const std::string& page, const MeasureMethods* methods) {
     Font_FreeAll();
     Style_CreateSheet();
     WindowContext* w = Win_NewContext(1);
-    w->doc_window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0,
-                                    500 + GetSystemMetrics(SM_CXVSCROLL), 600, nullptr, nullptr,
-                                    GetModuleHandleA(nullptr), nullptr);
+    w->doc_window =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 500 + GetSystemMetrics(SM_CXVSCROLL), 600,
+                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     char url[] = "http://test/styles.html";
     Destination dest = {};
     dest.url = dest.working_url = url;
     Request request = {};
     request.dest = &dest;
-    Stream* s = HTML_Present(w, &request, nullptr, Atom_Get("text/html"), Atom_Get("www/present"),
-                             nullptr);
+    Stream* s =
+        HTML_Present(w, &request, nullptr, Atom_Get("text/html"), Atom_Get("www/present"), nullptr);
     std::string boxes;
     if (s) {
         s->isa->put_block(s, page.data(), (int32_t)page.size());

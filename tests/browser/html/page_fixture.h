@@ -24,7 +24,7 @@
 #include "support/windows.h"
 
 class PageFixture : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         Thread_Init();
         doubles::Reset();
@@ -45,9 +45,9 @@ public:
         window_ = Win_NewContext(1);
         ASSERT_NE(window_, nullptr);
         if (WantsDocWindow()) {
-            window_->doc_window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 600, 400,
-                                                  nullptr, nullptr, GetModuleHandleA(nullptr),
-                                                  nullptr);
+            window_->doc_window =
+                CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
             ASSERT_NE(window_->doc_window, nullptr);
         }
         Start("http://host/dir/page.html");

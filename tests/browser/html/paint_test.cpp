@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -40,7 +40,7 @@ struct Box {
 };
 
 class PaintTest : public ::testing::Test {
-protected:
+  protected:
     static const int kWidth = 200, kHeight = 120;
 
     void SetUp() override {
@@ -180,9 +180,7 @@ protected:
     }
     int CountAll(COLORREF color) const { return Count({0, 0, kWidth, kHeight}, color); }
     // Pixels that are not the background.
-    int Ink(Box b) const {
-        return (b.right - b.left) * (b.bottom - b.top) - Count(b, kBackground);
-    }
+    int Ink(Box b) const { return (b.right - b.left) * (b.bottom - b.top) - Count(b, kBackground); }
     // The longest run of the colour in one row of the box.
     int LongestRow(Box b, COLORREF color) const {
         int best = 0;
@@ -214,10 +212,10 @@ protected:
     // Form controls live in a hidden parent window.
     HWND Control(const char* cls, DWORD style, const char* text, int height = 24) {
         if (!parent_)
-            parent_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 300, nullptr,
-                                      nullptr, GetModuleHandleA(nullptr), nullptr);
-        return CreateWindowExA(0, cls, text, WS_CHILD | style, 0, 0, 150, height, parent_,
-                               nullptr, GetModuleHandleA(nullptr), nullptr);
+            parent_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
+        return CreateWindowExA(0, cls, text, WS_CHILD | style, 0, 0, 150, height, parent_, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
     }
 
     Document doc_ = {};
@@ -378,10 +376,10 @@ TEST_F(PaintTest, NotLoadedImageShowsItsAltTextInAFrame) {
     E(i).border = 3;  // a BORDER on an image that is no link frames only its placeholder
     OneLine();
     Paint();
-    EXPECT_EQ(Count({20, 20, 23, 80}, kPrefText), 180);   // left
-    EXPECT_EQ(Count({117, 20, 120, 80}, kPrefText), 180); // right
-    EXPECT_EQ(Count({20, 20, 120, 23}, kPrefText), 300);  // top
-    EXPECT_EQ(Count({20, 77, 120, 80}, kPrefText), 300);  // bottom
+    EXPECT_EQ(Count({20, 20, 23, 80}, kPrefText), 180);    // left
+    EXPECT_EQ(Count({117, 20, 120, 80}, kPrefText), 180);  // right
+    EXPECT_EQ(Count({20, 20, 120, 23}, kPrefText), 300);   // top
+    EXPECT_EQ(Count({20, 77, 120, 80}, kPrefText), 300);   // bottom
     // The ALT text starts two border widths in, in the element's text colour.
     EXPECT_GT(Count({26, 26, 60, 50}, kPrefText), 10);
     EXPECT_EQ(Ink({23, 23, 26, 77}), 0);
@@ -396,7 +394,7 @@ TEST_F(PaintTest, FailedImageGetsARedCross) {
     OneLine();
     Paint();
     const COLORREF red = RGB(255, 0, 0);
-    EXPECT_EQ(Pixel(21, 21), red);   // both diagonals start one pixel inside the box
+    EXPECT_EQ(Pixel(21, 21), red);  // both diagonals start one pixel inside the box
     EXPECT_EQ(Pixel(119, 21), red);
     EXPECT_GT(CountAll(red), 150);
     EXPECT_EQ(Count({0, 0, kWidth, 21}, red) + Count({0, 80, kWidth, kHeight}, red), 0);
@@ -451,25 +449,142 @@ TEST_F(PaintTest, ImageDrawCallsByState) {
         int32_t border_out, source_y, source_height;
     };
     const Case cases[] = {
-        {"whole image, BORDER of an unlinked image ignored", 0, 5, 100, 50, 0, 0, 0, 0, 72, 0,
-         {20, 30, 120, 80}, 0, 0, 50},
-        {"linked image inside its border", ELF_LINK, 2, 96, 46, 0, 0, 0, 0, 72, 0,
-         {20, 30, 120, 80}, 2, 0, 46},
-        {"USEMAP frames like a link", ELF_USEMAP, 2, 96, 46, 0, 0, 0, 0, 72, 0,
-         {20, 30, 120, 80}, 2, 0, 46},
-        {"linked image with BORDER=0", ELF_LINK, 0, 100, 50, 0, 0, 0, 0, 72, 0,
-         {20, 30, 120, 80}, 0, 0, 50},
-        {"first pass: only the rows ready", ELF_LINK, 2, 96, 46, IMG_FETCHING, 1, 10, 0, 72, 0,
-         {20, 30, 120, 44}, 2, 36, 10},
-        {"partly decoded first pass", 0, 0, 100, 50, IMG_PARTIAL, 1, 7, 0, 72, 0,
-         {20, 30, 120, 37}, 0, 43, 7},
-        {"later pass: the whole image", 0, 0, 100, 50, IMG_FETCHING, 0, 7, 0, 72, 0,
-         {20, 30, 120, 80}, 0, 0, 50},
+        {"whole image, BORDER of an unlinked image ignored",
+         0,
+         5,
+         100,
+         50,
+         0,
+         0,
+         0,
+         0,
+         72,
+         0,
+         {20, 30, 120, 80},
+         0,
+         0,
+         50},
+        {"linked image inside its border",
+         ELF_LINK,
+         2,
+         96,
+         46,
+         0,
+         0,
+         0,
+         0,
+         72,
+         0,
+         {20, 30, 120, 80},
+         2,
+         0,
+         46},
+        {"USEMAP frames like a link",
+         ELF_USEMAP,
+         2,
+         96,
+         46,
+         0,
+         0,
+         0,
+         0,
+         72,
+         0,
+         {20, 30, 120, 80},
+         2,
+         0,
+         46},
+        {"linked image with BORDER=0",
+         ELF_LINK,
+         0,
+         100,
+         50,
+         0,
+         0,
+         0,
+         0,
+         72,
+         0,
+         {20, 30, 120, 80},
+         0,
+         0,
+         50},
+        {"first pass: only the rows ready",
+         ELF_LINK,
+         2,
+         96,
+         46,
+         IMG_FETCHING,
+         1,
+         10,
+         0,
+         72,
+         0,
+         {20, 30, 120, 44},
+         2,
+         36,
+         10},
+        {"partly decoded first pass",
+         0,
+         0,
+         100,
+         50,
+         IMG_PARTIAL,
+         1,
+         7,
+         0,
+         72,
+         0,
+         {20, 30, 120, 37},
+         0,
+         43,
+         7},
+        {"later pass: the whole image",
+         0,
+         0,
+         100,
+         50,
+         IMG_FETCHING,
+         0,
+         7,
+         0,
+         72,
+         0,
+         {20, 30, 120, 80},
+         0,
+         0,
+         50},
         {"size differs on screen: placeholder", 0, 0, 90, 50, 0, 0, 0, 0, 72, -1, {}, 0, 0, 0},
-        {"size differs on paper: stretched", 0, 0, 90, 40, 0, 0, 0, 1, 72, 1, {20, 30, 100, 50},
-         0, 0, 40},
-        {"linked, printed at 300 dpi", ELF_LINK, 2, 30, 30, 0, 0, 0, 1, 300, 1,
-         {28, 38, 84, 34}, 0, 0, 30},
+        {"size differs on paper: stretched",
+         0,
+         0,
+         90,
+         40,
+         0,
+         0,
+         0,
+         1,
+         72,
+         1,
+         {20, 30, 100, 50},
+         0,
+         0,
+         40},
+        {"linked, printed at 300 dpi",
+         ELF_LINK,
+         2,
+         30,
+         30,
+         0,
+         0,
+         0,
+         1,
+         300,
+         1,
+         {28, 38, 84, 34},
+         0,
+         0,
+         30},
         {"not loaded, printing", 0, 0, 100, 50, IMG_NOT_LOADED, 0, 0, 1, 72, -1, {}, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -571,8 +686,18 @@ TEST_F(PaintTest, ProgressiveBandsDrawOnlyTheNewRows) {
     const Case cases[] = {
         {"first pass band", 10, 25, 1, 1, 1, 0, 1, {40}, {55}, {25}, {15}},
         {"nothing new", 25, 25, 1, 1, 1, 0, 0, {}, {}, {}, {}},
-        {"new pass repaints the rest first", 40, 12, 2, 1, 0, 0, 2, {70, 30}, {80, 42},
-         {0, 38}, {10, 12}},
+        {"new pass repaints the rest first",
+         40,
+         12,
+         2,
+         1,
+         0,
+         0,
+         2,
+         {70, 30},
+         {80, 42},
+         {0, 38},
+         {10, 12}},
         {"same pass later", 12, 20, 2, 2, 0, 0, 1, {42}, {50}, {30}, {8}},
         {"linked band grows by the border", 0, 10, 1, 1, 1, ELF_LINK, 1, {30}, {44}, {40}, {10}},
     };
@@ -581,8 +706,8 @@ TEST_F(PaintTest, ProgressiveBandsDrawOnlyTheNewRows) {
         elements_.clear();
         paintdoubles::Reset();
         bool linked = c.flags & ELF_LINK;
-        int32_t i = Add(ELE_IMAGE, {20, 30, linked ? 124 : 120, linked ? 84 : 80}, nullptr,
-                        c.flags);
+        int32_t i =
+            Add(ELE_IMAGE, {20, 30, linked ? 124 : 120, linked ? 84 : 80}, nullptr, c.flags);
         E(i).border = 2;
         ImageEntry* image = Image(100, 50, IMG_FETCHING);
         image->rows_drawn = c.rows_drawn;
@@ -755,7 +880,7 @@ TEST_F(PaintTest, TableAndCellOutlinesNeedABorder) {
 // ---- Selection ----
 
 class PaintSelectionTest : public PaintTest {
-protected:
+  protected:
     void SetUp() override {
         PaintTest::SetUp();
         first_ = Add(ELE_TEXT, {10, 10, 150, 30}, "Hello world");
@@ -894,7 +1019,7 @@ LRESULT CALLBACK LogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 class PaintRegionTest : public PaintSelectionTest {
-protected:
+  protected:
     void SetUp() override {
         PaintSelectionTest::SetUp();
         WNDCLASSA wc = {};
@@ -904,9 +1029,9 @@ protected:
         RegisterClassA(&wc);
         RECT r = {0, 0, kWidth, kHeight};
         AdjustWindowRect(&r, WS_POPUP, FALSE);
-        view_ = CreateWindowExA(0, "PaintTestView", "", WS_POPUP, 0, 0, r.right - r.left,
-                                r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                nullptr);
+        view_ =
+            CreateWindowExA(0, "PaintTestView", "", WS_POPUP, 0, 0, r.right - r.left,
+                            r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(view_, nullptr);
         window_.doc_window = view_;
         g_log.painted.clear();
@@ -983,7 +1108,7 @@ TEST_F(PaintRegionTest, InvalidatingRepaintsTheRegionAtOnce) {
 // ---- Form controls on paper ----
 
 class PaintFormsTest : public PaintTest {
-protected:
+  protected:
     int32_t AddControl(int8_t kind, Box box, HWND window, int16_t multi_line = 0) {
         controls_.push_back(new FormControl());
         controls_.back()->window = window;
@@ -1076,8 +1201,8 @@ TEST_F(PaintFormsTest, EmptyDropDownPrintsNothing) {
     SendMessageA(combo, CB_SETCURSEL, 0, 0);
     Paint(1, 1);
     const COLORREF pen = RGB(0, 0, 0);
-    EXPECT_EQ(Count({10, 10, 110, 11}, pen), 100);  // the outline
-    EXPECT_EQ(Count({85, 11, 86, 33}, pen), 22);    // the button's edge, h = 24 from the right
+    EXPECT_EQ(Count({10, 10, 110, 11}, pen), 100);     // the outline
+    EXPECT_EQ(Count({85, 11, 86, 33}, pen), 22);       // the button's edge, h = 24 from the right
     EXPECT_GT(Count({14, 12, 84, 32}, kPrefText), 0);  // the item's text
 }
 
@@ -1143,8 +1268,7 @@ TEST_F(PaintFormsTest, CheckedBoxAndRadioButton) {
 
 TEST_F(PaintFormsTest, ButtonsAndTextAreasPrintTheirText) {
     AddControl(ELE_SUBMIT, {10, 10, 90, 34}, Control("BUTTON", BS_PUSHBUTTON, "Go"));
-    AddControl(ELE_TEXTAREA, {10, 50, 190, 110}, Control("EDIT", ES_MULTILINE, "some text"),
-               1);
+    AddControl(ELE_TEXTAREA, {10, 50, 190, 110}, Control("EDIT", ES_MULTILINE, "some text"), 1);
     OneLine();
     Paint(1, 1);
     EXPECT_GT(Count({35, 14, 65, 30}, kPrefText), 0);  // the label, centred

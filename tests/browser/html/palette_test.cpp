@@ -1,7 +1,7 @@
 #include "browser/html/palette.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -12,7 +12,7 @@ namespace {
 
 // A memory context holding an 8-bpp DIB section, as an 8-bit display's drawing would.
 class PaletteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         live_ = Mem_LiveCount();
         Prefs.background_color = RGB(250, 240, 230);
@@ -71,8 +71,7 @@ TEST_F(PaletteTest, EightBitDisplayGetsTheCubeAndTheDocumentColours) {
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j)
             for (int k = 0; k < 6; ++k)
-                ASSERT_EQ(Color(e[36 * i + 6 * j + k]), RGB(51 * i, 51 * j, 51 * k))
-                    << i << j << k;
+                ASSERT_EQ(Color(e[36 * i + 6 * j + k]), RGB(51 * i, 51 * j, 51 * k)) << i << j << k;
     EXPECT_EQ(Color(e[0]), RGB(0, 0, 0));
     EXPECT_EQ(Color(e[43]), RGB(51, 51, 51));
     EXPECT_EQ(Color(e[215]), RGB(255, 255, 255));
@@ -93,8 +92,7 @@ TEST_F(PaletteTest, ColourChangeRewritesOnlyTheDocumentEntries) {
     Prefs.text_color = RGB(200, 100, 50);
     Palette_UpdateColors();
     std::vector<PALETTEENTRY> after = Entries(palette);
-    for (int i = 0; i < PALETTE_CUBE_SIZE; ++i)
-        ASSERT_EQ(Color(after[i]), Color(before[i])) << i;
+    for (int i = 0; i < PALETTE_CUBE_SIZE; ++i) ASSERT_EQ(Color(after[i]), Color(before[i])) << i;
     EXPECT_EQ(Color(after[PALETTE_BACKGROUND]), RGB(1, 2, 3));
     EXPECT_EQ(Color(after[PALETTE_TEXT]), RGB(200, 100, 50));
 }

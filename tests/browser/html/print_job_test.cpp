@@ -1,8 +1,8 @@
 // The print job around the pages: the Print dialog's record, the modal lock, the cancel dialog
 // and abort procedure, page ranges and the driver's page errors. Jobs go to the test printer,
 // whose port is a file.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
@@ -21,7 +21,7 @@
 namespace {
 
 std::vector<std::pair<int, int>> g_locks;  // App_EnableAllWindows calls: (enable, semaphore)
-int g_lock_refused_at;                      // the take (1, 2, ...) that fails; 0: none does
+int g_lock_refused_at;                     // the take (1, 2, ...) that fails; 0: none does
 int EnableAll(int enable, int semaphore) {
     g_locks.push_back({enable, semaphore});
     int takes = 0;
@@ -114,7 +114,8 @@ void Pages(HDC, WindowContext* window) {
         g_seen.numbers.push_back(job.current_page);
         if (started < 0) break;
         if (started == 0) continue;
-        if (page == 1 && job.cancel_dialog) g_seen.page_text = ControlText(job.cancel_dialog, IDC_PRINT_PAGE);
+        if (page == 1 && job.cancel_dialog)
+            g_seen.page_text = ControlText(job.cancel_dialog, IDC_PRINT_PAGE);
         if (!Print_EndPage()) break;
     }
 }
@@ -125,7 +126,7 @@ LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 }
 
 class PrintJobTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         char temp[MAX_PATH];
         GetTempPathA(sizeof temp, temp);
@@ -176,7 +177,8 @@ protected:
     static int PagesWritten() {
         const std::string ps = ReadFileBytes(Output());
         int pages = 0;
-        for (size_t at = ps.find("%%Page:"); at != std::string::npos; at = ps.find("%%Page:", at + 1))
+        for (size_t at = ps.find("%%Page:"); at != std::string::npos;
+             at = ps.find("%%Page:", at + 1))
             ++pages;
         return pages;
     }

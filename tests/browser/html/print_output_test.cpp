@@ -1,7 +1,7 @@
 // Documents printed for real: through Wine's PostScript driver to a test printer whose port pipes
 // the job into ghostscript, which writes each page's text lines with their positions.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,12 +23,12 @@
 #include "browser/html/style.h"
 #include "browser/image/image.h"
 #include "browser/shell/services.h"
+#include "print_clock.h"
 #include "support/doubles.h"
 #include "support/records_guard.h"
 #include "support/tables.h"
 #include "support/test_printer.h"
 #include "support/windows.h"
-#include "print_clock.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ BOOL WINAPI ChoosePrinter(PRINTDLGA* dialog) {
 int EnableAll(int, int) { return 1; }
 
 class PrintOutputTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (GetFileAttributesA((std::string("Z:") + kGhostscript).c_str()) ==
             INVALID_FILE_ATTRIBUTES)
@@ -196,9 +196,8 @@ protected:
             DeleteFileA((dir_ + "\\" + name).c_str());
         Print_Document(w_, Print_DocumentPages);
         const std::string done = dir_ + "\\job.done";
-        for (int waited = 0; waited < 300 && GetFileAttributesA(done.c_str()) ==
-                                                 INVALID_FILE_ATTRIBUTES;
-             ++waited)
+        for (int waited = 0;
+             waited < 300 && GetFileAttributesA(done.c_str()) == INVALID_FILE_ATTRIBUTES; ++waited)
             Sleep(100);
         EXPECT_NE(GetFileAttributesA(done.c_str()), INVALID_FILE_ATTRIBUTES)
             << "the job did not reach ghostscript";
@@ -238,8 +237,8 @@ TEST_F(PrintOutputTest, AShortDocumentPrintsOnePageBetweenItsHeaderAndFooter) {
     ASSERT_GE(page.size(), 4u);
     EXPECT_EQ(page.front().text, "Printed Window Title Page 1 of 1");
     EXPECT_EQ(page.back().text, "5 Jan 1996 03:07 PM");
-    EXPECT_EQ(Body(page), (std::vector<std::string>{"Printed heading",
-                                                    "The first paragraph of text."}));
+    EXPECT_EQ(Body(page),
+              (std::vector<std::string>{"Printed heading", "The first paragraph of text."}));
     // The header stands above the top margin (0.75 in is 54 points, the paper's printable area
     // begins 36 points down), the footer below the bottom one.
     EXPECT_LT(page.front().y, 36 + 54.0);
@@ -260,8 +259,8 @@ TEST_F(PrintOutputTest, ALongDocumentIsCutIntoPagesOfThePrintersHeight) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
         const Page& page = pages[p];
         ASSERT_GE(page.size(), 3u);
-        EXPECT_EQ(page.front().text, "Printed Window Title Page " + std::to_string(p + 1) +
-                                         " of " + std::to_string(pages.size()));
+        EXPECT_EQ(page.front().text, "Printed Window Title Page " + std::to_string(p + 1) + " of " +
+                                         std::to_string(pages.size()));
         EXPECT_EQ(page.back().text, "5 Jan 1996 03:07 PM");
         const std::vector<std::string> body = Body(page);
         printed.insert(printed.end(), body.begin(), body.end());
@@ -303,11 +302,13 @@ TEST_F(PrintOutputTest, MarginsThatLeaveNoRoomAreDropped) {
         std::vector<std::string> lines;
     } cases[] = {
         // Wider than the paper together: the text takes the whole width, unwrapped.
-        {"left and right", {5, 0.75f, 5, 0.75f, "&w", "Page &p of &P", "&D", "&t"},
+        {"left and right",
+         {5, 0.75f, 5, 0.75f, "&w", "Page &p of &P", "&D", "&t"},
          {"Printed Window Title Page 1 of 1", "Words across the whole width.",
           "5 Jan 1996 03:07 PM"}},
         // No room for a line of text above or below the page: no header or footer.
-        {"top and bottom", {0.75f, 0.05f, 0.75f, 0.05f, "&w", "Page &p of &P", "&D", "&t"},
+        {"top and bottom",
+         {0.75f, 0.05f, 0.75f, 0.05f, "&w", "Page &p of &P", "&D", "&t"},
          {"Words across the whole width."}},
     };
     for (const Case& c : cases) {

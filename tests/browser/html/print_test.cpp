@@ -38,7 +38,8 @@ TEST(PrintMacros, ExpandWithTheClockAndPageCounts) {
                  {"[&U]", "[http://host/page.html]"},
                  {"&w", ""},  // no frame
                  {"", ""}};
-    for (const Case& c : cases) EXPECT_STREQ(Print_ExpandMacros(&window, c.text), c.expanded) << c.text;
+    for (const Case& c : cases)
+        EXPECT_STREQ(Print_ExpandMacros(&window, c.text), c.expanded) << c.text;
     window.current = nullptr;
     EXPECT_STREQ(Print_ExpandMacros(&window, "<&u>"), "<>");
     // The expansion is cut at 512 characters.
@@ -94,8 +95,8 @@ TEST(PrintPages, PagesAreCountedByBands) {
     Copy shortDoc({{0, 300}});
     EXPECT_EQ(Print_CountPages(&shortDoc.doc, 300, 100, 1100), 1);
     // Rows of 300: the fourth row crosses the first page end, so page 1 takes three rows.
-    Copy rows({{0, 300}, {300, 600}, {600, 900}, {900, 1200}, {1200, 1500}, {1500, 1800},
-               {1800, 2100}});
+    Copy rows(
+        {{0, 300}, {300, 600}, {600, 900}, {900, 1200}, {1200, 1500}, {1500, 1800}, {1800, 2100}});
     EXPECT_EQ(Print_Band(&rows.doc, 100, 100, 1100, nullptr), 900);
     EXPECT_EQ(Print_CountPages(&rows.doc, 2100, 100, 1100), 3);
     Copy tall({{0, 2500}});

@@ -1,7 +1,7 @@
 #include "browser/html/scroll.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -18,7 +18,7 @@ namespace {
 
 // A Document of a given size shown in a real, hidden document window with both scroll bars.
 class ScrollTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WNDCLASSA wc = {};
         wc.lpfnWndProc = DefWindowProcA;
@@ -94,11 +94,11 @@ TEST_F(ScrollTest, TallDocumentsAreScaledToSixteenBitBars) {
     } cases[] = {
         {100000, 400, 99620, 4, 24905},  // range 100020: ceil(3.05) = 4
         {40000, 400, 39620, 2, 19810},
-        {32747, 400, 32367, 1, 32367},   // range 32767 exactly: no scale
+        {32747, 400, 32367, 1, 32367},  // range 32767 exactly: no scale
         {32748, 400, 32368, 2, 16184},
         {2000000, 500, 1999520, 62, 32250},
-        {300, 400, 0, 1, 0},             // fits the view
-        {0, 400, 0, 1, 0},               // nothing laid out: range 0, scale 1
+        {300, 400, 0, 1, 0},  // fits the view
+        {0, 400, 0, 1, 0},    // nothing laid out: range 0, scale 1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
@@ -165,12 +165,10 @@ TEST_F(ScrollTest, ScrollToElementPutsItsTopAtTheTop) {
     struct {
         int32_t element, h_before, result, v_pos;
     } cases[] = {
-        {3, 0, 1, 5000},
-        {4, 0, 0, 99620},  // clamped to the limit
-        {5, 0, 1, 0},
-        {3, 50, 1, 5000},
-        {0, 40, 1, 0},     // index 0 is the top, and the horizontal position resets
-        {99, 0, 0, 777},   // no such Element: nothing moves
+        {3, 0, 1, 5000}, {4, 0, 0, 99620},  // clamped to the limit
+        {5, 0, 1, 0},    {3, 50, 1, 5000},
+        {0, 40, 1, 0},    // index 0 is the top, and the horizontal position resets
+        {99, 0, 0, 777},  // no such Element: nothing moves
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.element);

@@ -90,7 +90,7 @@ void RecBlockDone(StructuredStream* s) { ++Rec(s)->blocks; }
 
 // Like the HTML object: keeps the source and hears of every block.
 const StructuredStreamClass kFullClass = {
-    "text/html",   RecFree,        RecAbort,      RecPutCharacter, RecPutString, RecWrite,
+    "text/html",     RecFree,       RecAbort,     RecPutCharacter, RecPutString, RecWrite,
     RecStartElement, RecEndElement, RecPutEntity, RecPutSource,    RecBlockDone,
 };
 // Like the history, hotlist and map readers: the last two slots are null.
@@ -100,7 +100,7 @@ const StructuredStreamClass kReaderClass = {
 };
 
 class SgmlTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doubles::Reset();
         Prefs.strict_html = 0;
@@ -490,10 +490,18 @@ TEST_F(SgmlTest, RandomAndMutatedInputs) {
             for (int m = 0, edits = 1 + (int)pick(8); m < edits; ++m) {
                 size_t at = input.empty() ? 0 : pick(input.size() + 1);
                 switch (pick(4)) {
-                case 0: input.insert(at, 1, alphabet[pick(alphabet.size())]); break;
-                case 1: if (at < input.size()) input.erase(at, 1 + pick(8)); break;
-                case 2: if (at < input.size()) input[at] = (char)rng(); break;
-                default: input.insert(at, corpus[pick(corpus.size())]); break;
+                    case 0:
+                        input.insert(at, 1, alphabet[pick(alphabet.size())]);
+                        break;
+                    case 1:
+                        if (at < input.size()) input.erase(at, 1 + pick(8));
+                        break;
+                    case 2:
+                        if (at < input.size()) input[at] = (char)rng();
+                        break;
+                    default:
+                        input.insert(at, corpus[pick(corpus.size())]);
+                        break;
                 }
             }
         }

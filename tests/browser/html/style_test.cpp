@@ -9,7 +9,7 @@
 namespace {
 
 class StyleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App.version_flag = 0;
         Font_DocumentDefaultFixed(nullptr);  // the names the font cache takes stay

@@ -91,7 +91,7 @@ TEST(DynArrayTest, WholeArrayArithmetic) {
 // ---- Building
 
 class TableTest : public PageFixture {
-public:
+  public:
     void TABLE(const char* border = nullptr, const char* style = nullptr) {
         Table_Begin(s_, nullptr, border, style, nullptr, nullptr, nullptr, nullptr);
     }
@@ -302,9 +302,9 @@ TEST_F(TableTest, BordersFollowBorderAndBorderStyle) {
         int table_border;
         const char* cells;  // border of a cell with text, then of an empty cell
     } cases[] = {
-        {nullptr, nullptr, 0, "00"}, {"", nullptr, 1, "10"},     {"0", nullptr, 0, "00"},
-        {"000", nullptr, 0, "00"},   {"3", nullptr, 1, "10"},    {"0px", nullptr, 1, "10"},
-        {"1", "ALL", 1, "11"},       {"1", "frame", 1, "00"},    {"1", "none", 0, "00"},
+        {nullptr, nullptr, 0, "00"}, {"", nullptr, 1, "10"},  {"0", nullptr, 0, "00"},
+        {"000", nullptr, 0, "00"},   {"3", nullptr, 1, "10"}, {"0px", nullptr, 1, "10"},
+        {"1", "ALL", 1, "11"},       {"1", "frame", 1, "00"}, {"1", "none", 0, "00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.border ? c.border : "(none)") + " " +
@@ -328,7 +328,7 @@ TEST_F(TableTest, CellsSetAlignmentAndStyleAndRestoreThem) {
     s_->style_flags = SF_ITALIC;
     TABLE();
     TR("right", "bottom");
-    TH();        // the row's ALIGN wins over the header default
+    TH();  // the row's ALIGN wins over the header default
     Text("h");
     TD(nullptr, nullptr, "CENTER", "Top");
     Text("d");
@@ -341,8 +341,10 @@ TEST_F(TableTest, CellsSetAlignmentAndStyleAndRestoreThem) {
     ASSERT_EQ(cells.size(), 5u);
     struct Expect {
         uint8_t halign, valign;
-    } expect[] = {{ALIGN_RIGHT, CELL_BOTTOM}, {ALIGN_CENTER, CELL_TOP},
-                  {ALIGN_CENTER, CELL_MIDDLE}, {ALIGN_LEFT, CELL_MIDDLE},
+    } expect[] = {{ALIGN_RIGHT, CELL_BOTTOM},
+                  {ALIGN_CENTER, CELL_TOP},
+                  {ALIGN_CENTER, CELL_MIDDLE},
+                  {ALIGN_LEFT, CELL_MIDDLE},
                   {ALIGN_LEFT, CELL_MIDDLE}};
     for (size_t i = 0; i < cells.size(); ++i) {
         SCOPED_TRACE(i);
@@ -389,8 +391,9 @@ TEST_F(TableTest, BlanksAtTheEdgesOfCellsLeaveTheChain) {
     END();
     Text("after");
     // The blank before the table stays; nothing between the tags is left.
-    EXPECT_EQ(DumpElements(Doc()), "5\n1 \" \"\n34\n36\n1 \"a b\"\n37\n36\n37\n36\n37\n35\n"
-                                   "1 \"after\"\n");
+    EXPECT_EQ(DumpElements(Doc()),
+              "5\n1 \" \"\n34\n36\n1 \"a b\"\n37\n36\n37\n36\n37\n35\n"
+              "1 \"after\"\n");
     // Every previous link agrees with the chain.
     for (int32_t i = 0, steps = 0; i >= 0 && steps < 100; i = El(i).next, ++steps) {
         if (El(i).next >= 0) {

@@ -39,9 +39,15 @@ TEST(TablePositionsTest, ColumnsShareTheSpareWidthByHowMuchTheyCouldGrow) {
         const char* positions;
     } cases[] = {
         {"between the totals: shared out", {50, 100, 0}, {150, 300, 0}, 304, "10 111 312"},
-        {"minimum total not below the width: narrowest", {50, 100, 0}, {150, 300, 0}, 154,
+        {"minimum total not below the width: narrowest",
+         {50, 100, 0},
+         {150, 300, 0},
+         154,
          "10 61 162"},
-        {"narrower still: narrowest, past the margin", {50, 100, 0}, {150, 300, 0}, 20,
+        {"narrower still: narrowest, past the margin",
+         {50, 100, 0},
+         {150, 300, 0},
+         20,
          "10 61 162"},
         {"room for the widest: no stretching", {50, 100, 0}, {150, 300, 0}, 454, "10 161 462"},
         {"the share is taken in 64 bits", {0, 0}, {100000, 0}, 50003, "10 50011"},
@@ -83,7 +89,7 @@ TEST(TablePositionsTest, RowsFollowEachOtherWithABorderBetween) {
 // ---- Tables laid out with the test font: 7 pixels a character, 12 high, leading 2
 
 class TableLayoutTest : public PageFixture {
-public:
+  public:
     void TABLE() { Table_Begin(s_, nullptr, "1", nullptr, nullptr, nullptr, nullptr, nullptr); }
     void TR() { Table_Row(s_, nullptr, nullptr, nullptr); }
     void TD(const char* colspan = nullptr, const char* valign = nullptr) {
@@ -495,7 +501,7 @@ TEST_F(TableLayoutTest, ATableBetweenCellsMovesWithEachWalkOfItsTable) {
 
 // The whole page through the layout driver, in a document window.
 class TablePageTest : public TableLayoutTest {
-public:
+  public:
     bool WantsDocWindow() const override { return true; }
 };
 
@@ -545,16 +551,36 @@ TEST_F(TableLayoutTest, RandomTableMarkupAlwaysLaysOut) {
             const char* span = spans[random() % 9];
             const char* other = spans[random() % 9];
             switch (random() % 11) {
-            case 0: TABLE(); break;
-            case 1: TR(); break;
-            case 2: Table_RowEnd(s_); break;
-            case 3: Table_DataCell(s_, nullptr, span, nullptr, other, "bottom"); break;
-            case 4: Table_HeaderCell(s_, "right", span, nullptr, other, nullptr); break;
-            case 5: Table_Caption(s_, random() % 2 ? "bottom" : nullptr); break;
-            case 6: Table_CaptionEnd(s_); break;
-            case 7: END(); break;
-            case 8: Fmt_LineBreak(s_); break;
-            default: Run(words[random() % 4]); break;
+                case 0:
+                    TABLE();
+                    break;
+                case 1:
+                    TR();
+                    break;
+                case 2:
+                    Table_RowEnd(s_);
+                    break;
+                case 3:
+                    Table_DataCell(s_, nullptr, span, nullptr, other, "bottom");
+                    break;
+                case 4:
+                    Table_HeaderCell(s_, "right", span, nullptr, other, nullptr);
+                    break;
+                case 5:
+                    Table_Caption(s_, random() % 2 ? "bottom" : nullptr);
+                    break;
+                case 6:
+                    Table_CaptionEnd(s_);
+                    break;
+                case 7:
+                    END();
+                    break;
+                case 8:
+                    Fmt_LineBreak(s_);
+                    break;
+                default:
+                    Run(words[random() % 4]);
+                    break;
             }
         }
         while (!DynArray_IsEmpty(&Doc()->table_stack)) END();

@@ -14,7 +14,7 @@
 namespace {
 
 class TextOutTest : public PageFixture {
-public:
+  public:
     void SetUp() override {
         PageFixture::SetUp();
         // The fixture fills every style; the preformatted one keeps its blanks and lines.
@@ -77,14 +77,12 @@ TEST_F(TextOutTest, FilledTextWrapsAtTheLastBlankWithinSeventyTwoColumns) {
         {"the last part stays on the open line",
          [&](TextOutTest& t) { t.Text((Repeat(word, 15) + "end").c_str()); },
          fourteen + "\r\nabcd end"},
-        {"exactly 72 characters fit",
-         [&](TextOutTest& t) { t.Text(a72.c_str()); }, a72},
+        {"exactly 72 characters fit", [&](TextOutTest& t) { t.Text(a72.c_str()); }, a72},
         {"a blank at column 73 still ends the line",
          [&](TextOutTest& t) { t.Text((a72 + " b").c_str()); }, a72 + " \r\nb"},
         {"a word of 73 characters is cut after 72",
          [&](TextOutTest& t) { t.Text((a72 + "a b").c_str()); }, a72 + "\r\na b"},
-        {"a long word at the line start is cut",
-         [&](TextOutTest& t) { t.Text(x100.c_str()); },
+        {"a long word at the line start is cut", [&](TextOutTest& t) { t.Text(x100.c_str()); },
          std::string(72, 'x') + "\r\n" + std::string(28, 'x')},
         {"a long word after other text moves to a new line first",
          [&](TextOutTest& t) {
@@ -212,8 +210,8 @@ TEST_F(TextOutTest, SelectionGivesTheSelectedCharactersOnly) {
     EXPECT_EQ(Selection(), Repeat("abcd ", 14) + "\r\n" + Repeat("abcd ", 3));
     // Across runs: the tail of the first, every element between, the head of the last.
     Select(runs[0], 6, runs[2], 3);
-    EXPECT_EQ(Selection(), "run\r\n" + Repeat("abcd ", 14) + "\r\n" + Repeat("abcd ", 6) +
-                               "\r\npre");
+    EXPECT_EQ(Selection(),
+              "run\r\n" + Repeat("abcd ", 14) + "\r\n" + Repeat("abcd ", 6) + "\r\npre");
     // A selection that starts on a break at a line start: the break adds nothing.
     Select(runs[0] + 1, 0, runs[1], 4);
     EXPECT_EQ(Selection(), "abcd");
@@ -255,8 +253,8 @@ TEST_F(TextOutTest, DamagedDocumentsAndFailedMemoryGiveNoTextRatherThanWrongText
     Text("one");
     Fmt_LineBreak(s_);
     Text("two");
-    El(Last()).next = 0;                // a chain that loops
-    El(0).text_offset = 1 << 30;        // and a run outside the pool
+    El(Last()).next = 0;          // a chain that loops
+    El(0).text_offset = 1 << 30;  // and a run outside the pool
     El(0).kind = ELE_TEXT;
     El(0).text_length = 50;
     EXPECT_EQ(Document(), "one\r\ntwo");
@@ -278,8 +276,10 @@ TEST_F(TextOutTest, DamagedDocumentsAndFailedMemoryGiveNoTextRatherThanWrongText
         Mem_FailAfter(nth);
         ByteBuffer* b = TextOut_Document(window_);
         Mem_FailAfter(0);
-        if (!b) failed_once = true;
-        else EXPECT_EQ(Take(b), whole);
+        if (!b)
+            failed_once = true;
+        else
+            EXPECT_EQ(Take(b), whole);
         EXPECT_EQ(Mem_LiveCount(), live);
     }
     EXPECT_TRUE(failed_once);

@@ -89,7 +89,7 @@ TEST(BmpWrite, RowsBelowEightBitsAreWholeWordsAndOversizedImagesAreRefused) {
         WORD bpp;
         uint32_t row;
     } cases[] = {
-        {9, 2, 4, 8},    // 36 bits: 5 bytes of pixels, one word more than 9 * 4 / 8 gives
+        {9, 2, 4, 8},  // 36 bits: 5 bytes of pixels, one word more than 9 * 4 / 8 gives
         {33, 2, 1, 8},
         {3, 2, 24, 12},
     };

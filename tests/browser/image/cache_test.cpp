@@ -12,7 +12,7 @@
 namespace {
 
 class ImageCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         docdoubles::Reset();
         Prefs.image_cache_number = 50;

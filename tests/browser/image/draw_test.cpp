@@ -17,12 +17,13 @@ namespace {
 
 // A 32-bit top-down DIB section the drawing goes into, read back pixel by pixel.
 class Canvas {
-public:
+  public:
     Canvas(int w, int h, COLORREF fill) : w_(w) {
         BITMAPINFO bi = {};
         bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
         dc_ = CreateCompatibleDC(nullptr);
-        bm_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&px_), nullptr, 0);
+        bm_ =
+            CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&px_), nullptr, 0);
         old_ = SelectObject(dc_, bm_);
         RECT r = {0, 0, w, h};
         HBRUSH b = CreateSolidBrush(fill);
@@ -42,7 +43,7 @@ public:
         return RGB(v >> 16 & 0xff, v >> 8 & 0xff, v & 0xff);
     }
 
-private:
+  private:
     int w_;
     HDC dc_;
     HBITMAP bm_;
@@ -62,7 +63,7 @@ HPALETTE MakePalette(std::initializer_list<COLORREF> colors) {
 constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255);
 
 class DrawTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App.display_depth = 32;
         Prefs.background_color = RGB(10, 20, 30);
@@ -111,9 +112,9 @@ TEST_F(DrawTest, TransparentPixelsShowWhatLiesBehindAndTheTableIsRestored) {
         w.current = &doc;
         w.h_pos = 5;  // document x 7 is view x 2
         Canvas canvas(8, 3, RGB(99, 99, 99));
-        int32_t lines = Image_DrawImpl(c.window ? &w : nullptr, canvas.dc(),
-                                       c.window ? 7 : 2, 1, c.window ? 11 : 6, 2, 0, 0, 0, 4, 1,
-                                       img.bits, img.info, DIB_RGB_COLORS, SRCCOPY, 1);
+        int32_t lines = Image_DrawImpl(c.window ? &w : nullptr, canvas.dc(), c.window ? 7 : 2, 1,
+                                       c.window ? 11 : 6, 2, 0, 0, 0, 4, 1, img.bits, img.info,
+                                       DIB_RGB_COLORS, SRCCOPY, 1);
         EXPECT_EQ(lines, 1);
         EXPECT_EQ(canvas.At(2, 1), kRed);
         EXPECT_EQ(canvas.At(3, 1), c.behind);

@@ -191,7 +191,7 @@ TEST(GifDecoder, FailedDecoderIgnoresFurtherInput) {
 }
 
 class GifStreamTest : public ImageStreamFixture {
-protected:
+  protected:
     GifStreamTest() : ImageStreamFixture("http://h/i.gif") {}
 };
 
@@ -201,7 +201,9 @@ TEST_F(GifStreamTest, WholeStreamPublishesTheImage) {
     ASSERT_NE(s, nullptr);
     EXPECT_STREQ(s->isa->name, "GIF");
     for (size_t at = 0; at < data.size(); at += 100)
-        EXPECT_EQ(s->isa->put_block(s, data.data() + at, (int32_t)std::min<size_t>(100, data.size() - at)), 1);
+        EXPECT_EQ(s->isa->put_block(s, data.data() + at,
+                                    (int32_t)std::min<size_t>(100, data.size() - at)),
+                  1);
     s->isa->free(s);
     EXPECT_EQ(entry_->flags, 0);
     EXPECT_EQ(entry_->width, 41);

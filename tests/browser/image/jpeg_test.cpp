@@ -99,8 +99,8 @@ TEST(JpegDecode, FixturesDecodeLikeDjpeg) {
         std::string data = Fixture(fx.name);
         ASSERT_FALSE(data.empty());
         int32_t w = -1, h = -1;
-        uint8_t* bits = static_cast<uint8_t*>(
-            JPEG_DecodeMemoryRgb(data.data(), (uint32_t)data.size(), &w, &h));
+        uint8_t* bits =
+            static_cast<uint8_t*>(JPEG_DecodeMemoryRgb(data.data(), (uint32_t)data.size(), &w, &h));
         if (fx.expected == "fail") {
             EXPECT_EQ(bits, nullptr);
             continue;
@@ -242,7 +242,7 @@ TEST(JpegDecode, MemoryRunningOut) {
 }
 
 class JpegStreamTest : public ImageStreamFixture {
-protected:
+  protected:
     JpegStreamTest() : ImageStreamFixture("http://h/i.jpg") {}
     void SetUp() override {
         ImageStreamFixture::SetUp();
@@ -270,9 +270,12 @@ TEST_F(JpegStreamTest, PublishesTheImageInTheDisplaysForm) {
         void* (*decode)(const void*, uint32_t, int32_t*, int32_t*);
         int bytes_per_pixel;
     } cases[] = {
-        {"baseline", 32, 1, JPEG_DecodeMemoryRgb, 3}, {"baseline", 24, 0, JPEG_DecodeMemoryRgb, 3},
-        {"progressive", 8, 1, JPEG_DecodeMemory256, 1}, {"grey", 8, 0, JPEG_DecodeMemory256, 1},
-        {"restart", 4, 1, JPEG_DecodeMemory16, 1}, {"truncated", 32, 1, JPEG_DecodeMemoryRgb, 3},
+        {"baseline", 32, 1, JPEG_DecodeMemoryRgb, 3},
+        {"baseline", 24, 0, JPEG_DecodeMemoryRgb, 3},
+        {"progressive", 8, 1, JPEG_DecodeMemory256, 1},
+        {"grey", 8, 0, JPEG_DecodeMemory256, 1},
+        {"restart", 4, 1, JPEG_DecodeMemory16, 1},
+        {"truncated", 32, 1, JPEG_DecodeMemoryRgb, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at depth " + std::to_string(c.depth));
@@ -321,10 +324,10 @@ TEST_F(JpegStreamTest, StopsKeepRowsOrMarkTheEntry) {
         uint16_t flags;
         bool keeps_bits;
     } cases[] = {
-        {"baseline", 1000, STREAM_USER_STOP, IMG_PARTIAL, true},  // rows shown: kept
-        {"baseline", 100, STREAM_USER_STOP, IMG_NOT_LOADED, false},  // before any row
+        {"baseline", 1000, STREAM_USER_STOP, IMG_PARTIAL, true},         // rows shown: kept
+        {"baseline", 100, STREAM_USER_STOP, IMG_NOT_LOADED, false},      // before any row
         {"progressive", 1000, STREAM_USER_STOP, IMG_NOT_LOADED, false},  // scans not all in
-        {"baseline", 1000, -1, IMG_FAILED, false},  // a failed transfer
+        {"baseline", 1000, -1, IMG_FAILED, false},                       // a failed transfer
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.bytes));

@@ -11,7 +11,7 @@
 #include "support/records_guard.h"
 
 class ImageStreamFixture : public ::testing::Test {
-protected:
+  protected:
     explicit ImageStreamFixture(const char* url) : url_(url) {}
     void SetUp() override {
         Prefs.image_cache_number = 50;

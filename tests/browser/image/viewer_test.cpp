@@ -39,11 +39,13 @@ std::string ReadBytes(const std::string& path) {
     return s.str();
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // A scratch directory of the test's own, emptied when the test ends.
 class Scratch {
-public:
+  public:
     Scratch() {
         char base[MAX_PATH];
         GetTempPathA(sizeof base, base);
@@ -67,7 +69,7 @@ public:
         return to;
     }
 
-private:
+  private:
     std::string dir_;
 };
 
@@ -92,7 +94,7 @@ struct SaveCase {
 };
 
 class ViewerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App.short_name = "Quellin";
         App.instance = GetModuleHandleA(nullptr);
@@ -127,8 +129,8 @@ protected:
         dest.working_url = const_cast<char*>(url.c_str());
         r->dest = &dest;
         if (!file.empty()) r->save_to_name = Str_Dup(file.c_str());
-        Stream* s = Viewer_Present(window_, r, nullptr, r->content_type, Atom_Get("www/present"),
-                                   nullptr);
+        Stream* s =
+            Viewer_Present(window_, r, nullptr, r->content_type, Atom_Get("www/present"), nullptr);
         if (s) {
             if (file.empty()) {
                 s->isa->put_block(s, data.data(), (int32_t)data.size());
@@ -218,7 +220,8 @@ TEST_F(ViewerTest, ADownloadedImageLivesInATemporaryFileUntilTheViewerCloses) {
     const std::string first = temporary_;
     // A second load of the URL that ran beside the first: still one viewer, and no file left.
     doubles::errors.clear();
-    EXPECT_EQ(Download("http://example.test/a/plasma4.gif", "", ReadBytes(kDir + "plasma4.gif")), w);
+    EXPECT_EQ(Download("http://example.test/a/plasma4.gif", "", ReadBytes(kDir + "plasma4.gif")),
+              w);
     EXPECT_EQ(Viewer_EnumWindows(0), nullptr);
     EXPECT_NE(temporary_, first);
     EXPECT_FALSE(Exists(temporary_));
@@ -231,9 +234,9 @@ TEST_F(ViewerTest, WhatCannotBeShownOpensNoWindowAndLeavesNoFile) {
     const char* cases[] = {"bad_code.gif", "zero_size.gif", "overflow.gif"};
     for (const char* fixture : cases) {
         SCOPED_TRACE(fixture);
-        EXPECT_EQ(Download(std::string("http://example.test/") + fixture, "",
-                           ReadBytes(kDir + fixture)),
-                  nullptr);
+        EXPECT_EQ(
+            Download(std::string("http://example.test/") + fixture, "", ReadBytes(kDir + fixture)),
+            nullptr);
         ASSERT_FALSE(temporary_.empty());
         EXPECT_FALSE(Exists(temporary_));
     }
@@ -335,11 +338,9 @@ TEST_F(ViewerTest, SaveAsCompletesTheNameByFilterAndWritesABitmapOrACopy) {
     const std::string gif = ReadBytes(file);
     const std::string pixels = Rgb(ReadBytes(kDir + "plasma8.rgba"));
     const SaveCase cases[] = {
-        {2, "picture", "picture.BMP", true},
-        {1, "picture", "picture.GIF", false},
+        {2, "picture", "picture.BMP", true},  {1, "picture", "picture.GIF", false},
         {1, "lower.bmp", "lower.bmp", true},  // the extension in any case decides
-        {2, "upper.Gif", "upper.Gif", false},
-        {1, "notes.txt", "notes.txt.GIF", false},
+        {2, "upper.Gif", "upper.Gif", false}, {1, "notes.txt", "notes.txt.GIF", false},
     };
     for (const SaveCase& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -468,7 +469,8 @@ TEST_F(ViewerTest, CopyPutsTheImageAndItsPaletteOnTheClipboard) {
     const uint8_t* bits = reinterpret_cast<const uint8_t*>(info->bmiColors + 256);
     const RGBQUAD& q = info->bmiColors[bits[0]];
     const size_t at = (size_t)28 * 41 * 3;
-    EXPECT_EQ(std::string({(char)q.rgbRed, (char)q.rgbGreen, (char)q.rgbBlue}), pixels.substr(at, 3));
+    EXPECT_EQ(std::string({(char)q.rgbRed, (char)q.rgbGreen, (char)q.rgbBlue}),
+              pixels.substr(at, 3));
     GlobalUnlock(dib);
     HPALETTE palette = (HPALETTE)GetClipboardData(CF_PALETTE);
     EXPECT_EQ(GetPaletteEntries(palette, 0, 0, nullptr), 256u);
@@ -512,11 +514,11 @@ TEST_F(ViewerTest, PrintPutsTheImageInsideTheMarginsAtOnePointAPixel) {
     const std::string unix_dir = testprinter::UnixPath(scratch_.Path(""));
     ASSERT_FALSE(unix_dir.empty());
     const std::string page_file = unix_dir + "/page.pgm";
-    ASSERT_TRUE(testprinter::Install("|cat > " + unix_dir + "/job.ps; /usr/bin/gs -q -dSAFER " +
-                                     "-dBATCH -dNOPAUSE -sDEVICE=pgmraw -r72 -sOutputFile=" +
-                                     page_file + " " + unix_dir + "/job.ps; touch " + unix_dir +
-                                     "/job.done",
-                                     false, kViewerPrinter));
+    ASSERT_TRUE(testprinter::Install(
+        "|cat > " + unix_dir + "/job.ps; /usr/bin/gs -q -dSAFER " +
+            "-dBATCH -dNOPAUSE -sDEVICE=pgmraw -r72 -sOutputFile=" + page_file + " " + unix_dir +
+            "/job.ps; touch " + unix_dir + "/job.done",
+        false, kViewerPrinter));
     // The dialog, the modal lock and the printer are put back however the test ends.
     struct Restore {
         decltype(tables::Shell().App_EnableAllWindows) lock = tables::Shell().App_EnableAllWindows;
@@ -537,8 +539,8 @@ TEST_F(ViewerTest, PrintPutsTheImageInsideTheMarginsAtOnePointAPixel) {
 
     CopyFileA("tests/browser/image/jpeg-fixtures/baseline.jpg",
               scratch_.Path("baseline.jpg").c_str(), FALSE);
-    HWND w = Download("http://example.test/photos/baseline.jpg", scratch_.Path("baseline.jpg"),
-                      "", "image/jpeg");
+    HWND w = Download("http://example.test/photos/baseline.jpg", scratch_.Path("baseline.jpg"), "",
+                      "image/jpeg");
     ASSERT_NE(w, nullptr);
     SendMessageA(w, WM_COMMAND, CMD_PRINT, 0);
     for (int waited = 0; waited < 300 && !Exists(scratch_.Path("job.done")); ++waited) Sleep(100);

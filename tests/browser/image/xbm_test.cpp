@@ -69,7 +69,7 @@ TEST(XbmParse, X10AndX11FormsGiveTheSameBitmap) {
 
 TEST(XbmParse, BadTextGivesNothing) {
     const char* cases[] = {
-        "#define a_width 8\nstatic char *a_bits[] = {\n\"..\"};\n",         // strings
+        "#define a_width 8\nstatic char *a_bits[] = {\n\"..\"};\n",           // strings
         "#define a_width 0\n#define a_height 4\nstatic char a[] = {\n0};\n",  // no width
         "#define a_width 8\n#define a_height 4\n",                            // no array
         "#define a_width 30000\n#define a_height 30000\nstatic char a[] = {\n0x1};\n",
@@ -82,8 +82,8 @@ TEST(XbmParse, BadTextGivesNothing) {
     }
     // A short list leaves the remaining pixels clear.
     int32_t w = 0, h = 0;
-    uint8_t* bits = static_cast<uint8_t*>(XBM_Parse(
-        "#define a_width 8\n#define a_height 2\nstatic char a[] = { 0xff };\n", &w, &h));
+    uint8_t* bits = static_cast<uint8_t*>(
+        XBM_Parse("#define a_width 8\n#define a_height 2\nstatic char a[] = { 0xff };\n", &w, &h));
     ASSERT_NE(bits, nullptr);
     EXPECT_EQ(bits[4], 0xFF);  // top row
     EXPECT_EQ(bits[0], 0x00);

@@ -15,7 +15,7 @@
 namespace {
 
 class CacheWriter : public DiskCacheOn<> {
-protected:
+  protected:
     void SetUp() override {
         DiskCacheOn<>::SetUp();
         g_docs.clear();
@@ -63,8 +63,8 @@ TEST_F(CacheWriter, AWholeBodyIsCopiedAndCommitted) {
 TEST_F(CacheWriter, NoIncompleteCopyIsKept) {
     struct Case {
         const char* name;
-        uint32_t expected;   // the announced length
-        std::string body;    // sent as one block
+        uint32_t expected;  // the announced length
+        std::string body;   // sent as one block
         bool abort;
         const char* end;
     } cases[] = {

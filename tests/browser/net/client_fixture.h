@@ -29,23 +29,40 @@ inline int g_pages = 0;
 
 inline const char* ElementName(int element) {
     switch (element) {
-    case HTML_A: return "A";
-    case HTML_ADDRESS: return "ADDRESS";
-    case HTML_BR: return "BR";
-    case HTML_DD: return "DD";
-    case HTML_DIR: return "DIR";
-    case HTML_DL: return "DL";
-    case HTML_DT: return "DT";
-    case HTML_H1: return "H1";
-    case HTML_H2: return "H2";
-    case HTML_HR: return "HR";
-    case HTML_ISINDEX: return "ISINDEX";
-    case HTML_LI: return "LI";
-    case HTML_MENU: return "MENU";
-    case HTML_PRE: return "PRE";
-    case HTML_TITLE: return "TITLE";
-    case HTML_UL: return "UL";
-    default: return "?";
+        case HTML_A:
+            return "A";
+        case HTML_ADDRESS:
+            return "ADDRESS";
+        case HTML_BR:
+            return "BR";
+        case HTML_DD:
+            return "DD";
+        case HTML_DIR:
+            return "DIR";
+        case HTML_DL:
+            return "DL";
+        case HTML_DT:
+            return "DT";
+        case HTML_H1:
+            return "H1";
+        case HTML_H2:
+            return "H2";
+        case HTML_HR:
+            return "HR";
+        case HTML_ISINDEX:
+            return "ISINDEX";
+        case HTML_LI:
+            return "LI";
+        case HTML_MENU:
+            return "MENU";
+        case HTML_PRE:
+            return "PRE";
+        case HTML_TITLE:
+            return "TITLE";
+        case HTML_UL:
+            return "UL";
+        default:
+            return "?";
     }
 }
 
@@ -76,9 +93,9 @@ inline void Rec_End(StructuredStream*, int element) {
     g_page += std::string("</") + ElementName(element) + ">";
 }
 inline void Rec_Entity(StructuredStream*, int) {}
-inline const StructuredStreamClass RecorderClass = {
-    "recorder", Rec_Free, Rec_Abort, Rec_Char, Rec_String, Rec_Write, Rec_Start, Rec_End,
-    Rec_Entity, nullptr, nullptr};
+inline const StructuredStreamClass RecorderClass = {"recorder", Rec_Free,  Rec_Abort, Rec_Char,
+                                                    Rec_String, Rec_Write, Rec_Start, Rec_End,
+                                                    Rec_Entity, nullptr,   nullptr};
 inline StructuredStream* NewRecorder(WindowContext*, Request*) {
     PageRecorder* r = static_cast<PageRecorder*>(Mem_Alloc(sizeof(PageRecorder)));
     if (!r) return nullptr;
@@ -89,7 +106,7 @@ inline StructuredStream* NewRecorder(WindowContext*, Request*) {
 
 // A python3 program of peers/ started with its arguments and OUTDIR; it writes OUTDIR/port.
 class HostPeer {
-public:
+  public:
     ~HostPeer() { Stop(); }
     bool Start(const std::string& name, const std::string& script, const std::string& args) {
         dir_ = peers::Scratch(name);
@@ -129,7 +146,7 @@ public:
         return dir + "/config.json";
     }
 
-private:
+  private:
     std::string dir_;
     int port_ = 0;
 };
@@ -137,7 +154,7 @@ private:
 inline std::string Hex(const std::string& bytes) { return peers::Hex(bytes); }
 
 class ClientTest : public net::LoadTest {
-protected:
+  protected:
     void RegisterClients() override {
         Engine_RegisterModules();
         g_page.clear();

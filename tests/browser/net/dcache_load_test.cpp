@@ -21,7 +21,7 @@ namespace {
 
 // python3's http.server serving a directory of the build tree (peers/static_server.py).
 class PythonServer {
-public:
+  public:
     ~PythonServer() {
         if (!dir_.empty()) WriteFileBytes(peers::WinPath(dir_ + "/stop"), "");
     }
@@ -45,13 +45,13 @@ public:
     // The request lines it has logged ("GET /x HTTP/1.0 200").
     std::string Log() const { return ReadFileBytes(peers::WinPath(dir_ + "/requests.log")); }
 
-private:
+  private:
     std::string dir_;
     int port_ = 0;
 };
 
 class CacheLoads : public DiskCacheOn<net::NetTest> {
-protected:
+  protected:
     void SetUp() override {
         DiskCacheOn<net::NetTest>::SetUp();
         Load();
@@ -203,9 +203,10 @@ TEST_F(CacheLoads, APeerThatClosesMidBodyLeavesNoCopy) {
     peers::ScriptedPeer peer;
     peers::Connection c;
     peers::Exchange x;
-    x.pieces = {"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n"
-                "Last-Modified: Tue, 15 Nov 1994 12:45:26 GMT\r\nContent-Length: 100\r\n\r\n"
-                "only part"};
+    x.pieces = {
+        "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n"
+        "Last-Modified: Tue, 15 Nov 1994 12:45:26 GMT\r\nContent-Length: 100\r\n\r\n"
+        "only part"};
     c.exchanges = {x};
     ASSERT_TRUE(peer.Start("dcache-cut", {c}));
     ASSERT_EQ(DCache_Init(), 1);
@@ -236,8 +237,7 @@ TEST_F(CacheLoads, ARootServesItsDirectoryWithoutTheNetwork) {
     WriteFileBytes(cd + "MAIN.NDX", "R\thttp://nowhere.invalid/docs/\t$(CD)\\MIRROR\\\n");
     WriteIni("[DiskCaches]\ncd=$(CD)\\MAIN.NDX\n[cd]\nCD=" + cd.substr(0, cd.size() - 1) + "\n");
     ASSERT_EQ(DCache_Init(), 1);
-    EXPECT_EQ(Get("http://nowhere.invalid/docs/a/b.htm"),
-              std::make_pair((int32_t)LOAD_DONE, true));
+    EXPECT_EQ(Get("http://nowhere.invalid/docs/a/b.htm"), std::make_pair((int32_t)LOAD_DONE, true));
     EXPECT_EQ(Get("http://nowhere.invalid/docs/notes.txt"),
               std::make_pair((int32_t)LOAD_DONE, true));
     ASSERT_EQ(g_docs.size(), 2u);

@@ -1,8 +1,8 @@
 // A scratch cache directory, a settings file and the real disk-cache module, for the tests of
 // the cache, its writer and the loads it serves.
 #pragma once
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +18,7 @@
 #include "support/tables.h"
 
 class CacheDirs {
-public:
+  public:
     // A fresh directory under the temporary directory, with a trailing '\'.
     static std::string Fresh(const std::string& name) {
         char temp[MAX_PATH];
@@ -52,7 +52,7 @@ public:
 // the real module; the recorders come back after. Base is the test's own fixture.
 template <class Base = ::testing::Test>
 class DiskCacheOn : public Base {
-protected:
+  protected:
     void SetUp() override {
         Base::SetUp();
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -64,8 +64,7 @@ protected:
         DeleteFileA(ini_.c_str());
         snprintf(App.ini_path, sizeof App.ini_path, "%s", ini_.c_str());
         Prefs.enable_disk_cache = 1;
-        snprintf(Prefs.disk_cache_directory, sizeof Prefs.disk_cache_directory, "%s",
-                 dir_.c_str());
+        snprintf(Prefs.disk_cache_directory, sizeof Prefs.disk_cache_directory, "%s", dir_.c_str());
         Prefs.disk_cache_size_kb = 2048;
         Prefs.disk_cache_verify_policy = 0;
         Prefs.disk_cache_clear_on_exit = 0;

@@ -33,15 +33,21 @@ TEST_F(DiskCache, IndexLinesAreReadFieldByField) {
     WriteFileBytes(dir_ + "MAIN.NDX",
                    "F\thttp://a/\t5\t100\t200\t50\ttext/html\t~kvt1.tmp\t3\t9\n"
                    "F\thttp://a/\t3\t1\t1\t1\ttext/plain\t~kvt2.tmp\t1\t1\r\n"  // the first wins
-                   "F  http://b/ 3 1 2 3\ttext/plain " + dir_ + "~kvt2.tmp\n"  // eight fields
-                   "F\thttp://c/\t3\t1\t2\t3\ttext/plain\n"                      // seven
-                   "F\thttp://d/\t15\t1\t2\t3\ttext/plain\t~kvt3.tmp\n"           // wrong size
-                   // A crafted index naming files that are no cache files of this directory.
-                   "F\thttp://e/\t8\t1\t2\t3\ttext/plain\t" + outside + "victim.txt\n"
-                   "F\thttp://f/\t8\t1\t2\t3\ttext/plain\tvictim.txt\n"
-                   "F\thttp://g/\t8\t1\t2\t3\ttext/plain\t" + dir_ + "..\\" + sibling + "~kvt1.tmp\n"
-                   "R\thttp://x/\n"
-                   "garbage line\n");
+                   "F  http://b/ 3 1 2 3\ttext/plain " +
+                       dir_ +
+                       "~kvt2.tmp\n"                                         // eight fields
+                       "F\thttp://c/\t3\t1\t2\t3\ttext/plain\n"              // seven
+                       "F\thttp://d/\t15\t1\t2\t3\ttext/plain\t~kvt3.tmp\n"  // wrong size
+                       // A crafted index naming files that are no cache files of this directory.
+                       "F\thttp://e/\t8\t1\t2\t3\ttext/plain\t" +
+                       outside +
+                       "victim.txt\n"
+                       "F\thttp://f/\t8\t1\t2\t3\ttext/plain\tvictim.txt\n"
+                       "F\thttp://g/\t8\t1\t2\t3\ttext/plain\t" +
+                       dir_ + "..\\" + sibling +
+                       "~kvt1.tmp\n"
+                       "R\thttp://x/\n"
+                       "garbage line\n");
     ASSERT_EQ(DCache_Init(), 1);
 
     DiskCacheEntry* a = DCache_Lookup("http://a/", nullptr, nullptr, nullptr);
@@ -205,7 +211,7 @@ TEST_F(DiskCache, NewFileNamesAreFreshFilesOfTheCacheDirectory) {
     struct Case {
         const char* name;
         bool cache;
-    } cases[] = {{"~kvt1.tmp", true},     {"~KVTbeef.TMP", true}, {"~kvt.tmp", false},
+    } cases[] = {{"~kvt1.tmp", true},      {"~KVTbeef.TMP", true}, {"~kvt.tmp", false},
                  {"~kvt12345.tmp", false}, {"~kvtxyz.tmp", false}, {"kvt1.tmp", false},
                  {"~kvt1.tmp.bak", false}};
     for (const Case& c : cases) EXPECT_EQ(DCache_IsCacheName(c.name), c.cache) << c.name;
@@ -274,7 +280,8 @@ TEST_F(DiskCache, ReadOnlyCachesWithMacrosAndRoots) {
     EXPECT_EQ(Atom_Name(type), std::string("image/gif"));
     EXPECT_EQ(DCache_Lookup("http://far/", nullptr, nullptr, nullptr)->use_count, 1u);
     EXPECT_EQ(Take(DCache_LocalUrl("http://share/", nullptr, nullptr, nullptr)),
-              "file://///srv/c/~kvt1.tmp") << "no drive: the scheme keeps its colon";
+              "file://///srv/c/~kvt1.tmp")
+        << "no drive: the scheme keeps its colon";
     EXPECT_EQ(Take(DCache_LocalUrl("http://unknown/", &type, &size, &path)), "http://unknown/");
     EXPECT_EQ(type, 0u);
     EXPECT_EQ(path, nullptr);
@@ -284,9 +291,10 @@ TEST_F(DiskCache, ReadOnlyCachesWithMacrosAndRoots) {
     EXPECT_EQ(Take(path), cd + "MIRROR\\a/b.htm");
     EXPECT_EQ(type, 0u);
     for (const char* hostile :
-         {"http://host/docs/../../win.ini", "http://host/docs/a/..\\..\\x", "http://host/docs/%2e%2e/x",
-          "http://host/docs/..%5Cwin.ini", "http://host/docs/a%2F..%2F..%2Fx",
-          "http://host/docs/c:/autoexec.bat", "http://host/docs/a?b", "http://host/docs/a\\b"})
+         {"http://host/docs/../../win.ini", "http://host/docs/a/..\\..\\x",
+          "http://host/docs/%2e%2e/x", "http://host/docs/..%5Cwin.ini",
+          "http://host/docs/a%2F..%2F..%2Fx", "http://host/docs/c:/autoexec.bat",
+          "http://host/docs/a?b", "http://host/docs/a\\b"})
         EXPECT_EQ(Take(DCache_MapRoot(hostile, nullptr, nullptr, nullptr)), "(null)") << hostile;
     EXPECT_EQ(Take(DCache_MapRoot("http://host/other", nullptr, nullptr, nullptr)), "(null)");
 

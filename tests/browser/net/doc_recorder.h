@@ -45,9 +45,9 @@ inline int16_t Doc_PutBlock(Stream* s, const char* data, int32_t count) {
     d.blocks.push_back(count);
     return g_refuseAfter >= 0 && (int)d.blocks.size() >= g_refuseAfter ? 0 : 1;
 }
-inline const StreamClass DocClass = {"Doc",        "Reading '%s'",   "Reading %s of '%s'",
-                                     nullptr,      Doc_Free,         Doc_Abort,
-                                     Doc_PutCharacter, Doc_PutString, Doc_PutBlock};
+inline const StreamClass DocClass = {
+    "Doc",     "Reading '%s'",   "Reading %s of '%s'", nullptr,     Doc_Free,
+    Doc_Abort, Doc_PutCharacter, Doc_PutString,        Doc_PutBlock};
 
 // Makes a recording stream of the class (DocClass unless another is given).
 inline Stream* NewDoc(Atom type, const StreamClass* isa = &DocClass) {

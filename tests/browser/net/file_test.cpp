@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -38,7 +38,7 @@ std::string Take(char* text) {
 // ---- Names, paths and suffixes ----
 
 class FileNames : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { FileType_InitDefaults(); }
     void TearDown() override { FileType_FreeAll(); }
 };
@@ -97,8 +97,8 @@ TEST_F(FileNames, SuffixesGiveTypesAndEncodings) {
     }
     // A suffix is read to 32 characters at most.
     const std::string suffix32(32, 'q');
-    FileType_Add("application/x-q", nullptr, ("." + suffix32).c_str(), "binary", nullptr,
-                 nullptr, nullptr);
+    FileType_Add("application/x-q", nullptr, ("." + suffix32).c_str(), "binary", nullptr, nullptr,
+                 nullptr);
     EXPECT_EQ(Name(FileProto_TypeFromSuffix(("/f." + suffix32 + "qq").c_str(), nullptr, nullptr)),
               "application/x-q");
 }
@@ -150,21 +150,21 @@ Stream* ToAsking(WindowContext*, Request*, void*, Atom type, Atom, Stream*) {
 // What the disk cache's loads run: the reader in its cache mode.
 int CacheLoad(WindowContext* window, int32_t state, void** data) {
     switch (state) {
-    case 0:
-        return FileProto_Open(window, data, FILE_MODE_CACHE);
-    case FILE_STATE_AFTER_SETUP:
-        return FileProto_AfterSetup(window, static_cast<FileReadState*>(*data));
-    case FILE_STATE_READ:
-        return FileProto_Read(window, static_cast<FileReadState*>(*data));
-    case THREAD_ABORT:
-        return FileProto_Abort(window, static_cast<FileReadState*>(*data));
-    default:
-        return THREAD_DONE;
+        case 0:
+            return FileProto_Open(window, data, FILE_MODE_CACHE);
+        case FILE_STATE_AFTER_SETUP:
+            return FileProto_AfterSetup(window, static_cast<FileReadState*>(*data));
+        case FILE_STATE_READ:
+            return FileProto_Read(window, static_cast<FileReadState*>(*data));
+        case THREAD_ABORT:
+            return FileProto_Abort(window, static_cast<FileReadState*>(*data));
+        default:
+            return THREAD_DONE;
     }
 }
 
 class FileLoad : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Thread_Init();
         doubles::Reset();

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -40,7 +40,7 @@ int NextCounter() {
 }
 
 class FileWriterNames : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         FileType_InitDefaults();
         FileType_Add("image/x-pair", nullptr, ".jpeg .jpg", "binary", nullptr, nullptr, nullptr);
@@ -150,7 +150,7 @@ void OnEnd(void* argument, const char* url, int failed) {
 }
 
 class FileWriterStreams : public net::NetTest {
-protected:
+  protected:
     void SetUp() override {
         NetTest::SetUp();
         FileType_InitDefaults();
@@ -401,12 +401,13 @@ TEST_F(FileWriterStreams, AHelperConfiguredInTheDialogIsStarted) {
     Request* r = NewRequest("http://h/new.xyz", "application/x-new");
     Stream* w = FileWriter_NewAsk(&window_, r, nullptr, r->content_type, 0, nullptr);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(Setup(w, r, [&] {
-                  // What the dialog does when the user confirms the new helper.
-                  FileType_Add("application/x-new", nullptr, nullptr, "binary", helper_.c_str(),
-                               nullptr, nullptr);
-                  s_asked.block->answer = 3;
-              }),
+    EXPECT_EQ(Setup(w, r,
+                    [&] {
+                        // What the dialog does when the user confirms the new helper.
+                        FileType_Add("application/x-new", nullptr, nullptr, "binary",
+                                     helper_.c_str(), nullptr, nullptr);
+                        s_asked.block->answer = 3;
+                    }),
               1);
     Send(w, "new data");
     w->isa->free(w);
@@ -421,10 +422,11 @@ TEST_F(FileWriterStreams, ALocalFileIsNeverSavedOntoItself) {
     Request* r = NewRequest("file:///local.bin", "application/octet-stream");
     r->save_to_name = Str_Dup(local.c_str());
     Stream* w = FileWriter_NewAsk(&window_, r, nullptr, r->content_type, 0, nullptr);
-    EXPECT_EQ(Setup(w, r, [&] {
-                  s_asked.block->answer = 1;
-                  strcpy(s_asked.block->path, local.c_str());
-              }),
+    EXPECT_EQ(Setup(w, r,
+                    [&] {
+                        s_asked.block->answer = 1;
+                        strcpy(s_asked.block->path, local.c_str());
+                    }),
               -1);
     EXPECT_EQ(r->save_to_name, nullptr) << "an octet stream is always asked about and copied";
     w->isa->abort(w, 0);

@@ -24,7 +24,7 @@
 namespace {
 
 class FormWireTest : public net::NetTest {
-protected:
+  protected:
     void SetUp() override {
         NetTest::SetUp();
         Load();
@@ -60,7 +60,8 @@ protected:
         dest.url = dest.working_url = url;
         Request r = {};
         r.dest = &dest;
-        Stream* s = HTML_Present(w_, &r, nullptr, Atom_Get("text/html"), Atom_Get("www/present"), nullptr);
+        Stream* s =
+            HTML_Present(w_, &r, nullptr, Atom_Get("text/html"), Atom_Get("www/present"), nullptr);
         ASSERT_NE(s, nullptr);
         s->isa->put_block(s, html.data(), (int32_t)html.size());
         s->isa->free(s);

@@ -13,7 +13,7 @@ using clients::g_page;
 using clients::Hex;
 
 class FtpTest : public clients::ClientTest {
-protected:
+  protected:
     // pyftpdlib serving a scratch root, or the test is skipped when it cannot start.
     void StartPyftpd(const std::string& name) {
         root_ = peers::Scratch(name + "-root");
@@ -72,8 +72,9 @@ TEST_F(FtpTest, FilesComeInTheirModeByteForByte) {
     EXPECT_EQ(g_docs[1].bytes, "GIF89a" + binary);
     std::vector<std::string> c = Commands();
     // One login; the second load reuses the control connection and starts with PASV.
-    std::vector<std::string> expected = {"USER anonymous", AnonymousPass(), "PASV", "TYPE A",
-                                         "RETR /notes", "PASV", "TYPE I", "RETR /pub/pic.gif"};
+    std::vector<std::string> expected = {"USER anonymous", AnonymousPass(),    "PASV",
+                                         "TYPE A",         "RETR /notes",      "PASV",
+                                         "TYPE I",         "RETR /pub/pic.gif"};
     ASSERT_EQ(c.size(), expected.size()) << server_.File("commands");
     for (size_t i = 0; i < c.size(); ++i) EXPECT_EQ(c[i], expected[i]) << i;
     EXPECT_EQ(window_.kept.kind, KEPT_FTP);
@@ -104,8 +105,9 @@ TEST_F(FtpTest, TheRootAndItsTrailingSlashes) {
     for (const char* path : {"", "/"}) {
         g_page.clear();
         EXPECT_EQ(Run(At(path)), LOAD_DONE);
-        EXPECT_EQ(g_page, "<TITLE>Top Level Directory</TITLE><H1>Top Level</H1><DIR>"
-                          "<LI><A href=/readme>readme</A></DIR>[free]");
+        EXPECT_EQ(g_page,
+                  "<TITLE>Top Level Directory</TITLE><H1>Top Level</H1><DIR>"
+                  "<LI><A href=/readme>readme</A></DIR>[free]");
     }
     // Below the root a trailing slash moves the load to the name without it.
     Request* r = NewRequest(At("/pub/"));
@@ -148,8 +150,8 @@ TEST_F(FtpTest, TwoLoadsAtOnceNeverShareTheControlConnection) {
         p->status = statuses[i];
         threads[i] = Thread_Create(Load_Dispatch, p, &window_);
     }
-    ASSERT_TRUE(net::RunUntil(
-        [&] { return !Thread_Exists(threads[0]) && !Thread_Exists(threads[1]); }));
+    ASSERT_TRUE(
+        net::RunUntil([&] { return !Thread_Exists(threads[0]) && !Thread_Exists(threads[1]); }));
     EXPECT_EQ(first, LOAD_DONE);
     EXPECT_EQ(second, LOAD_DONE);
     ASSERT_EQ(g_docs.size(), 3u);
@@ -172,7 +174,7 @@ struct Script {
 };
 
 class FtpPeerTest : public FtpTest {
-protected:
+  protected:
     void StartPeer(clients::HostPeer& peer, const std::string& name, const Script& s) {
         peer_ = &peer;
         std::string json = "{\"greeting\": \"" + Hex(s.greeting) + "\", \"replies\": {";
@@ -194,22 +196,38 @@ TEST_F(FtpPeerTest, RepliesOfEveryShape) {
         int message;  // reported besides the general failure, 0 for none
         const char* last_command;
     };
-    std::string multi = "230-Welcome\r\n230-still welcome\r\n231 not the end\r\n230-x\r\n"
-                        "230 Logged in.\r\n";
+    std::string multi =
+        "230-Welcome\r\n230-still welcome\r\n231 not the end\r\n230-x\r\n"
+        "230 Logged in.\r\n";
     std::string long_line = "220 " + std::string(296, 'x') + "\r\n";
     const Case cases[] = {
         {"multi-line 230", {"", {{"PASS", multi}}, "", "body"}, LOAD_DONE, 0, "RETR /f"},
         {"300-character greeting", {long_line, {}, "", "body"}, LOAD_DONE, 0, "RETR /f"},
-        {"421 to USER", {"", {{"USER", "421 Too many users.\r\n"}}}, LOAD_FAILED, 0,
+        {"421 to USER",
+         {"", {{"USER", "421 Too many users.\r\n"}}},
+         LOAD_FAILED,
+         0,
          "USER anonymous"},
         {"PASV refused", {"", {{"PASV", "502 No.\r\n"}}}, LOAD_FAILED, MSG_FTP_NO_PASSIVE, "PASV"},
-        {"PASV with six numbers", {"", {{"PASV", "227 Here (127,0,0,1,4)\r\n"}}}, LOAD_FAILED,
-         MSG_FTP_NO_PASSIVE, "PASV"},
-        {"PASV to another host", {"", {{"PASV", "227 Entering Passive Mode (10,9,8,7,4,1).\r\n"}}},
-         LOAD_FAILED, 0, "PASV"},
-        {"USER accepted at once", {"", {{"USER", "230 Come in.\r\n"}}, "", "body"}, LOAD_DONE, 0,
+        {"PASV with six numbers",
+         {"", {{"PASV", "227 Here (127,0,0,1,4)\r\n"}}},
+         LOAD_FAILED,
+         MSG_FTP_NO_PASSIVE,
+         "PASV"},
+        {"PASV to another host",
+         {"", {{"PASV", "227 Entering Passive Mode (10,9,8,7,4,1).\r\n"}}},
+         LOAD_FAILED,
+         0,
+         "PASV"},
+        {"USER accepted at once",
+         {"", {{"USER", "230 Come in.\r\n"}}, "", "body"},
+         LOAD_DONE,
+         0,
          "RETR /f"},
-        {"PASS wants ACCT", {"", {{"PASS", "332 Account?\r\n"}}, "", "body"}, LOAD_DONE, 0,
+        {"PASS wants ACCT",
+         {"", {{"PASS", "332 Account?\r\n"}}, "", "body"},
+         LOAD_DONE,
+         0,
          "RETR /f"},
         {"426 after the data", {"", {}, "", "body", "426 Broken.\r\n"}, LOAD_FAILED, 0, "RETR /f"},
     };
@@ -269,15 +287,16 @@ TEST_F(FtpPeerTest, AListingEndsAtTheFirstFFByte) {
     StartPeer(peer, "ftp-peer-ff", s);
     if (HasFatalFailure() || IsSkipped()) return;
     EXPECT_EQ(Run(At("/d")), LOAD_DONE);
-    EXPECT_EQ(g_page, "<TITLE>d directory</TITLE><H1>d</H1><A href=d/..>Up To /</A><DIR>"
-                      "<LI><A href=d/alpha>alpha</A><LI><A href=d/zeta>zeta</A></DIR>[free]");
+    EXPECT_EQ(g_page,
+              "<TITLE>d directory</TITLE><H1>d</H1><A href=d/..>Up To /</A><DIR>"
+              "<LI><A href=d/alpha>alpha</A><LI><A href=d/zeta>zeta</A></DIR>[free]");
     peer_ = &server_;
 }
 
 // ---- Debian's vsftpd ----
 
 class VsftpdTest : public FtpTest {
-protected:
+  protected:
     void TearDown() override {
         std::string pid = ReadFileBytes(peers::WinPath(dir_ + "/pid"));
         while (!pid.empty() && (pid.back() == '\n' || pid.back() == '\r')) pid.pop_back();
@@ -300,8 +319,10 @@ protected:
                            "\nbackground=NO\nanonymous_enable=YES\nlocal_enable=NO\n"
                            "write_enable=NO\nno_anon_password=YES\npasv_enable=YES\n"
                            "pasv_address=127.0.0.1\nseccomp_sandbox=NO\nrun_as_launching_user=YES\n"
-                           "secure_chroot_dir=" + dir_ + "/empty\nanon_root=" + root_ +
-                           "\nlog_ftp_protocol=YES\nvsftpd_log_file=" + dir_ + "/log\n"
+                           "secure_chroot_dir=" +
+                           dir_ + "/empty\nanon_root=" + root_ +
+                           "\nlog_ftp_protocol=YES\nvsftpd_log_file=" + dir_ +
+                           "/log\n"
                            "xferlog_enable=YES\ndual_log_enable=YES\n";
         ASSERT_TRUE(WriteFileBytes(peers::WinPath(dir_ + "/vsftpd.conf"), conf));
         if (!peers::RunHost("/bin/sh -c 'echo $$ > " + dir_ + "/pid; exec /usr/bin/timeout 60 " +

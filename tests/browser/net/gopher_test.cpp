@@ -48,7 +48,7 @@ TEST(GopherUrl, MenuLinksEscapeTheSelector) {
 }
 
 class GopherTest : public clients::ClientTest {
-protected:
+  protected:
     std::string At(const std::string& path) const {
         return "gopher://127.0.0.1:" + std::to_string(peer_.port()) + path;
     }
@@ -67,28 +67,36 @@ protected:
 TEST_F(GopherTest, GophernicusServesMenusTextAndImages) {
     std::string root = peers::Scratch("gophernicus-root");
     if (!peers::HostFileExists("/usr/sbin/gophernicus")) GTEST_SKIP() << "gophernicus missing";
-    if (!peer_.Start("gophernicus", "gopherd.py", root)) GTEST_SKIP() << "gophernicus did not start";
+    if (!peer_.Start("gophernicus", "gopherd.py", root))
+        GTEST_SKIP() << "gophernicus did not start";
     std::string port = std::to_string(peer_.port());
     std::string gif = "GIF89a";
     for (int i = 0; i < 600; ++i) gif += (char)(i % 251);
     ASSERT_TRUE(WriteFileBytes(peers::WinPath(root + "/about.txt"), "hello gopher\n"));
     ASSERT_TRUE(WriteFileBytes(peers::WinPath(root + "/pic.gif"), gif));
-    ASSERT_TRUE(WriteFileBytes(
-        peers::WinPath(root + "/gophermap"),
-        "Welcome\n0About\t/about.txt\t127.0.0.1\t" + port + "\nIPicture\t/pic.gif\t127.0.0.1\t" +
-            port + "\n7Search\t/find me\t127.0.0.1\t0\n8Log in\tguest\tbbs\t23\n"
-            "hWeb\tURL:http://x/\t127.0.0.1\t" + port + "\n"));
+    ASSERT_TRUE(WriteFileBytes(peers::WinPath(root + "/gophermap"),
+                               "Welcome\n0About\t/about.txt\t127.0.0.1\t" + port +
+                                   "\nIPicture\t/pic.gif\t127.0.0.1\t" + port +
+                                   "\n7Search\t/find me\t127.0.0.1\t0\n8Log in\tguest\tbbs\t23\n"
+                                   "hWeb\tURL:http://x/\t127.0.0.1\t" +
+                                   port + "\n"));
     EXPECT_EQ(Run(At("/")), LOAD_DONE);
     std::string h = "127.0.0.1:" + port;
     EXPECT_EQ(g_page,
               "Select one of:\n\n<MENU>"
               "<LI>        <A href=//null.host:1/i title=Welcome>Welcome</A>\n"
-              "<LI>        <A href=//" + h + "/0/about.txt title=About>About</A>\n"
-              "<LI>        <A href=//" + h + "/I/pic.gif title=Picture>Picture</A>\n"
-              "<LI>        <A href=//127.0.0.1/7/find%20me title=Search>Search</A>\n"
-              "<LI>        <A href=telnet://guest@bbs:23/ title=Log in>Log in</A>\n"
-              "<LI>        <A href=//" + h + "/hURL%3ahttp%3a//x/ title=Web>Web</A>\n"
-              "</MENU>[free]");
+              "<LI>        <A href=//" +
+                  h +
+                  "/0/about.txt title=About>About</A>\n"
+                  "<LI>        <A href=//" +
+                  h +
+                  "/I/pic.gif title=Picture>Picture</A>\n"
+                  "<LI>        <A href=//127.0.0.1/7/find%20me title=Search>Search</A>\n"
+                  "<LI>        <A href=telnet://guest@bbs:23/ title=Log in>Log in</A>\n"
+                  "<LI>        <A href=//" +
+                  h +
+                  "/hURL%3ahttp%3a//x/ title=Web>Web</A>\n"
+                  "</MENU>[free]");
     EXPECT_EQ(Run(At("/0/about.txt")), LOAD_DONE);
     EXPECT_EQ(Run(At("/I/pic.gif")), LOAD_DONE);
     EXPECT_EQ(Run(At("/g/pic.gif")), LOAD_DONE);
@@ -104,10 +112,11 @@ TEST_F(GopherTest, GophernicusServesMenusTextAndImages) {
 TEST_F(GopherTest, ASearchItemWithoutAQueryNeedsNoServer) {
     // The host does not exist: a search page must not even look it up.
     EXPECT_EQ(Run("gopher://no-such-host.invalid/7/find"), LOAD_DONE);
-    EXPECT_EQ(g_page, "<TITLE>gopher://no-such-host.invalid/7/find index</TITLE>"
-                      "<H1>gopher://no-such-host.invalid/7/find index</H1><ISINDEX>"
-                      "\nThis is a searchable Gopher index. Please enter keywords to search for.\n"
-                      "[free]");
+    EXPECT_EQ(g_page,
+              "<TITLE>gopher://no-such-host.invalid/7/find index</TITLE>"
+              "<H1>gopher://no-such-host.invalid/7/find index</H1><ISINDEX>"
+              "\nThis is a searchable Gopher index. Please enter keywords to search for.\n"
+              "[free]");
     EXPECT_TRUE(doubles::errors.empty());
     g_page.clear();
     EXPECT_EQ(Run("gopher://no-such-host.invalid/2"), LOAD_DONE);
@@ -116,15 +125,17 @@ TEST_F(GopherTest, ASearchItemWithoutAQueryNeedsNoServer) {
 
 TEST_F(GopherTest, SearchesAndMenusAgainstAScriptedPeer) {
     std::string long_line = "0" + std::string(2000, 'x') + "\r\n";
-    StartPeer("gopher-peer", {"0One\t/1\th\t70\r\n3Oops\r\n" + long_line + ".\r\n0Late\t/l\th\t70\r\n",
-                              "text"});
+    StartPeer("gopher-peer",
+              {"0One\t/1\th\t70\r\n3Oops\r\n" + long_line + ".\r\n0Late\t/l\th\t70\r\n", "text"});
     if (IsSkipped()) return;
     EXPECT_EQ(Run(At("/7/find?two+words")), LOAD_DONE);
     EXPECT_EQ(peer_.File("req-0"), "/find\ttwo words\r\n");
     // A line without four fields is written as text; a long one keeps 1023 characters; the
     // '.' line ends the menu.
-    EXPECT_EQ(g_page, "Select one of:\n\n<MENU><LI>        <A href=//h:70/0/1 title=One>One</A>\n"
-                      "<LI>3Oops<LI>0" + std::string(1022, 'x') + "</MENU>[free]");
+    EXPECT_EQ(g_page,
+              "Select one of:\n\n<MENU><LI>        <A href=//h:70/0/1 title=One>One</A>\n"
+              "<LI>3Oops<LI>0" +
+                  std::string(1022, 'x') + "</MENU>[free]");
     // A selector that decodes to a line break is never sent.
     EXPECT_EQ(Run(At("/0/a%0D%0Ab")), LOAD_FAILED);
     EXPECT_TRUE(Reported(MSG_URL_UNSAFE));
@@ -141,16 +152,18 @@ TEST_F(GopherTest, CsoAnswersBecomeRecordHeadings) {
     if (IsSkipped()) return;
     EXPECT_EQ(Run(At("/2/ph?smith")), LOAD_DONE);
     EXPECT_EQ(peer_.File("req-0"), "query smith\r\n");
-    EXPECT_EQ(g_page, "<H1>CSO Search Results</H1><PRE>"
-                      "</PRE><H2>        name: Smith, Ann\n</H2><PRE>"
-                      "       phone: 123\n        room: 7\n"
-                      "</PRE><H2>        name: Smith, Bob\n</H2><PRE>"
-                      "       phone: 456\n        room: 9\n"
-                      "\n</PRE>\n[free]");
+    EXPECT_EQ(g_page,
+              "<H1>CSO Search Results</H1><PRE>"
+              "</PRE><H2>        name: Smith, Ann\n</H2><PRE>"
+              "       phone: 123\n        room: 7\n"
+              "</PRE><H2>        name: Smith, Bob\n</H2><PRE>"
+              "       phone: 456\n        room: 9\n"
+              "\n</PRE>\n[free]");
     g_page.clear();
     EXPECT_EQ(Run(At("/2/ph?nobody")), LOAD_DONE);
-    EXPECT_EQ(g_page, "<H1>CSO Search Results</H1><PRE><H2>No matches to your query.</H2>"
-                      "\n</PRE>\n[free]");
+    EXPECT_EQ(g_page,
+              "<H1>CSO Search Results</H1><PRE><H2>No matches to your query.</H2>"
+              "\n</PRE>\n[free]");
 }
 
 }  // namespace

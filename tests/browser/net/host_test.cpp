@@ -17,7 +17,7 @@ struct Found {
 };
 
 class HostTest : public NetTest {
-protected:
+  protected:
     void SetUp() override {
         NetTest::SetUp();
         Load("full");  // its resolver knows a few names and never asks the network
@@ -57,8 +57,8 @@ TEST_F(HostTest, HostTextsAndTheirPorts) {
         {"10.1.2.3", 0, htonl(0x0A010203), given, 0},
         {"10.1.2.3:21", 0, htonl(0x0A010203), htons(21), 0},
         {"one.test:8080", 0, Loopback(1), htons(8080), 1},
-        {"one.test:", 0, Loopback(1), given, 0},       // cached by now
-        {"one.test:http", 0, Loopback(1), given, 0},   // not a number: the port stays
+        {"one.test:", 0, Loopback(1), given, 0},      // cached by now
+        {"one.test:http", 0, Loopback(1), given, 0},  // not a number: the port stays
         {"one.test:65535", 0, Loopback(1), htons(65535), 0},
         {"one.test:0", -1, 0, given, 0},
         {"one.test:65536", -1, 0, given, 0},
@@ -140,7 +140,8 @@ TEST_F(HostTest, FailingNameIsReportedEveryTimeAndNeverCached) {
         ASSERT_EQ(doubles::errors.size(), 1u);
         EXPECT_EQ(doubles::errors[0].message, IDS_ADDRESS_NOT_FOUND);
         EXPECT_EQ(doubles::errors[0].window, &window_);
-        EXPECT_EQ(doubles::errors[0].text, "The program could not find the address for 'nowhere.test'.");
+        EXPECT_EQ(doubles::errors[0].text,
+                  "The program could not find the address for 'nowhere.test'.");
         ASSERT_EQ(doubles::progress.size(), 2u);
         EXPECT_EQ(doubles::progress[1].op, "pop");
     }

@@ -13,10 +13,10 @@
 #include "browser/core/request.h"
 #include "browser/net/http.h"
 #include "browser/net/httpmsg.h"
+#include "doc_recorder.h"
 #include "load_fixture.h"
 #include "net_support.h"
 #include "peer_support.h"
-#include "doc_recorder.h"
 #include "support/net_doubles.h"
 #include "support/spm_doubles.h"
 #include "support/tables.h"
@@ -58,7 +58,7 @@ Connection Once(const std::string& response, bool wait = false) {
 }
 
 class HttpTest : public net::LoadTest {
-protected:
+  protected:
     void RegisterClients() override {
         Proto_RegisterBuiltins();
         spmdoubles::Reset();
@@ -98,12 +98,12 @@ TEST(HttpStatus, CodesMapToResultsAndMessages) {
         int message;  // 0: none
         int with_server_errors;
     } cases[] = {
-        {200, 0, 0, 0},      {206, 0, 0, 0},         {204, 29999, 0, 0},
+        {200, 0, 0, 0},         {206, 0, 0, 0},         {204, 29999, 0, 0},
         {301, 29998, 0, 29998}, {399, 29998, 0, 29998}, {400, 29999, 20065, 0},
-        {401, -401, 0, -401}, {402, -402, 0, -402},  {403, 29999, 20066, 0},
+        {401, -401, 0, -401},   {402, -402, 0, -402},   {403, 29999, 20066, 0},
         {404, 29999, 20067, 0}, {418, 29999, 20064, 0}, {500, 29999, 20069, 0},
         {503, 29999, 20069, 0}, {100, 29999, 20064, 0}, {0, 29999, 20064, 0},
-        {99, 29999, 20064, 0}, {600, 29999, 20064, 0},  {-1, 29999, 20064, 0},
+        {99, 29999, 20064, 0},  {600, 29999, 20064, 0}, {-1, 29999, 20064, 0},
     };
     Prefs = Preferences();
     Destination* d = Dest_Create("http://h/page#frag");
@@ -136,19 +136,22 @@ TEST(HttpStatus, RedirectTargetsStayOnTheNetwork) {
         const char* url;
         int allowed;
     } cases[] = {
-        {"http://h/x", 1},     {"ftp://h/f", 1},        {"gopher://h/1", 1},
-        {"news:comp.lang.c", 1}, {"HTTP://h/", 1},       {"/relative", 1},
-        {"relative/path", 1},  {"//other/path", 1},     {"?q=a:b", 1},
-        {"file:///c|/autoexec.bat", 0}, {"FILE:///c|/x", 0}, {"telnet://h", 0},
-        {"mailto:a@b", 0},     {"javascript:x", 0},     {"dcache:x", 0},
-        {"_viewsource_:x", 0}, {"https://h/", 0},       {nullptr, 0},
+        {"http://h/x", 1},    {"ftp://h/f", 1},
+        {"gopher://h/1", 1},  {"news:comp.lang.c", 1},
+        {"HTTP://h/", 1},     {"/relative", 1},
+        {"relative/path", 1}, {"//other/path", 1},
+        {"?q=a:b", 1},        {"file:///c|/autoexec.bat", 0},
+        {"FILE:///c|/x", 0},  {"telnet://h", 0},
+        {"mailto:a@b", 0},    {"javascript:x", 0},
+        {"dcache:x", 0},      {"_viewsource_:x", 0},
+        {"https://h/", 0},    {nullptr, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HTTP_RedirectAllowed(c.url), c.allowed) << (c.url ? c.url : "(null)");
 }
 
 class HttpHeaders : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Prefs = Preferences();
         FileType_InitDefaults();
@@ -211,8 +214,8 @@ TEST_F(HttpHeaders, KeepAliveOnlyForTheWholeValue) {
     struct Case {
         const char* value;
         int16_t kept;
-    } cases[] = {{"keep-alive", 1}, {"Keep-Alive", 1}, {"KEEP-ALIVE", 1},
-                 {"Keep-Alive, close", 0}, {"close", 0}, {"keep-alive2", 0}};
+    } cases[] = {{"keep-alive", 1},        {"Keep-Alive", 1}, {"KEEP-ALIVE", 1},
+                 {"Keep-Alive, close", 0}, {"close", 0},      {"keep-alive2", 0}};
     for (const Case& c : cases) {
         Process("Connection: " + std::string(c.value) + "\r\n\r\n");
         EXPECT_EQ(request_.keep_alive, c.kept) << c.value;
@@ -225,8 +228,7 @@ TEST_F(HttpHeaders, DatesInAllThreeForms) {
     for (const char* date : {"Tue, 15 Nov 1994 12:45:26 GMT", "Tuesday, 15-Nov-94 12:45:26 GMT",
                              "Tue Nov 15 12:45:26 1994"}) {
         Process("Last-Modified: " + std::string(date) + "\r\nExpires: " + date + "\r\n\r\n");
-        EXPECT_EQ(request_.last_modified, HTTP_ParseDate("Tue, 15 Nov 1994 12:45:26 GMT"))
-            << date;
+        EXPECT_EQ(request_.last_modified, HTTP_ParseDate("Tue, 15 Nov 1994 12:45:26 GMT")) << date;
         EXPECT_NE(request_.last_modified, 0);
         EXPECT_EQ(request_.expires, request_.last_modified);
     }
@@ -261,8 +263,7 @@ TEST_F(HttpHeaders, ProxiedVagueTypesGiveWayToTheName) {
     } cases[] = {
         {"Content-Type: text/plain\r\n", "ftp://h/pic.gif", "image/gif"},
         {"Content-Type: application/octet-stream\r\n", "ftp://h/a.htm", "text/html"},
-        {"Content-Type: application/octet-stream\r\n", "ftp://h/a.zzz",
-         "application/octet-stream"},
+        {"Content-Type: application/octet-stream\r\n", "ftp://h/a.zzz", "application/octet-stream"},
         {"Content-Type: image/jpeg\r\n", "ftp://h/pic.gif", "image/jpeg"},
         {"Content-Type: text/plain\r\n", "http://h/pic.gif", "text/plain"},  // not proxied
     };
@@ -377,12 +378,11 @@ TEST_F(HttpTest, RequestsCarryTheirHeadersInOrder) {
              "Accept-Language: de\r\n" + ka + "Referer: http://ref/page\r\n\r\n"},
         {"a direct reload carries no Pragma", "/", false, METHOD_GET, nullptr, REQ_RELOAD, false,
          false, "GET / HTTP/1.0\r\n" + std::string(kPageAccepts) + kUserAgent + ka + "\r\n"},
-        {"through a proxy: the whole URL, Pragma on reload", "http://far.example/x y.gif", true,
-         0, nullptr, REQ_RELOAD, false, false,
-         "GET http://far.example/x%20y.gif HTTP/1.0\r\n" + std::string(kPageAccepts) +
-             kUserAgent + ka + "Pragma: no-cache\r\n\r\n"},
-        {"through a proxy without reload", "http://far.example/", true, 0, nullptr, 0, false,
-         false,
+        {"through a proxy: the whole URL, Pragma on reload", "http://far.example/x y.gif", true, 0,
+         nullptr, REQ_RELOAD, false, false,
+         "GET http://far.example/x%20y.gif HTTP/1.0\r\n" + std::string(kPageAccepts) + kUserAgent +
+             ka + "Pragma: no-cache\r\n\r\n"},
+        {"through a proxy without reload", "http://far.example/", true, 0, nullptr, 0, false, false,
          "GET http://far.example/ HTTP/1.0\r\n" + std::string(kPageAccepts) + kUserAgent + ka +
              "\r\n"},
         {"a form post", "/form", false, METHOD_POST, "a=1&b=2", 0, false, false,
@@ -449,60 +449,229 @@ TEST_F(HttpTest, ResponsesOfEveryShapeEndTheLoad) {
         const char* working;  // the working URL's path afterwards, null: unchanged
     };
     std::vector<Case> cases = {
-        {"no status line, no suffix", "/page", {"<HTML><p>hi"}, 0, false, LOAD_DONE,
-         "text/plain", "<HTML><p>hi", "free", {}, nullptr},
-        {"no status line, .gif", "/pic.gif", {"<HTML>x"}, 0, false, LOAD_DONE, "image/gif",
-         "<HTML>x", "free", {}, nullptr},
-        {"no status line, unknown suffix, text", "/x.zzz", {"<HTML>y"}, 0, false, LOAD_DONE,
-         "text/html", "<HTML>y", "free", {}, nullptr},
-        {"no status line, binary", "/x.zzz", {"\x80\x81\x82 data"}, 0, false, LOAD_DONE,
-         "application/octet-stream", "\x80\x81\x82 data", "free", {}, nullptr},
-        {"headers split over many sends", "/s",
+        {"no status line, no suffix",
+         "/page",
+         {"<HTML><p>hi"},
+         0,
+         false,
+         LOAD_DONE,
+         "text/plain",
+         "<HTML><p>hi",
+         "free",
+         {},
+         nullptr},
+        {"no status line, .gif",
+         "/pic.gif",
+         {"<HTML>x"},
+         0,
+         false,
+         LOAD_DONE,
+         "image/gif",
+         "<HTML>x",
+         "free",
+         {},
+         nullptr},
+        {"no status line, unknown suffix, text",
+         "/x.zzz",
+         {"<HTML>y"},
+         0,
+         false,
+         LOAD_DONE,
+         "text/html",
+         "<HTML>y",
+         "free",
+         {},
+         nullptr},
+        {"no status line, binary",
+         "/x.zzz",
+         {"\x80\x81\x82 data"},
+         0,
+         false,
+         LOAD_DONE,
+         "application/octet-stream",
+         "\x80\x81\x82 data",
+         "free",
+         {},
+         nullptr},
+        {"headers split over many sends",
+         "/s",
          {"HT", "TP/1.0 2", "00 OK\r\nCont", "ent-Type: te", "xt/html\r\n", "\r", "\nbo", "dy"},
-         40, false, LOAD_DONE, "text/html", "body", "free", {}, nullptr},
-        {"a NUL byte in a header", "/n",
+         40,
+         false,
+         LOAD_DONE,
+         "text/html",
+         "body",
+         "free",
+         {},
+         nullptr},
+        {"a NUL byte in a header",
+         "/n",
          {Bytes("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nX-A: a\0b\r\n\r\nafter")},
-         0, false, LOAD_DONE, "text/html", nullptr, "free", {}, nullptr},
-        {"a NUL byte in the status line", "/n.txt",
-         {Bytes("HTTP/1.0 200\0 OK\r\n\r\nrest")}, 0, false, LOAD_DONE, "text/plain",
-         nullptr, "free", {}, nullptr},
-        {"endless headers", "/e", {"HTTP/1.0 200 OK\r\n"}, 0, true, LOAD_FAILED, nullptr,
-         nullptr, nullptr, {}, nullptr},
-        {"a truncated body", "/t",
+         0,
+         false,
+         LOAD_DONE,
+         "text/html",
+         nullptr,
+         "free",
+         {},
+         nullptr},
+        {"a NUL byte in the status line",
+         "/n.txt",
+         {Bytes("HTTP/1.0 200\0 OK\r\n\r\nrest")},
+         0,
+         false,
+         LOAD_DONE,
+         "text/plain",
+         nullptr,
+         "free",
+         {},
+         nullptr},
+        {"endless headers",
+         "/e",
+         {"HTTP/1.0 200 OK\r\n"},
+         0,
+         true,
+         LOAD_FAILED,
+         nullptr,
+         nullptr,
+         nullptr,
+         {},
+         nullptr},
+        {"a truncated body",
+         "/t",
          {Response("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: 1000",
                    std::string(500, 'b'))},
-         0, false, LOAD_FAILED, "text/html", nullptr, "abort 0", {}, nullptr},
-        {"a close mid-body without a length", "/c",
+         0,
+         false,
+         LOAD_FAILED,
+         "text/html",
+         nullptr,
+         "abort 0",
+         {},
+         nullptr},
+        {"a close mid-body without a length",
+         "/c",
          {Response("HTTP/1.0 200 OK\r\nContent-Type: text/html", big.substr(0, 100)),
           big.substr(100)},
-         40, false, LOAD_DONE, "text/html", big.c_str(), "free", {}, nullptr},
-        {"nothing at all", "/z", {}, 0, false, LOAD_FAILED, nullptr, nullptr, nullptr, {},
+         40,
+         false,
+         LOAD_DONE,
+         "text/html",
+         big.c_str(),
+         "free",
+         {},
          nullptr},
-        {"a status line and then the end", "/s.html", {"HTTP/1.0 200 OK\r\n"}, 0, false,
-         LOAD_DONE, "text/html", "", "free", {}, nullptr},
-        {"a negative length", "/neg",
-         {Response("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: -5",
-                   "abcdef")},
-         0, false, LOAD_DONE, "text/plain", "abcdef", "free", {}, nullptr},
-        {"bytes past the length", "/past",
+        {"nothing at all", "/z", {}, 0, false, LOAD_FAILED, nullptr, nullptr, nullptr, {}, nullptr},
+        {"a status line and then the end",
+         "/s.html",
+         {"HTTP/1.0 200 OK\r\n"},
+         0,
+         false,
+         LOAD_DONE,
+         "text/html",
+         "",
+         "free",
+         {},
+         nullptr},
+        {"a negative length",
+         "/neg",
+         {Response("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: -5", "abcdef")},
+         0,
+         false,
+         LOAD_DONE,
+         "text/plain",
+         "abcdef",
+         "free",
+         {},
+         nullptr},
+        {"bytes past the length",
+         "/past",
          {Response("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 3", "abcdef")},
-         0, false, LOAD_DONE, "text/plain", "abc", "free", {}, nullptr},
-        {"204 leaves the document", "/nc", {Response("HTTP/1.0 204 No Content")}, 0, false,
-         LOAD_DONE, nullptr, nullptr, nullptr, {}, nullptr},
-        {"503", "/busy", {Response("HTTP/1.0 503 Service Unavailable", "busy")}, 0, false,
-         LOAD_DONE, nullptr, nullptr, nullptr, {20069}, nullptr},
-        {"302 with Location", "/old",
-         {Response("HTTP/1.0 302 Found\r\nLocation: http://elsewhere/new", "moved")}, 0, false,
-         LOAD_MOVED, nullptr, nullptr, nullptr, {}, "http://elsewhere/new"},
-        {"302 without Location", "/old", {Response("HTTP/1.0 302 Found", "moved")}, 0, false,
-         LOAD_FAILED, nullptr, nullptr, nullptr, {}, nullptr},
-        {"302 to a local file", "/old",
-         {Response("HTTP/1.0 302 Found\r\nLocation: file:///c|/autoexec.bat")}, 0, false,
-         LOAD_FAILED, nullptr, nullptr, nullptr, {}, nullptr},
-        {"302 to telnet", "/old", {Response("HTTP/1.0 301 Moved\r\nLocation: telnet://h")}, 0,
-         false, LOAD_FAILED, nullptr, nullptr, nullptr, {}, nullptr},
-        {"304", "/old", {Response("HTTP/1.0 304 Not Modified")}, 0, false, LOAD_FAILED,
-         nullptr, nullptr, nullptr, {}, nullptr},
+         0,
+         false,
+         LOAD_DONE,
+         "text/plain",
+         "abc",
+         "free",
+         {},
+         nullptr},
+        {"204 leaves the document",
+         "/nc",
+         {Response("HTTP/1.0 204 No Content")},
+         0,
+         false,
+         LOAD_DONE,
+         nullptr,
+         nullptr,
+         nullptr,
+         {},
+         nullptr},
+        {"503",
+         "/busy",
+         {Response("HTTP/1.0 503 Service Unavailable", "busy")},
+         0,
+         false,
+         LOAD_DONE,
+         nullptr,
+         nullptr,
+         nullptr,
+         {20069},
+         nullptr},
+        {"302 with Location",
+         "/old",
+         {Response("HTTP/1.0 302 Found\r\nLocation: http://elsewhere/new", "moved")},
+         0,
+         false,
+         LOAD_MOVED,
+         nullptr,
+         nullptr,
+         nullptr,
+         {},
+         "http://elsewhere/new"},
+        {"302 without Location",
+         "/old",
+         {Response("HTTP/1.0 302 Found", "moved")},
+         0,
+         false,
+         LOAD_FAILED,
+         nullptr,
+         nullptr,
+         nullptr,
+         {},
+         nullptr},
+        {"302 to a local file",
+         "/old",
+         {Response("HTTP/1.0 302 Found\r\nLocation: file:///c|/autoexec.bat")},
+         0,
+         false,
+         LOAD_FAILED,
+         nullptr,
+         nullptr,
+         nullptr,
+         {},
+         nullptr},
+        {"302 to telnet",
+         "/old",
+         {Response("HTTP/1.0 301 Moved\r\nLocation: telnet://h")},
+         0,
+         false,
+         LOAD_FAILED,
+         nullptr,
+         nullptr,
+         nullptr,
+         {},
+         nullptr},
+        {"304",
+         "/old",
+         {Response("HTTP/1.0 304 Not Modified")},
+         0,
+         false,
+         LOAD_FAILED,
+         nullptr,
+         nullptr,
+         nullptr,
+         {},
+         nullptr},
     };
     // A header sent a byte per segment, and one of 17 lines in 17 segments: the bound on the
     // header counts its bytes, so both load.
@@ -510,13 +679,31 @@ TEST_F(HttpTest, ResponsesOfEveryShapeEndTheLoad) {
     std::vector<std::string> bytes;
     for (char ch : tiny) bytes.push_back(std::string(1, ch));
     bytes.push_back("tiny");
-    cases.push_back({"a header a byte per segment", "/b", bytes, 2, false, LOAD_DONE, "text/html",
-                     "tiny", "free", {}, nullptr});
+    cases.push_back({"a header a byte per segment",
+                     "/b",
+                     bytes,
+                     2,
+                     false,
+                     LOAD_DONE,
+                     "text/html",
+                     "tiny",
+                     "free",
+                     {},
+                     nullptr});
     std::vector<std::string> lines = {"HTTP/1.0 200 OK\r\n", "Content-Type: text/html\r\n"};
     for (int i = 0; lines.size() < 17; ++i) lines.push_back("X-" + std::to_string(i) + ": v\r\n");
     lines.back() += "\r\nlines";
-    cases.push_back({"17 header lines in 17 segments", "/l", lines, 5, false, LOAD_DONE,
-                     "text/html", "lines", "free", {}, nullptr});
+    cases.push_back({"17 header lines in 17 segments",
+                     "/l",
+                     lines,
+                     5,
+                     false,
+                     LOAD_DONE,
+                     "text/html",
+                     "lines",
+                     "free",
+                     {},
+                     nullptr});
     std::vector<Connection> script;
     for (const Case& c : cases) {
         Exchange x;
@@ -556,10 +743,10 @@ TEST_F(HttpTest, ResponsesOfEveryShapeEndTheLoad) {
 
 TEST_F(HttpTest, ShowServerErrorsLoadsTheServersPage) {
     peers::ScriptedPeer peer;
-    ASSERT_TRUE(peer.Start(
-        "server-errors",
-        {Once(Response("HTTP/1.0 404 Not Found\r\nContent-Type: text/html", "<p>gone")),
-         Once(Response("HTTP/1.0 204 No Content"))}));
+    ASSERT_TRUE(
+        peer.Start("server-errors",
+                   {Once(Response("HTTP/1.0 404 Not Found\r\nContent-Type: text/html", "<p>gone")),
+                    Once(Response("HTTP/1.0 204 No Content"))}));
     Prefs.show_server_errors = 1;
     EXPECT_EQ(Run(NewRequest(peer.Url("/gone"))), LOAD_DONE);
     EXPECT_EQ(Run(NewRequest(peer.Url("/empty"))), LOAD_DONE);
@@ -573,10 +760,11 @@ TEST_F(HttpTest, ShowServerErrorsLoadsTheServersPage) {
 // ---- The kept connection ----
 
 std::string KeptResponse(const std::string& body, const char* extra = "") {
-    return Response("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nConnection: Keep-Alive\r\n"
-                    "Content-Length: " +
-                        std::to_string(body.size()) + extra,
-                    body);
+    return Response(
+        "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nConnection: Keep-Alive\r\n"
+        "Content-Length: " +
+            std::to_string(body.size()) + extra,
+        body);
 }
 
 TEST_F(HttpTest, KeptConnectionCarriesTheNextRequestToTheSameServerOnly) {
@@ -622,17 +810,25 @@ TEST_F(HttpTest, ConnectionIsKeptOnlyAfterAWholeBody) {
         int32_t status;
         int16_t kept;
     } cases[] = {
-        {"no length", Response("HTTP/1.0 200 OK\r\nConnection: Keep-Alive\r\n"
-                               "Content-Type: text/html", "no length"),
+        {"no length",
+         Response("HTTP/1.0 200 OK\r\nConnection: Keep-Alive\r\n"
+                  "Content-Type: text/html",
+                  "no length"),
          LOAD_DONE, 0},
-        {"a 302 with a body", Response("HTTP/1.0 302 Found\r\nConnection: Keep-Alive\r\n"
-                                       "Location: http://e/\r\nContent-Length: 5", "moved"),
+        {"a 302 with a body",
+         Response("HTTP/1.0 302 Found\r\nConnection: Keep-Alive\r\n"
+                  "Location: http://e/\r\nContent-Length: 5",
+                  "moved"),
          LOAD_MOVED, 0},
-        {"an error message", Response("HTTP/1.0 404 Not Found\r\nConnection: Keep-Alive\r\n"
-                                      "Content-Length: 4", "gone"),
+        {"an error message",
+         Response("HTTP/1.0 404 Not Found\r\nConnection: Keep-Alive\r\n"
+                  "Content-Length: 4",
+                  "gone"),
          LOAD_DONE, 0},
-        {"Keep-Alive, close", Response("HTTP/1.0 200 OK\r\nConnection: Keep-Alive, close\r\n"
-                                       "Content-Type: text/html\r\nContent-Length: 1", "x"),
+        {"Keep-Alive, close",
+         Response("HTTP/1.0 200 OK\r\nConnection: Keep-Alive, close\r\n"
+                  "Content-Type: text/html\r\nContent-Length: 1",
+                  "x"),
          LOAD_DONE, 0},
         {"a whole body", KeptResponse("whole"), LOAD_DONE, KEPT_HTTP},
     };
@@ -709,17 +905,17 @@ TEST_F(HttpTest, ChallengesWithoutAModuleShowTheServersPage) {
 }
 
 std::string Challenge() {
-    return Response("HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"r\"\r\n"
-                    "Content-Type: text/html",
-                    "denied");
+    return Response(
+        "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"r\"\r\n"
+        "Content-Type: text/html",
+        "denied");
 }
 
 TEST_F(HttpTest, AModuleAddsItsCredentialsAndTheRequestGoesAgain) {
     peers::ScriptedPeer peer;
     ASSERT_TRUE(peer.Start(
-        "auth-again",
-        {Once(Challenge()),
-         Once(Response("HTTP/1.0 200 OK\r\nContent-Type: text/html", "secret"))}));
+        "auth-again", {Once(Challenge()),
+                       Once(Response("HTTP/1.0 200 OK\r\nContent-Type: text/html", "secret"))}));
     spmdoubles::loaded = true;
     spmdoubles::answers = {SPM_SEND_AGAIN};
     spmdoubles::on_challenge = [](HttpMessage* request, HttpMessage**, int16_t) {
@@ -733,8 +929,7 @@ TEST_F(HttpTest, AModuleAddsItsCredentialsAndTheRequestGoesAgain) {
     ASSERT_EQ(g_docs.size(), 1u);
     EXPECT_EQ(g_docs[0].bytes, "secret");
     // The page that is shown at last is offered to the modules too.
-    EXPECT_EQ(spmdoubles::calls,
-              (std::vector<std::string>{"find 401", "challenge 1", "find 0"}));
+    EXPECT_EQ(spmdoubles::calls, (std::vector<std::string>{"find 401", "challenge 1", "find 0"}));
     EXPECT_TRUE(doubles::errors.empty());
 }
 
@@ -754,9 +949,8 @@ TEST_F(HttpTest, AFourthChallengeShowsTheServersPage) {
 TEST_F(HttpTest, AModuleAsksTheUserInTheModalStep) {
     peers::ScriptedPeer peer;
     ASSERT_TRUE(peer.Start(
-        "auth-modal",
-        {Once(Challenge()),
-         Once(Response("HTTP/1.0 200 OK\r\nContent-Type: text/html", "granted"))}));
+        "auth-modal", {Once(Challenge()),
+                       Once(Response("HTTP/1.0 200 OK\r\nContent-Type: text/html", "granted"))}));
     spmdoubles::loaded = true;
     spmdoubles::answers = {SPM_ASK_MODAL, SPM_SEND_REPLACEMENT};
     spmdoubles::on_challenge = [](HttpMessage* request, HttpMessage** replacement, int16_t caller) {
@@ -778,9 +972,9 @@ TEST_F(HttpTest, AModuleAsksTheUserInTheModalStep) {
 TEST_F(HttpTest, AModuleThatCannotUnwrapIsReported) {
     peers::ScriptedPeer peer;
     ASSERT_TRUE(peer.Start("spm-check", {Once(Response("HTTP/1.0 200 OK\r\n"
-                                                      "Content-Type: text/html\r\n"
-                                                      "WWW-Authenticate: Wrapped",
-                                                      "wrapped"))}));
+                                                       "Content-Type: text/html\r\n"
+                                                       "WWW-Authenticate: Wrapped",
+                                                       "wrapped"))}));
     spmdoubles::loaded = true;
     spmdoubles::check_answer = SPM_DEENVELOPE;
     EXPECT_EQ(Run(NewRequest(peer.Url("/w"))), LOAD_DONE);
@@ -800,10 +994,10 @@ TEST_F(HttpTest, LastModifiedResponsesMeetTheDiskCache) {
     const char* date = "Tue, 15 Nov 1994 12:45:26 GMT";
     const int32_t when = HTTP_ParseDate(date);
     auto dated = [&](const std::string& body) {
-        return Response("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nLast-Modified: " +
-                            std::string(date) + "\r\nContent-Length: " +
-                            std::to_string(body.size()) + "\r\nConnection: Keep-Alive",
-                        body);
+        return Response(
+            "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nLast-Modified: " + std::string(date) +
+                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: Keep-Alive",
+            body);
     };
     peers::ScriptedPeer peer;
     ASSERT_TRUE(peer.Start("dcache", {Once(dated("same"), true), Once(dated("newer")),
@@ -831,9 +1025,8 @@ TEST_F(HttpTest, LastModifiedResponsesMeetTheDiskCache) {
     netdoubles::cache[url].last_modified = when - 1;
     netdoubles::calls.clear();
     EXPECT_EQ(Run(NewRequest(url)), LOAD_DONE);
-    EXPECT_EQ(netdoubles::calls,
-              (std::vector<std::string>{"remove " + url, "new " + url + " 5", "touch",
-                                        "commit " + url + " newer"}));
+    EXPECT_EQ(netdoubles::calls, (std::vector<std::string>{"remove " + url, "new " + url + " 5",
+                                                           "touch", "commit " + url + " newer"}));
 
     // A reload never takes the cache's copy but still writes the new one.
     entry.last_modified = when + 10;
@@ -845,7 +1038,7 @@ TEST_F(HttpTest, LastModifiedResponsesMeetTheDiskCache) {
     EXPECT_EQ(Run(r), LOAD_DONE);
     EXPECT_TRUE(netdoubles::served.empty());
     EXPECT_EQ(netdoubles::calls, (std::vector<std::string>{"new " + url + " 6", "touch",
-                                                            "commit " + url + " reload"}));
+                                                           "commit " + url + " reload"}));
     ASSERT_EQ(g_docs.size(), 2u);
     EXPECT_EQ(g_docs[1].bytes, "reload");
 
@@ -942,7 +1135,7 @@ TEST_F(HttpTest, OutOfMemoryAnywhereEndsTheLoadCleanly) {
 // ---- Debian's nginx ----
 
 class NginxTest : public HttpTest {
-protected:
+  protected:
     void StartOrSkip(const char* name, const std::string& locations = "") {
         if (!peers::HostFileExists(peers::Nginx::kBinary))
             GTEST_SKIP() << "nginx is not installed (scripts/setup installs it)";
@@ -1041,7 +1234,8 @@ TEST_F(NginxTest, ALargeFileArrivesWhole) {
 TEST_F(NginxTest, ThroughTinyproxy) {
     StartOrSkip("nginx-proxied");
     peers::Tinyproxy proxy;
-    if (!proxy.Start("tinyproxy")) GTEST_SKIP() << "tinyproxy did not start (scripts/setup installs it)";
+    if (!proxy.Start("tinyproxy"))
+        GTEST_SKIP() << "tinyproxy did not start (scripts/setup installs it)";
     ASSERT_TRUE(nginx_.Put("/via.bin", "through the proxy\n"));
     strcpy(Prefs.http_proxy_server, proxy.Url().c_str());
     EXPECT_EQ(Run(NewRequest(nginx_.Url("/via.bin"))), LOAD_DONE);
@@ -1062,8 +1256,7 @@ TEST_F(NginxTest, TheTestModuleAnswersABasicChallenge) {
                 "    location = /private.html { auth_basic \"area\";"
                 " auth_basic_user_file htpasswd; }\n");
     ASSERT_TRUE(nginx_.Put("/private.html", "<p>inside"));
-    ASSERT_TRUE(WriteFileBytes(peers::WinPath(nginx_.Dir() + "/htpasswd"),
-                                      "user:{PLAIN}pass\n"));
+    ASSERT_TRUE(WriteFileBytes(peers::WinPath(nginx_.Dir() + "/htpasswd"), "user:{PLAIN}pass\n"));
     char dir[MAX_PATH];
     GetTempPathA(sizeof dir, dir);
     snprintf(App.ini_path, sizeof App.ini_path, "%snginx-spm-%lu.ini", dir, GetCurrentProcessId());

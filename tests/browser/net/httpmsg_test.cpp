@@ -85,7 +85,7 @@ std::string DumpValue(const HttpHeader* h) {
 }
 
 class Http : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doubles::Reset();
         live_ = Mem_LiveCount();
@@ -171,9 +171,9 @@ TEST_F(Http, SettersCopyAndLeaveEmptyTextsNull) {
 }
 
 TEST_F(Http, FindHeaderIgnoresCaseAndTakesTheFirst) {
-    HttpMessage* m = MakeMessage("GET", "/", "h", {{"Content-Type", "text/html", {}},
-                                                   {"X", "1", {}},
-                                                   {"CONTENT-TYPE", "text/plain", {}}});
+    HttpMessage* m = MakeMessage(
+        "GET", "/", "h",
+        {{"Content-Type", "text/html", {}}, {"X", "1", {}}, {"CONTENT-TYPE", "text/plain", {}}});
     HttpHeader* h = HTTP_FindHeader(m, "content-type");
     ASSERT_NE(h, nullptr);
     EXPECT_STREQ(h->value, "text/html");
@@ -229,9 +229,10 @@ TEST_F(Http, FormatRequest) {
          "Pragma: no-cache\r\n"
          "\r\n"},
         {"value-less header: first parameter without separator or blank",
-         MakeMessage("GET", "/", "h", {{"Authorization", nullptr, {{nullptr, "a", "1"},
-                                                                   {",", "b", nullptr},
-                                                                   {";", "", "v"}}}}),
+         MakeMessage("GET", "/", "h",
+                     {{"Authorization",
+                       nullptr,
+                       {{nullptr, "a", "1"}, {",", "b", nullptr}, {";", "", "v"}}}}),
          "GET / HTTP/1.0\r\nAuthorization: a=1, b; v\r\n\r\n"},
         {"empty value and empty parameter write nothing",
          MakeMessage("GET", "/", "h", {{"X-Empty", "", {}}, {"X", "t", {{";", "", nullptr}}}}),
@@ -263,10 +264,10 @@ TEST_F(Http, FormatRequestLongTextsGrowTheBuffer) {
     std::string url = "/" + std::string(20000, 'u');
     std::string referer = "http://r/" + std::string(9000, 'r');
     std::string body(5000, 'b');
-    HttpMessage* m = MakeMessage("POST", url.c_str(), "h", {{"Referer", referer.c_str(), {}}},
-                                 body.c_str());
-    std::string expected = "POST " + url + " HTTP/1.0\r\nReferer: " + referer + "\r\n\r\n" + body +
-                           "\r\n";
+    HttpMessage* m =
+        MakeMessage("POST", url.c_str(), "h", {{"Referer", referer.c_str(), {}}}, body.c_str());
+    std::string expected =
+        "POST " + url + " HTTP/1.0\r\nReferer: " + referer + "\r\n\r\n" + body + "\r\n";
     char* text = HTTP_FormatRequest(m);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text), expected);
@@ -289,10 +290,9 @@ TEST_F(Http, ParseHeaderBlock) {
          "Content-Type=text/html|Content-Length=12", "<html>"},
         {"bare LF and case kept", "content-TYPE: Text/Plain\nServer: x\n\nbody",
          "content-TYPE=Text/Plain|Server=x", "body"},
-        {"continuation lines are joined",
-         "X-Long: one\r\n two\r\n\tthree\r\nNext: 1\r\n\r\n", "X-Long=one two\tthree|Next=1", ""},
-        {"trimming and the first colon",
-         "Name : value \t\r\nLocation:\thttp://h:80/a:b\r\n\r\n",
+        {"continuation lines are joined", "X-Long: one\r\n two\r\n\tthree\r\nNext: 1\r\n\r\n",
+         "X-Long=one two\tthree|Next=1", ""},
+        {"trimming and the first colon", "Name : value \t\r\nLocation:\thttp://h:80/a:b\r\n\r\n",
          "Name=value|Location=http://h:80/a:b", ""},
         {"empty names, values and colon-less lines are dropped",
          "Name:\r\n: value\r\nno colon here\r\n  :  \r\nKept: 1\r\n\r\n", "Kept=1", ""},
@@ -470,8 +470,8 @@ TEST_F(Http, StatusCodeAndContentLength) {
         const char* value;
         int32_t length;
     } lengths[] = {
-        {"1000", 1000}, {"  +12", 12}, {"12abc", 12},        {"2147483647", INT32_MAX},
-        {"-1", 0},      {"-0", 0},     {"2147483648", 0},    {"99999999999999999999", 0},
+        {"1000", 1000}, {"  +12", 12}, {"12abc", 12},     {"2147483647", INT32_MAX},
+        {"-1", 0},      {"-0", 0},     {"2147483648", 0}, {"99999999999999999999", 0},
         {"abc", 0},     {"", 0},       {" \t\r\n 7 ", 7},
     };
     for (const Length& l : lengths) EXPECT_EQ(HTTP_ContentLength(l.value), l.length) << l.value;
@@ -479,8 +479,8 @@ TEST_F(Http, StatusCodeAndContentLength) {
 }
 
 TEST_F(Http, MonthFromName) {
-    const char* names[] = {"jan", "Feb", "MAR", "apr", "May", "jun", "July", "aug",
-                           "sept", "Oct", "november", "DEC"};
+    const char* names[] = {"jan",  "Feb", "MAR",  "apr", "May",      "jun",
+                           "July", "aug", "sept", "Oct", "november", "DEC"};
     for (int i = 0; i < 12; ++i) EXPECT_EQ(HTTP_MonthFromName(names[i]), i) << names[i];
     for (const char* bad : {"Ja", "J", "", "xyz", "GMT", "j4n", "\xe4pr"})
         EXPECT_EQ(HTTP_MonthFromName(bad), -1) << bad;
@@ -535,8 +535,7 @@ TEST_F(Http, ParseDate) {
 std::string RandomText(std::mt19937& rng, size_t max_length) {
     static const char alphabet[] = "::;;,,==\"\"  \t\r\n\r\nabcXYZ019-/.%\x01\x7f\xe4";
     std::uniform_int_distribution<size_t> length(0, max_length);
-    std::uniform_int_distribution<int> pick(0, (int)sizeof alphabet - 2), any(0, 255),
-        mode(0, 9);
+    std::uniform_int_distribution<int> pick(0, (int)sizeof alphabet - 2), any(0, 255), mode(0, 9);
     std::string s(length(rng), ' ');
     for (char& c : s) c = (char)(mode(rng) == 0 ? any(rng) : alphabet[pick(rng)]);
     return s;

@@ -17,7 +17,7 @@
 namespace net {
 
 class LoadTest : public NetTest {
-protected:
+  protected:
     void SetUp() override {
         NetTest::SetUp();
         Load();
@@ -28,11 +28,11 @@ protected:
         g_refuseAfter = -1;
         window_.kept.socket = -1;
         App.window_list = &window_;
-        for (const char* name : {"text/html", "text/plain", "image/gif", "image/jpeg", "*/*",
-                                 "www/present", "www/inline_image", "image/x-xbitmap",
-                                 "application/octet-stream", "text/*", "7bit", "8bit", "binary",
-                                 "iso-8859-1", "x-sjis", "application/x-www-form-urlencoded",
-                                 "www/unknown"})
+        for (const char* name :
+             {"text/html", "text/plain", "image/gif", "image/jpeg", "*/*", "www/present",
+              "www/inline_image", "image/x-xbitmap", "application/octet-stream", "text/*", "7bit",
+              "8bit", "binary", "iso-8859-1", "x-sjis", "application/x-www-form-urlencoded",
+              "www/unknown"})
             Atom_Get(name);
         live_ = Mem_LiveCount();
     }

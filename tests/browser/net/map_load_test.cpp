@@ -16,7 +16,7 @@ using net::RunUntil;
 
 // Every module registered, as in the program, and a server with the maps' page.
 class MapLoadTest : public clients::ClientTest {
-protected:
+  protected:
     void SetUp() override {
         ClientTest::SetUp();
         for (const char* name : {"www/map", "www/inline_image", "image/jpeg", "image/x-xbitmap"})
@@ -130,11 +130,11 @@ TEST_F(MapLoadTest, AMissingMapOrDocumentIsNotLoadedOnEveryClick) {
 
 TEST_F(MapLoadTest, AnImageWithAPendingMapLoadsItsDocumentAfterItsFetch) {
     // A 1x1 GIF.
-    static const unsigned char gif[] = {
-        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0,
-        0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b};
-    ASSERT_TRUE(nginx_.Put("/pic.gif", std::string(reinterpret_cast<const char*>(gif),
-                                                   sizeof gif)));
+    static const unsigned char gif[] = {'G', 'I',  'F',  '8',  '9', 'a', 1, 0,    1, 0, 0x80, 0,
+                                        0,   0xff, 0xff, 0xff, 0,   0,   0, 0x2c, 0, 0, 0,    0,
+                                        1,   0,    1,    0,    0,   2,   2, 0x44, 1, 0, 0x3b};
+    ASSERT_TRUE(
+        nginx_.Put("/pic.gif", std::string(reinterpret_cast<const char*>(gif), sizeof gif)));
     // The page shows the picture twice: plainly first, then with the map.
     Document doc = {};
     Element elements[2] = {};

@@ -2,8 +2,8 @@
 // choice of WinSock library, a pump that steps threads between messages, and peers that listen
 // on the loopback.
 #pragma once
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
@@ -118,7 +118,7 @@ T* NewBlock() {
 // A listener on 127.0.0.1 at a free port, using WinSock directly. Its one client is served by
 // `serve` on a thread of its own; everything is bounded in time.
 class Peer {
-public:
+  public:
     explicit Peer(int backlog = 4) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
         sockaddr_in a = {};
@@ -153,7 +153,7 @@ public:
     }
     const std::atomic<bool>& stopping() const { return stop_; }
 
-private:
+  private:
     SOCKET Accept(DWORD ms) {
         DWORD start = GetTickCount();
         while (!stop_ && GetTickCount() - start < ms) {
@@ -197,7 +197,7 @@ inline void FreePageModules() {
 
 // The hidden window, scheduler and wait table afresh for every test; WinSock unloaded after.
 class NetTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         WSADATA data;
         WSAStartup(0x0101, &data);  // for the peers' own calls

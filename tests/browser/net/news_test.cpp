@@ -33,13 +33,13 @@ Group Numbered(const std::string& name, long first, long last) {
     Group g{name, "", {}};
     for (long n = first; n <= last; ++n)
         g.articles.push_back({n, "<" + std::to_string(n) + "@" + name + ">",
-                              "Subject " + std::to_string(n), "a" + std::to_string(n) + "@x (A " +
-                              std::to_string(n) + ")", ""});
+                              "Subject " + std::to_string(n),
+                              "a" + std::to_string(n) + "@x (A " + std::to_string(n) + ")", ""});
     return g;
 }
 
 class NewsTest : public clients::ClientTest {
-protected:
+  protected:
     void StartPeer(const std::string& name, const std::vector<Group>& groups,
                    const std::string& greeting = "200 Test news server ready", bool xhdr = true,
                    const std::vector<std::pair<std::string, std::string>>& replies = {}) {
@@ -65,9 +65,7 @@ protected:
             GTEST_SKIP() << "python3 did not start";
         strcpy(Prefs.nntp_server, ("127.0.0.1:" + std::to_string(peer_->port())).c_str());
     }
-    std::vector<std::string> Commands() const {
-        return peer_->Lines("commands");
-    }
+    std::vector<std::string> Commands() const { return peer_->Lines("commands"); }
     int32_t Page(const std::string& url) {
         g_page.clear();
         return Run(url);
@@ -80,21 +78,23 @@ TEST_F(NewsTest, TheGroupListLinksEveryGroup) {
     StartPeer("nntp-list", {a, b, c});
     if (IsSkipped()) return;
     EXPECT_EQ(Page("news:*"), LOAD_DONE);
-    EXPECT_EQ(g_page, "<TITLE>Available Newsgroups</TITLE><DL>"
-                      "<DT><A href=comp.test>comp.test</A><DD>Testing things"
-                      "<DT><A href=alt.quiet>alt.quiet</A><DT><A href=misc.bare>misc.bare</A>"
-                      "</DL>[free]");
+    EXPECT_EQ(g_page,
+              "<TITLE>Available Newsgroups</TITLE><DL>"
+              "<DT><A href=comp.test>comp.test</A><DD>Testing things"
+              "<DT><A href=alt.quiet>alt.quiet</A><DT><A href=misc.bare>misc.bare</A>"
+              "</DL>[free]");
 }
 
 TEST_F(NewsTest, GroupIndexesShowTheirRangeWithEarlierAndLaterLinks) {
-    StartPeer("nntp-index", {Numbered("big", 1, 1000), Numbered("small", 1, 35),
-                             Numbered("mid", 50, 80)});
+    StartPeer("nntp-index",
+              {Numbered("big", 1, 1000), Numbered("small", 1, 35), Numbered("mid", 50, 80)});
     if (IsSkipped()) return;
     EXPECT_EQ(Page("news:big"), LOAD_DONE);
-    std::string head = "<TITLE>Newsgroup big (Articles 981 - 1000)</TITLE>"
-                       "There are 1000 articles in big.  Articles 981 - 1000 are shown.<BR>"
-                       " (<A href=big/961-980>Earlier articles</A>...) <BR><UL>"
-                       "<LI><A href=981@big>#981 \"Subject 981\" - A 981</A>";
+    std::string head =
+        "<TITLE>Newsgroup big (Articles 981 - 1000)</TITLE>"
+        "There are 1000 articles in big.  Articles 981 - 1000 are shown.<BR>"
+        " (<A href=big/961-980>Earlier articles</A>...) <BR><UL>"
+        "<LI><A href=981@big>#981 \"Subject 981\" - A 981</A>";
     EXPECT_EQ(g_page.substr(0, head.size()), head);
     EXPECT_NE(g_page.find("<LI><A href=1000@big>#1000 \"Subject 1000\" - A 1000</A></UL>[free]"),
               std::string::npos);
@@ -156,8 +156,7 @@ TEST_F(NewsTest, ServersAndGroupsThatSayNo) {
         {"no such group", "200 ok", true, "news:no.such", LOAD_FAILED, MSG_NEWS_NO_GROUP},
         {"no XHDR", "200 ok", false, "news:comp.test", LOAD_FAILED, MSG_NEWS_NO_XHDR},
         {"empty group", "200 ok", true, "news:empty", LOAD_DONE, MSG_NEWS_EMPTY_GROUP},
-        {"range outside", "200 ok", true, "news:comp.test/900-950", LOAD_DONE,
-         MSG_NEWS_BAD_RANGE},
+        {"range outside", "200 ok", true, "news:comp.test/900-950", LOAD_DONE, MSG_NEWS_BAD_RANGE},
         {"no group at all", "200 ok", true, "news://host/", LOAD_FAILED, MSG_NEWS_NO_GROUP},
     };
     for (const Case& c : cases) {
@@ -217,8 +216,8 @@ TEST_F(NewsTest, SnServesTheGroupListIndexesAndArticles) {
     for (int n = 1; n <= 45; ++n)
         articles += "From: Ann Writer <ann@test>\r\nNewsgroups: local.test\r\nSubject: Article " +
                     std::to_string(n) + "\r\nMessage-ID: <" + std::to_string(n) + "@test>\r\n" +
-                    (n == 45 ? "References: <1@test> <2@test> <3@test>\r\n" : "") +
-                    "\r\nBody of " + std::to_string(n) + ", write to <ann@test>.\r\n.\r\n";
+                    (n == 45 ? "References: <1@test> <2@test> <3@test>\r\n" : "") + "\r\nBody of " +
+                    std::to_string(n) + ", write to <ann@test>.\r\n.\r\n";
     ASSERT_TRUE(WriteFileBytes(peers::WinPath(spool + "/group"), "local.test\n"));
     ASSERT_TRUE(WriteFileBytes(peers::WinPath(spool + "/articles"), articles));
     if (!peer_->Start("sn", "snntpd.py", spool)) GTEST_SKIP() << "sn did not start";
@@ -231,8 +230,7 @@ TEST_F(NewsTest, SnServesTheGroupListIndexesAndArticles) {
     EXPECT_NE(g_page.find("There are 45 articles in local.test.  Articles 35 - 54 are shown."),
               std::string::npos)
         << g_page;
-    EXPECT_NE(g_page.find("(<A href=local.test/10-34>Earlier articles</A>...)"),
-              std::string::npos);
+    EXPECT_NE(g_page.find("(<A href=local.test/10-34>Earlier articles</A>...)"), std::string::npos);
     EXPECT_NE(g_page.find("<LI><A href=45@test>#54 \"Article 45\" - Ann Writer</A>"),
               std::string::npos);
     EXPECT_EQ(Page("news:local.test/10-34"), LOAD_DONE);

@@ -41,8 +41,7 @@ inline bool RunHost(const std::string& command) {
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
     DWORD code = 1;
     if (WaitForSingleObject(pi.hProcess, 10000) == WAIT_OBJECT_0)
@@ -121,7 +120,7 @@ struct Connection {
 
 // The scripted peer (peers/http_peer.py).
 class ScriptedPeer {
-public:
+  public:
     ~ScriptedPeer() {
         if (!dir_.empty()) WriteFileBytes(WinPath(dir_ + "/stop"), "");
     }
@@ -149,8 +148,8 @@ public:
         if (!WriteFileBytes(WinPath(dir_ + "/script.json"), json)) return false;
         std::string python = "/usr/bin/python3";
         if (!HostFileExists(python)) return false;
-        if (!RunHost(python + " " + NAVORA_NET_PEERS + "/http_peer.py " + dir_ +
-                     "/script.json " + dir_))
+        if (!RunHost(python + " " + NAVORA_NET_PEERS + "/http_peer.py " + dir_ + "/script.json " +
+                     dir_))
             return false;
         if (!WaitForFile(dir_ + "/port", 10000)) return false;
         port_ = (u_short)atoi(ReadFileBytes(WinPath(dir_ + "/port")).c_str());
@@ -170,14 +169,14 @@ public:
     }
     bool Finished(DWORD ms = 12000) const { return WaitForFile(dir_ + "/done", ms); }
 
-private:
+  private:
     std::string dir_;
     u_short port_ = 0;
 };
 
 // Debian's nginx with a configuration of the test's own, on a free port.
 class Nginx {
-public:
+  public:
     static constexpr const char* kBinary = "/usr/sbin/nginx";
     ~Nginx() { Stop(); }
 
@@ -189,20 +188,33 @@ public:
         port_ = FreePort();
         std::string conf =
             "daemon off;\nmaster_process off;\nworker_processes 1;\n"
-            "pid " + dir_ + "/nginx.pid;\nerror_log " + dir_ + "/error.log;\n"
+            "pid " +
+            dir_ + "/nginx.pid;\nerror_log " + dir_ +
+            "/error.log;\n"
             "events { worker_connections 64; }\n"
             "http {\n"
             "  log_format conn '$connection $connection_requests $status $request';\n"
-            "  access_log " + dir_ + "/access.log conn;\n"
-            "  client_body_temp_path " + dir_ + "/body;\n  proxy_temp_path " + dir_ + "/proxy;\n"
-            "  fastcgi_temp_path " + dir_ + "/fcgi;\n  uwsgi_temp_path " + dir_ + "/uwsgi;\n"
-            "  scgi_temp_path " + dir_ + "/scgi;\n"
+            "  access_log " +
+            dir_ +
+            "/access.log conn;\n"
+            "  client_body_temp_path " +
+            dir_ + "/body;\n  proxy_temp_path " + dir_ +
+            "/proxy;\n"
+            "  fastcgi_temp_path " +
+            dir_ + "/fcgi;\n  uwsgi_temp_path " + dir_ +
+            "/uwsgi;\n"
+            "  scgi_temp_path " +
+            dir_ +
+            "/scgi;\n"
             "  types { text/html html; text/plain txt; image/gif gif;"
             " application/octet-stream bin; }\n"
             "  keepalive_timeout 30;\n  keepalive_requests 100;\n"
-            "  server {\n    listen 127.0.0.1:" + std::to_string(port_) + ";\n"
+            "  server {\n    listen 127.0.0.1:" +
+            std::to_string(port_) +
+            ";\n"
             "    server_name 127.0.0.1;\n"
-            "    root " + dir_ + "/www;\n" + locations + "  }\n}\n";
+            "    root " +
+            dir_ + "/www;\n" + locations + "  }\n}\n";
         if (!WriteFileBytes(WinPath(dir_ + "/nginx.conf"), conf)) return false;
         // `timeout` bounds the server's life even when a test never gets to stop it.
         if (!RunHost(std::string("/usr/bin/timeout 120 ") + kBinary + " -p " + dir_ + "/ -c " +
@@ -254,7 +266,7 @@ public:
         return lines;
     }
 
-private:
+  private:
     std::string dir_;
     u_short port_ = 0;
     bool started_ = false;
@@ -262,7 +274,7 @@ private:
 
 // Debian's tinyproxy on a free loopback port, for loads through an HTTP proxy.
 class Tinyproxy {
-public:
+  public:
     static constexpr const char* kBinary = "/usr/bin/tinyproxy";
     ~Tinyproxy() { Stop(); }
     bool Start(const std::string& name) {
@@ -271,7 +283,9 @@ public:
         port_ = FreePort();
         std::string conf = "Port " + std::to_string(port_) +
                            "\nListen 127.0.0.1\nTimeout 30\nMaxClients 8\nUser nobody\n"
-                           "Group nogroup\nLogLevel Info\nLogFile \"" + dir_ + "/tinyproxy.log\"\n"
+                           "Group nogroup\nLogLevel Info\nLogFile \"" +
+                           dir_ +
+                           "/tinyproxy.log\"\n"
                            "Allow 127.0.0.1\n";
         if (!WriteFileBytes(WinPath(dir_ + "/tinyproxy.conf"), conf)) return false;
         RunHost("/bin/chmod 777 " + dir_);
@@ -295,7 +309,7 @@ public:
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
     std::string Log() const { return ReadFileBytes(WinPath(dir_ + "/tinyproxy.log")); }
 
-private:
+  private:
     std::string dir_;
     int port_ = 0;
     bool started_ = false;

@@ -26,8 +26,11 @@ using net::RunUntil;
 std::string LongPage() {
     std::string page = "<html><head><title>Long</title></head><body>\n";
     for (int i = 0; page.size() < 2 * 1024 * 1024; ++i) {
-        page += "<h3>Section " + std::to_string(i) + "</h3><p>Some <b>bold</b> and <i>italic</i> "
-                "words with <a href=\"/p" + std::to_string(i) + "\">a link</a> in a paragraph "
+        page += "<h3>Section " + std::to_string(i) +
+                "</h3><p>Some <b>bold</b> and <i>italic</i> "
+                "words with <a href=\"/p" +
+                std::to_string(i) +
+                "\">a link</a> in a paragraph "
                 "that runs over more than one line of the window, <font size=5>large</font> "
                 "and <tt>fixed</tt> text.\n<ul><li>one<li>two</ul><pre>  pre text\n</pre>\n";
     }
@@ -43,7 +46,7 @@ std::string TablePage() {
 }
 
 class ResponsiveTest : public net::NetTest {
-protected:
+  protected:
     void SetUp() override {
         NetTest::SetUp();
         ASSERT_TRUE(BrowserClassesRegistered());

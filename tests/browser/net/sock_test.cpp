@@ -17,7 +17,7 @@ struct Connect {
 };
 
 class SockTest : public NetTest {
-protected:
+  protected:
     void StartConnect(Connect& c, HostEntry* entry, u_short port) {
         c.request = net::NewBlock<ConnectRequest>();
         c.request->socket_out = &c.socket;
@@ -551,31 +551,31 @@ struct Exchange {
 int ExchangeFrame(WindowContext*, int32_t state, void** data) {
     Exchange* x = *reinterpret_cast<Exchange**>(data);
     switch (state) {
-    case 0: {
-        ConnectRequest* c = net::NewBlock<ConnectRequest>();
-        c->socket_out = &x->socket;
-        c->host = &x->entry;
-        c->port = x->port;
-        c->result_out = &x->status;
-        Thread_PushCall(Sock_ConnectTask, c);
-        return 1;
-    }
-    case 1: {
-        if (x->status != 0) break;
-        SendRequest* s = net::NewBlock<SendRequest>();
-        *s = {x->socket, "ping", 4, &x->status, 0};
-        Thread_PushCall(Sock_SendTask, s);
-        return 2;
-    }
-    case 2: {
-        if (x->status != 4) break;
-        RecvRequest* r = net::NewBlock<RecvRequest>();
-        *r = {x->socket, x->reply, (int32_t)sizeof x->reply - 1, &x->replied};
-        Thread_PushCall(Sock_RecvTask, r);
-        return 3;
-    }
-    default:
-        break;
+        case 0: {
+            ConnectRequest* c = net::NewBlock<ConnectRequest>();
+            c->socket_out = &x->socket;
+            c->host = &x->entry;
+            c->port = x->port;
+            c->result_out = &x->status;
+            Thread_PushCall(Sock_ConnectTask, c);
+            return 1;
+        }
+        case 1: {
+            if (x->status != 0) break;
+            SendRequest* s = net::NewBlock<SendRequest>();
+            *s = {x->socket, "ping", 4, &x->status, 0};
+            Thread_PushCall(Sock_SendTask, s);
+            return 2;
+        }
+        case 2: {
+            if (x->status != 4) break;
+            RecvRequest* r = net::NewBlock<RecvRequest>();
+            *r = {x->socket, x->reply, (int32_t)sizeof x->reply - 1, &x->replied};
+            Thread_PushCall(Sock_RecvTask, r);
+            return 3;
+        }
+        default:
+            break;
     }
     *reinterpret_cast<Exchange**>(data) = nullptr;  // the test's own block
     PostQuitMessage(0);

@@ -1,8 +1,8 @@
 // The security-module host with the tests' own module DLL: loading from the ini file, the
 // services, header matching, the Security menu and its commands, a challenge answered against
 // nginx with auth_basic.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
@@ -25,7 +25,7 @@ namespace {
 const std::string kModule = std::string("Z:") + NAVORA_TEST_SPM;
 
 class SpmTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doubles::Reset();
         char dir[MAX_PATH];
@@ -79,23 +79,30 @@ TEST_F(SpmTest, ModulesLoadFromTheIniFileAndUnloadAtExit) {
     SPM_UnloadAll();
     // Names are cut to 31 characters; unloading sends 0x3000 to each, the newest first.
     EXPECT_EQ(Log(), (std::vector<std::string>{"load Pay version 2.0",
-                                              "load " + longName.substr(0, 31) + " version 2.0",
-                                              "request 0x3000", "request 0x3000"}));
+                                               "load " + longName.substr(0, 31) + " version 2.0",
+                                               "request 0x3000", "request 0x3000"}));
 }
 
 TEST_F(SpmTest, BadLinesAreReportedOnceEachAndTheOthersLoad) {
     const std::string entry64(64, 'e');
     Ini("NoComma=Init\n"
         "Missing=Init,Z:\\no\\such\\module.dll\n"
-        "NoEntry=Absent," + kModule + "\n"
-        "TooLong=" + entry64 + "," + kModule + "\n"
-        "Good=Init," + kModule + "\n");
+        "NoEntry=Absent," +
+        kModule +
+        "\n"
+        "TooLong=" +
+        entry64 + "," + kModule +
+        "\n"
+        "Good=Init," +
+        kModule + "\n");
     ASSERT_EQ(SPM_LoadAll(), 1);
     EXPECT_EQ(ErrorTexts(),
               (std::vector<std::string>{
                   "Unable to load Security Protocol Module: NoComma=_Init",
-                  "Could not find DLL for Security Protocol Module: Missing=_Init,Z:\\no\\such\\module.dll",
-                  "Could not find Load Entry Point in Security Protocol Module: NoEntry=_Absent," + kModule,
+                  "Could not find DLL for Security Protocol Module: "
+                  "Missing=_Init,Z:\\no\\such\\module.dll",
+                  "Could not find Load Entry Point in Security Protocol Module: NoEntry=_Absent," +
+                      kModule,
                   "Unable to load Security Protocol Module: TooLong=_" + entry64 + "," + kModule}));
     EXPECT_EQ(Log(), std::vector<std::string>{"load Good version 2.0"});
 }
@@ -181,9 +188,12 @@ TEST_F(SpmTest, ServicesCheckTheirArguments) {
     EXPECT_EQ(SPM_HostService(&context, SPM_SVC_NOP, nullptr, nullptr), SPM_DONE);
     for (uint16_t code : {4096, 4098, 4103, 4109})
         EXPECT_EQ(SPM_HostService(&context, code, nullptr, nullptr), SPM_UNKNOWN_SERVICE) << code;
-    SPM_SchemeBlock noName = {reinterpret_cast<SecurityModuleInterface*>(&window), nullptr, nullptr};
-    EXPECT_EQ(SPM_HostService(&context, SPM_SVC_REGISTER_SCHEME, &noName, nullptr), SPM_BAD_ARGUMENT);
-    EXPECT_EQ(SPM_HostService(&context, SPM_SVC_REGISTER_SCHEME, nullptr, nullptr), SPM_BAD_ARGUMENT);
+    SPM_SchemeBlock noName = {reinterpret_cast<SecurityModuleInterface*>(&window), nullptr,
+                              nullptr};
+    EXPECT_EQ(SPM_HostService(&context, SPM_SVC_REGISTER_SCHEME, &noName, nullptr),
+              SPM_BAD_ARGUMENT);
+    EXPECT_EQ(SPM_HostService(&context, SPM_SVC_REGISTER_SCHEME, nullptr, nullptr),
+              SPM_BAD_ARGUMENT);
     // The window information: the frame of the context's window, then released.
     uint32_t get = 1, release = 0;
     SPM_WindowInfo* info = nullptr;

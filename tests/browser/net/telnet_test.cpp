@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -9,14 +9,14 @@
 #include "browser/net/telnet.h"
 #include "browser/shell/services.h"
 #include "net_support.h"
-#include "support/records_guard.h"
 #include "support/doubles.h"
 #include "support/files.h"
+#include "support/records_guard.h"
 
 namespace {
 
 class TelnetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         doubles::Reset();
         log_ = net::ExeDirectory() + "\\argvlog.txt";

@@ -1,6 +1,6 @@
 // The About box, the Link Color picker and the Support Information dialog and report.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
@@ -13,7 +13,7 @@
 namespace {
 
 class AboutTest : public BrowserWindowTest {
-protected:
+  protected:
     void SetUp() override {
         BrowserWindowTest::SetUp();
         App.short_name = "Quellin";
@@ -50,12 +50,14 @@ TEST_F(AboutTest, LinkColorAnswersTheChosenColourOrZeroOnCancel) {
         {RGB(255, 0, 0), IDCANCEL, 0, RGB(255, 0, 0)},
     };
     for (const Case& c : cases) {
-        HWND dlg = Dlg_ShowLinkColor(frame_->frame, c.start, c.which ? (int)c.which : IDC_PREFS_LINK_SET);
+        HWND dlg =
+            Dlg_ShowLinkColor(frame_->frame, c.start, c.which ? (int)c.which : IDC_PREFS_LINK_SET);
         ASSERT_NE(dlg, nullptr);
         EXPECT_FALSE(IsWindowEnabled(frame_->frame));
         char caption[64];
         GetWindowTextA(dlg, caption, sizeof caption);
-        EXPECT_STREQ(caption, c.which == IDC_PREFS_VISITED_SET ? "Visited Link Color" : "Link Color");
+        EXPECT_STREQ(caption,
+                     c.which == IDC_PREFS_VISITED_SET ? "Visited Link Color" : "Link Color");
         SendMessageA(dlg, WM_COMMAND, c.press, 0);
         WPARAM which = 99;
         LPARAM colour = -1;
@@ -99,10 +101,12 @@ TEST_F(AboutTest, SupportInformationShowsItsFactsAndSavesThemToANewFile) {
     std::stringstream all;
     all << in.rdbuf();
     std::string report = all.str();
-    EXPECT_EQ(report.rfind("Tarvik Quellin 16\nQuellin/2.10.17 Win16 Tarvik/Brindle/17 (Dec  6 1995)\n\n"
-                           "Support Information\n" + std::string(79, '=') + "\n\nOperating System:\n",
-                           0),
-              0u)
+    EXPECT_EQ(
+        report.rfind("Tarvik Quellin 16\nQuellin/2.10.17 Win16 Tarvik/Brindle/17 (Dec  6 1995)\n\n"
+                     "Support Information\n" +
+                         std::string(79, '=') + "\n\nOperating System:\n",
+                     0),
+        0u)
         << report;
     EXPECT_NE(report.find("Network Support:\nNetwork access disabled\n\n"), std::string::npos);
     in.close();

@@ -16,13 +16,13 @@
 #include "support/doc_doubles.h"
 #include "support/doubles.h"
 #include "support/records_guard.h"
+#include "support/shell/browser_classes.h"
 #include "support/shell/pending_commands.h"
 #include "support/shell/pending_windows.h"
-#include "support/shell/browser_classes.h"
 #include "support/windows.h"
 
 class BrowserWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App.instance = GetModuleHandleA(nullptr);
         App.status_bar_height = 20;
@@ -47,7 +47,8 @@ protected:
         if (doc_.source) ByteBuf_Free(doc_.source);
         App.window_list = nullptr;
         MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {}
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
     }
     // A new context with its windows, shown.
     WindowContext* Open() {

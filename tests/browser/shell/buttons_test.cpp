@@ -1,6 +1,6 @@
 // The push buttons' tooltips and help texts, and the globe's frames.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace {
 using namespace cmdtest;
 
 class ButtonsTest : public BrowserWindowTest {
-protected:
+  protected:
     void SetUp() override {
         BrowserWindowTest::SetUp();
         Prefs.kiosk = 0;
@@ -49,7 +49,8 @@ TEST_F(ButtonsTest, TipTextsComeFromTheStringAfterItsLineBreakOrSayWhatIsMissing
     ToolTip_Track(CMD_STOP, window_->stop_button);
     EXPECT_STREQ(ToolTip_Text(), "Stop");
     ToolTip_Track(999, window_->stop_button);  // no such string
-    EXPECT_NE(std::string(ToolTip_Text()).find("btn:999 !str"), std::string::npos) << ToolTip_Text();
+    EXPECT_NE(std::string(ToolTip_Text()).find("btn:999 !str"), std::string::npos)
+        << ToolTip_Text();
     ToolTip_Track(0, nullptr);
     EXPECT_EQ(ToolTip_Ticks(), 13);
     EXPECT_FALSE(IsWindowVisible(ToolTip_Window()));

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -19,7 +19,9 @@ namespace {
 std::vector<std::string> g_log;
 std::string g_historyPath;
 
-bool HistoryWritten() { return GetFileAttributesA(g_historyPath.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool HistoryWritten() {
+    return GetFileAttributesA(g_historyPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 LRESULT CALLBACK LogProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     char name[64];
@@ -35,7 +37,7 @@ LRESULT CALLBACK LogProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 class CloseTest : public IniFixture {
-protected:
+  protected:
     void SetUp() override {
         IniFixture::SetUp();
         // The other test programs' recorders stand aside: these tests close for real.
@@ -162,9 +164,9 @@ TEST_F(CloseTest, CloseAllSavesThePlaceClosesInOrderThenSavesTheHistory) {
     EXPECT_EQ(App_CloseAll(), 0);
     EXPECT_EQ(App.window_list, nullptr);
     std::vector<std::string> expected = {
-        "destroy newer",    "destroy older",  // the list's head first
-        "close hotlist",    "destroy hotlist", "close history", "destroy history",
-        "close viewer 1",   "destroy viewer 1", "close viewer 2", "destroy viewer 2",
+        "destroy newer",  "destroy older",  // the list's head first
+        "close hotlist",  "destroy hotlist",  "close history",  "destroy history",
+        "close viewer 1", "destroy viewer 1", "close viewer 2", "destroy viewer 2",
     };
     EXPECT_EQ(g_log, expected);
     EXPECT_TRUE(HistoryWritten());

@@ -1,8 +1,8 @@
 // A browser window for the command and toolbar tests: a frame with its WindowContext in window
 // long 0 and a document window stand-in, both recording the messages they get.
 #pragma once
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
@@ -22,9 +22,9 @@
 #include "browser/shell/toolbar.h"
 #include "support/doubles.h"
 #include "support/records_guard.h"
+#include "support/shell/browser_classes.h"
 #include "support/shell/pending_commands.h"
 #include "support/tables.h"
-#include "support/shell/browser_classes.h"
 #include "support/windows.h"
 
 namespace cmdtest {
@@ -39,7 +39,8 @@ inline std::vector<Received> g_received;
 
 // The frame: WM_COMMAND goes to the dispatch as the real frame does; everything is recorded.
 inline LRESULT CALLBACK FrameProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_COMMAND || msg == WM_CLOSE || msg == TBM_LAYOUT) g_received.push_back({h, msg, wp, lp});
+    if (msg == WM_COMMAND || msg == WM_CLOSE || msg == TBM_LAYOUT)
+        g_received.push_back({h, msg, wp, lp});
     if (msg == WM_COMMAND) return Cmd_Dispatch(h, LOWORD(wp), lp);
     if (msg == WM_CLOSE) return 0;
     return DefWindowProcA(h, msg, wp, lp);
@@ -99,7 +100,7 @@ inline void Pump() {
 // Fixture: a window context with a frame (and a document window unless told otherwise); the
 // toolbar recorders of other modules' tests are set aside, so the strip's calls are real.
 class BrowserWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterOnce();
         toolbar_.emplace(tables::ToolbarEntries);
@@ -113,12 +114,12 @@ protected:
         Thread_Init();
         window_ = Win_NewContext(1);
         ASSERT_NE(window_, nullptr);
-        frame_ = CreateWindowA("CmdTest_Frame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, nullptr,
-                               nullptr, App.instance, nullptr);
+        frame_ = CreateWindowA("CmdTest_Frame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400,
+                               nullptr, nullptr, App.instance, nullptr);
         SetWindowLongPtrA(frame_, 0, (LONG_PTR)window_);
         window_->frame = frame_;
-        window_->doc_window = CreateWindowA("CmdTest_Doc", "", WS_CHILD | WS_VISIBLE, 0, 100, 600, 200,
-                                            frame_, nullptr, App.instance, nullptr);
+        window_->doc_window = CreateWindowA("CmdTest_Doc", "", WS_CHILD | WS_VISIBLE, 0, 100, 600,
+                                            200, frame_, nullptr, App.instance, nullptr);
         App.window_list = window_;
     }
     void TearDown() override {
@@ -156,7 +157,8 @@ protected:
     std::vector<int> DocCommands() const {
         std::vector<int> ids;
         for (const Received& r : g_received)
-            if (r.window == window_->doc_window && r.msg == WM_COMMAND) ids.push_back(LOWORD(r.wParam));
+            if (r.window == window_->doc_window && r.msg == WM_COMMAND)
+                ids.push_back(LOWORD(r.wParam));
         return ids;
     }
     std::vector<int> FrameCommands() const {
@@ -169,7 +171,7 @@ protected:
     WindowContext* window_ = nullptr;
     HWND frame_ = nullptr;
     Document* doc_ = nullptr;
-    RecordsGuard records_;  // App and Prefs put back after the test
+    RecordsGuard records_;                     // App and Prefs put back after the test
     std::optional<tables::SetAside> toolbar_;  // the strip itself serves its calls
 };
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@ using namespace cmdtest;
 class DispatchTest : public BrowserWindowTest {};
 
 TEST_F(DispatchTest, DocumentCommandsGoToTheDocumentWindow) {
-    const int forwarded[] = {6, 7, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 25, 26, 27,
+    const int forwarded[] = {6,  7,  11, 12, 13, 14, 15, 16, 17, 20, 21, 22,  25,  26, 27,
                              32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 153, 155, 156};
     for (int id : forwarded) SendMessageA(frame_, WM_COMMAND, id, 0);
     EXPECT_EQ(DocCommands(), std::vector<int>(std::begin(forwarded), std::end(forwarded)));
@@ -84,9 +84,11 @@ TEST_F(DispatchTest, CustomMenuItemsLoadTheirUrlOrStartTheirCommand) {
     ASSERT_EQ(doubles::errors.size(), 2u);
     EXPECT_EQ(doubles::errors[0].window, nullptr);
     EXPECT_EQ(doubles::errors[0].text,
-              "Unable to launch program 'no-such-program-here.exe'.  Please make sure it is in your path.");
+              "Unable to launch program 'no-such-program-here.exe'.  Please make sure it is in "
+              "your path.");
     EXPECT_EQ(doubles::errors[1].text,
-              "Unable to launch program 'C:\\nowhere\\missing.exe /x'.  Please make sure it exists in the "
+              "Unable to launch program 'C:\\nowhere\\missing.exe /x'.  Please make sure it exists "
+              "in the "
               "specified directory.");
     Hash_Delete(Prefs.custom_url_menu);
     Prefs.custom_url_menu = nullptr;
@@ -106,7 +108,10 @@ TEST_F(DispatchTest, HelpOpensWinHelpForHlpFilesAndAPageOtherwise) {
     struct Case {
         const char* file;
         bool winhelp;
-    } cases[] = {{"help/topics.htm", false}, {"NAVORA.HLP", true}, {"manual.hlp", true}, {"noext", false},
+    } cases[] = {{"help/topics.htm", false},
+                 {"NAVORA.HLP", true},
+                 {"manual.hlp", true},
+                 {"noext", false},
                  {"dir.hlp\\guide.txt", false}};
     for (const Case& c : cases) {
         g_winhelp.clear();
@@ -146,8 +151,8 @@ LRESULT CALLBACK FieldProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(DispatchTest, TextFieldTakesItsEditingCommandsAndPassesTheRestToTheFrame) {
-    HWND field = CreateWindowA("EDIT", "some text", WS_CHILD | WS_VISIBLE, 0, 0, 200, 20, window_->doc_window,
-                               nullptr, App.instance, nullptr);
+    HWND field = CreateWindowA("EDIT", "some text", WS_CHILD | WS_VISIBLE, 0, 0, 200, 20,
+                               window_->doc_window, nullptr, App.instance, nullptr);
     g_editOwn = (WNDPROC)SetWindowLongPtrA(field, GWLP_WNDPROC, (LONG_PTR)FieldProc);
     SendMessageA(field, WM_COMMAND, MAKEWPARAM(CMD_SELECT_ALL, 1), 0);
     DWORD start = 0, end = 0;

@@ -1,8 +1,8 @@
 // The prompt, Open Local, Save As and Select Directory, and the frame commands that open them.
 #include "browser/shell/dialogs.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -30,7 +30,8 @@ HWND g_frame;
 BOOL WINAPI FakeFileDialog(OPENFILENAMEA* ofn) {
     FileDialogCall c;
     c.owner = ofn->hwndOwner;
-    for (const char* p = ofn->lpstrFilter; p && *p; p += strlen(p) + 1) c.filter += std::string(p) + "|";
+    for (const char* p = ofn->lpstrFilter; p && *p; p += strlen(p) + 1)
+        c.filter += std::string(p) + "|";
     c.filter_index = ofn->nFilterIndex;
     c.file = ofn->lpstrFile ? ofn->lpstrFile : "(null)";
     c.initial_dir = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "(null)";
@@ -48,7 +49,7 @@ BOOL WINAPI FakeFileDialog(OPENFILENAMEA* ofn) {
 }
 
 class DialogsTest : public BrowserWindowTest {
-protected:
+  protected:
     void SetUp() override {
         BrowserWindowTest::SetUp();
         saved_short_name_ = App.short_name;
@@ -266,20 +267,22 @@ TEST_F(DialogsTest, SaveAsOffersTheFiltersOfItsKindAndRemembersTheChoice) {
     // Cancelled, refused by the modal lock, or a path the caller cannot hold: nothing changes.
     strcpy(name, "same");
     g_choose.clear();
-    EXPECT_EQ(Dlg_SaveAs(frame_, nullptr, name, sizeof name, SAVEAS_DOCUMENT, "t"), SAVEAS_CANCELLED);
+    EXPECT_EQ(Dlg_SaveAs(frame_, nullptr, name, sizeof name, SAVEAS_DOCUMENT, "t"),
+              SAVEAS_CANCELLED);
     g_choose = "C:\\a rather long folder\\file.htm";
     char small[12] = "same";
-    EXPECT_EQ(Dlg_SaveAs(frame_, nullptr, small, sizeof small, SAVEAS_DOCUMENT, "t"), SAVEAS_CANCELLED);
+    EXPECT_EQ(Dlg_SaveAs(frame_, nullptr, small, sizeof small, SAVEAS_DOCUMENT, "t"),
+              SAVEAS_CANCELLED);
     EXPECT_STREQ(small, "same");
     g_calls.clear();
     ASSERT_TRUE(AsyncLock_TryAcquire(&App.modal_lock));
-    EXPECT_EQ(Dlg_SaveAs(frame_, nullptr, name, sizeof name, SAVEAS_DOCUMENT, "t"), SAVEAS_CANCELLED);
+    EXPECT_EQ(Dlg_SaveAs(frame_, nullptr, name, sizeof name, SAVEAS_DOCUMENT, "t"),
+              SAVEAS_CANCELLED);
     AsyncLock_Release(&App.modal_lock);
     EXPECT_TRUE(g_calls.empty());
     EXPECT_STREQ(name, "same");
     EXPECT_TRUE(IsWindowEnabled(frame_));
 }
-
 
 TEST_F(DialogsTest, SelectDirectoryAnswersTheChosenDirectoryWithoutItsPlaceholderName) {
     struct Case {
@@ -303,7 +306,8 @@ TEST_F(DialogsTest, SelectDirectoryAnswersTheChosenDirectoryWithoutItsPlaceholde
         EXPECT_EQ(g_calls[0].initial_dir, "C:\\start");
         EXPECT_EQ(g_calls[0].title, "Select Directory");
         EXPECT_EQ(g_calls[0].filter, "All Files (*.*)|*.*|");
-        EXPECT_EQ(g_calls[0].flags, (DWORD)(OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLETEMPLATE));
+        EXPECT_EQ(g_calls[0].flags,
+                  (DWORD)(OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLETEMPLATE));
     }
     // A choice longer than the caller's buffer is not cut into another directory's name.
     g_choose = "C:\\a rather long directory name\\not.txt";
@@ -319,7 +323,8 @@ TEST(SelectDirectoryTemplate, HoldsTheControlsTheOpenDialogNeeds) {
     HWND dlg = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SELECT_DIRECTORY),
                                   nullptr, NoDialogProc, 0);
     ASSERT_NE(dlg, nullptr);
-    for (int id : {1088, 1089, 1090, 1120, 1121, 1136, 1137, 1152, 1037, 1038, 1040, IDOK, IDCANCEL})
+    for (int id :
+         {1088, 1089, 1090, 1120, 1121, 1136, 1137, 1152, 1037, 1038, 1040, IDOK, IDCANCEL})
         EXPECT_NE(GetDlgItem(dlg, id), nullptr) << id;
     RECT client, files;
     GetClientRect(dlg, &client);

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -89,10 +89,16 @@ TEST_F(FormControlsTest, EveryControlGoesToItsBoxLessTheScrollPositions) {
         int kind;
         const char* window_class;
     } cases[] = {
-        {ELE_TEXT_INPUT, "EDIT"},    {ELE_PASSWORD, "EDIT"},   {ELE_CHECKBOX, "BUTTON"},
-        {ELE_RADIO, "BUTTON"},       {ELE_SUBMIT, "BUTTON"},   {ELE_RESET, "BUTTON"},
-        {ELE_SELECT_DROPDOWN, "COMBOBOX"}, {ELE_SELECT_LIST, "LISTBOX"},
-        {ELE_TEXTAREA, "EDIT"},      {ELE_SELECT_MULTIPLE, "LISTBOX"},
+        {ELE_TEXT_INPUT, "EDIT"},
+        {ELE_PASSWORD, "EDIT"},
+        {ELE_CHECKBOX, "BUTTON"},
+        {ELE_RADIO, "BUTTON"},
+        {ELE_SUBMIT, "BUTTON"},
+        {ELE_RESET, "BUTTON"},
+        {ELE_SELECT_DROPDOWN, "COMBOBOX"},
+        {ELE_SELECT_LIST, "LISTBOX"},
+        {ELE_TEXTAREA, "EDIT"},
+        {ELE_SELECT_MULTIPLE, "LISTBOX"},
     };
     std::vector<int32_t> added;
     int32_t y = 30;
@@ -176,7 +182,7 @@ const char kPage[] =
     "<input name=isindexword><input name=isind></form>";
 
 class FormPageTest : public BrowserWindowTest {
-protected:
+  protected:
     void SetUp() override {
         BrowserWindowTest::SetUp();
         Style_CreateSheet();
@@ -198,8 +204,8 @@ protected:
         dest.url = dest.working_url = url;
         Request r = {};
         r.dest = &dest;
-        Stream* s = HTML_Present(w_, &r, nullptr, Atom_Get("text/html"),
-                                 Atom_Get("www/present"), nullptr);
+        Stream* s =
+            HTML_Present(w_, &r, nullptr, Atom_Get("text/html"), Atom_Get("www/present"), nullptr);
         ASSERT_NE(s, nullptr);
         s->isa->put_block(s, html.data(), (int32_t)html.size());
         s->isa->free(s);
@@ -256,8 +262,7 @@ TEST_F(FormPageTest, TabGoesOnThroughThePageAndShiftTabStaysInTheForm) {
     // Forward, from the first field through every control into the next form, and from the
     // page's last control round to the first of that same form.
     SetFocus(Control(Q));
-    const int forward[] = {PW, C, R_A, R_B, OTHER, S, L, T, M, GO, RESET, R_Z, ISINDEX, ISIND,
-                           R_Z};
+    const int forward[] = {PW, C, R_A, R_B, OTHER, S, L, T, M, GO, RESET, R_Z, ISINDEX, ISIND, R_Z};
     for (int expected : forward) {
         Press(GetFocus(), VK_TAB);
         ASSERT_EQ(GetFocus(), Control(expected)) << "expected control " << expected;
@@ -345,8 +350,7 @@ TEST_F(FormPageTest, ClicksCheckRadioGroupsByNameAndSubmitOrReset) {
     SetFocus(Control(Q));
     SendMessageA(Control(GO), BM_CLICK, 0, 0);
     EXPECT_EQ(GetFocus(), w_->frame);
-    EXPECT_EQ(Loaded(),
-              "http://host/cgi?q=first&pw=&c=on&r=a&o=o&s=two&l=x&t=body&m=p&go=Submit");
+    EXPECT_EQ(Loaded(), "http://host/cgi?q=first&pw=&c=on&r=a&o=o&s=two&l=x&t=body&m=p&go=Submit");
     // Other notifications, and a window that is no control of the page, do nothing.
     EXPECT_EQ(GDOC_OnFormNotify(w_, Control(GO), BN_SETFOCUS), 0);
     EXPECT_EQ(GDOC_OnFormNotify(w_, w_->frame, BN_CLICKED), 0);

@@ -40,8 +40,9 @@ std::vector<Started> StartedThreads() {
         if (t->top->callback == Nav_LoadTask) {
             const NavLoadParams* p = static_cast<const NavLoadParams*>(t->top->data);
             s.what = "load";
-            if (p->dest) s.url = std::string(p->dest->url) +
-                                 (p->dest->fragment ? std::string("#") + p->dest->fragment : "");
+            if (p->dest)
+                s.url = std::string(p->dest->url) +
+                        (p->dest->fragment ? std::string("#") + p->dest->fragment : "");
             s.referrer = p->referrer ? p->referrer : "";
             s.reload = p->reload;
             s.reload_images = p->reload_images;
@@ -74,7 +75,9 @@ struct PopupShown {
     HWND owner;
 };
 std::vector<PopupShown> g_popups;
-void RecordPopup(HMENU menu, int x, int y, HWND owner) { g_popups.push_back({menu, {x, y}, owner}); }
+void RecordPopup(HMENU menu, int x, int y, HWND owner) {
+    g_popups.push_back({menu, {x, y}, owner});
+}
 
 // A page of text, link and image elements at known places (document coordinates), measured at
 // 7 pixels a character:
@@ -84,7 +87,7 @@ void RecordPopup(HMENU menu, int x, int y, HWND owner) { g_popups.push_back({men
 //   usemap image with a client-side map          200,70 .. 320,130
 //   below  "second line"                         10,140 .. 150,160
 class MouseTest : public BrowserWindowTest {
-protected:
+  protected:
     void SetUp() override {
         BrowserWindowTest::SetUp();
         w_ = Open();
@@ -172,8 +175,8 @@ protected:
     }
     std::string Selection() const {
         return std::to_string(doc_.sel_start_element) + ":" +
-               std::to_string(doc_.sel_start_offset) + ".." +
-               std::to_string(doc_.sel_end_element) + ":" + std::to_string(doc_.sel_end_offset);
+               std::to_string(doc_.sel_start_offset) + ".." + std::to_string(doc_.sel_end_element) +
+               ":" + std::to_string(doc_.sel_end_offset);
     }
 
     char page_url_[32] = "http://h/page.html";
@@ -450,10 +453,18 @@ std::string Enabled(HMENU menu) {
 TEST_F(MouseTest, ThePopupMenuListsEveryItemGreyedForTheElement) {
     HMENU menu = GDOC_BuildPopupMenu(w_, ismap_);
     const std::vector<Item> items = Items(menu);
-    const char* texts[] = {"Clone Window", "Set Home Page", "-", "Copy Image (120x60)",
-                           "Load Missing Image", "Open Image in New Window",
-                           "Download Image to Disk", "Set Image As Wallpaper", "-", "Open Link",
-                           "Open Link in New Window", "Download Link to Disk",
+    const char* texts[] = {"Clone Window",
+                           "Set Home Page",
+                           "-",
+                           "Copy Image (120x60)",
+                           "Load Missing Image",
+                           "Open Image in New Window",
+                           "Download Image to Disk",
+                           "Set Image As Wallpaper",
+                           "-",
+                           "Open Link",
+                           "Open Link in New Window",
+                           "Download Link to Disk",
                            "Add Link to Hotlist"};
     ASSERT_EQ(items.size(), sizeof texts / sizeof *texts);
     for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].text, texts[i]) << i;
@@ -631,11 +642,8 @@ TEST_F(MouseTest, DibSizesThatOverflowAreRefused) {
         WORD bits;
         bool fits;
     } cases[] = {
-        {40, 3, 1, true},
-        {0x7FFFFFFF, 1, 32, false},
-        {65536, 65536, 24, false},
-        {1 << 20, 511, 32, true},
-        {0, 3, 8, false},
+        {40, 3, 1, true},         {0x7FFFFFFF, 1, 32, false}, {65536, 65536, 24, false},
+        {1 << 20, 511, 32, true}, {0, 3, 8, false},
     };
     for (const Case& c : cases) {
         image.info.header.biWidth = c.width;

@@ -8,10 +8,10 @@
 #include "browser/core/err.h"
 #include "browser/core/nav.h"
 #include "browser/html/element.h"
+#include "browser/shell/browser_window_fixture.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/dialogs.h"
 #include "browser/shell/finddlg.h"
-#include "browser/shell/browser_window_fixture.h"
 #include "support/files.h"
 #include "support/shell/pending_startup.h"
 #include "support/view_doubles.h"
@@ -99,9 +99,9 @@ TEST_F(DocWindowTest, MenuItemsAreGreyedByDocumentAndBusyLevel) {
     WindowContext* w = Open();
     ASSERT_NE(w, nullptr);
     HMENU menu = CreatePopupMenu();
-    const int ids[] = {CMD_SAVE_AS,   CMD_PRINT,       CMD_FIND,     CMD_FIND_AGAIN, CMD_SELECT_ALL,
-                       CMD_VIEW_SOURCE, CMD_HOME,      CMD_ADD_CURRENT, CMD_RELOAD,   CMD_OPEN_URL,
-                       CMD_OPEN_LOCAL, CMD_HELP,       CMD_CLOSE,    CMD_NEW_WINDOW, CMD_EXIT,
+    const int ids[] = {CMD_SAVE_AS,     CMD_PRINT, CMD_FIND,        CMD_FIND_AGAIN, CMD_SELECT_ALL,
+                       CMD_VIEW_SOURCE, CMD_HOME,  CMD_ADD_CURRENT, CMD_RELOAD,     CMD_OPEN_URL,
+                       CMD_OPEN_LOCAL,  CMD_HELP,  CMD_CLOSE,       CMD_NEW_WINDOW, CMD_EXIT,
                        CMD_LOAD_IMAGES, CMD_BACK};
     for (int id : ids) AppendMenuA(menu, MF_STRING, id, "item");
     auto enabled = [&](int id) {
@@ -135,7 +135,8 @@ TEST_F(DocWindowTest, MenuItemsAreGreyedByDocumentAndBusyLevel) {
     for (int id : {CMD_SAVE_AS, CMD_PRINT, CMD_FIND, CMD_FIND_AGAIN, CMD_SELECT_ALL,
                    CMD_VIEW_SOURCE, CMD_OPEN_URL, CMD_OPEN_LOCAL, CMD_HELP, CMD_LOAD_IMAGES})
         EXPECT_FALSE(enabled(id)) << id;
-    for (int id : {CMD_HOME, CMD_ADD_CURRENT, CMD_RELOAD, CMD_CLOSE}) EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {CMD_HOME, CMD_ADD_CURRENT, CMD_RELOAD, CMD_CLOSE})
+        EXPECT_TRUE(enabled(id)) << id;
 
     doc_.flags |= DOCF_SOURCE;  // a source view cannot be reloaded
     init(2);
@@ -261,7 +262,8 @@ DWORD g_saveFilter = 1;
 
 BOOL WINAPI FakeSave(OPENFILENAMEA* ofn) {
     SaveDialogCall c{ofn->hwndOwner, ""};
-    for (const char* p = ofn->lpstrFilter; p && *p; p += strlen(p) + 1) c.filter += std::string(p) + "|";
+    for (const char* p = ofn->lpstrFilter; p && *p; p += strlen(p) + 1)
+        c.filter += std::string(p) + "|";
     g_saveCalls.push_back(c);
     if (g_savePath.empty()) return FALSE;
     strcpy(ofn->lpstrFile, g_savePath.c_str());
@@ -271,7 +273,7 @@ BOOL WINAPI FakeSave(OPENFILENAMEA* ofn) {
 }
 
 class DocCommandsTest : public BrowserWindowTest {
-protected:
+  protected:
     void SetUp() override {
         BrowserWindowTest::SetUp();
         g_saveCalls.clear();

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -44,7 +44,7 @@ TEST(ErrFormat, ArgumentsAndBounds) {
 }
 
 class ErrTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App.instance = GetModuleHandleA(nullptr);
         doubles::Reset();
@@ -63,8 +63,9 @@ TEST_F(ErrTest, ReportsFormatTheStringTableText) {
     EXPECT_EQ(doubles::errors[1].text, "only the second");
     EXPECT_EQ(doubles::errors[2].text, "The attempt to load 'second in the first place' failed.");
     EXPECT_EQ(doubles::errors[3].window, nullptr);
-    EXPECT_EQ(doubles::errors[3].text,
-              "Insufficient memory for requested operation.  Close unused applications and try again.");
+    EXPECT_EQ(
+        doubles::errors[3].text,
+        "Insufficient memory for requested operation.  Close unused applications and try again.");
 }
 
 WindowContext g_threadWindow;
@@ -108,7 +109,7 @@ TEST_F(ErrTest, LoadStringKeepsEarlierResults) {
 
 // The real Errors window, with the recording hook switched off.
 class ErrorsWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App.instance = GetModuleHandleA(nullptr);
         Err_SetHook(nullptr);

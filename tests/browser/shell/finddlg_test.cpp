@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@ namespace {
 
 // The dialog on a page the formatter built; its owner is the page's document window.
 class FindDialogTest : public PageFixture {
-protected:
+  protected:
     bool WantsDocWindow() const override { return true; }
     void SetUp() override {
         PageFixture::SetUp();
@@ -36,7 +36,9 @@ protected:
     }
     HWND Item(int id) { return GetDlgItem(dlg_, id); }
     bool Checked(int id) { return SendMessageA(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
-    void Check(int id, bool on) { SendMessageA(Item(id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); }
+    void Check(int id, bool on) {
+        SendMessageA(Item(id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
     std::string EditText() {
         char buffer[600] = "";
         GetWindowTextA(Item(IDC_FIND_TEXT), buffer, sizeof buffer);

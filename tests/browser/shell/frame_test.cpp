@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "browser/core/err.h"
+#include "browser/shell/browser_window_fixture.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/toolbar.h"
-#include "browser/shell/browser_window_fixture.h"
 #include "support/tables.h"
 
 namespace {
@@ -31,8 +31,7 @@ TEST_F(FrameTest, HitTestAboveLevelTwoKeepsOnlyCaptionButtonsBordersAndBars) {
             const LRESULT busy = SendMessageA(w->frame, WM_NCHITTEST, 0, at);
             const bool kept = usable == HTCAPTION || usable == HTHSCROLL || usable == HTVSCROLL ||
                               usable == HTMINBUTTON || usable == HTMAXBUTTON ||
-                              (usable >= HTLEFT && usable <= HTBOTTOMRIGHT) ||
-                              usable == HTNOWHERE;
+                              (usable >= HTLEFT && usable <= HTBOTTOMRIGHT) || usable == HTNOWHERE;
             if (usable == HTNOWHERE) continue;  // outside the window
             EXPECT_EQ(busy, kept ? usable : HTERROR) << "hit " << usable << " at " << x << "," << y;
             saw_client |= usable == HTCLIENT;
@@ -60,20 +59,20 @@ TEST_F(FrameTest, CursorFollowsTheBusyLevel) {
         LRESULT result;
         HCURSOR cursor;  // null: the default procedure's choice (not one of ours)
     } cases[] = {
-        {3, HTCAPTION, 0, 1, arrow},     {3, HTMINBUTTON, 0, 1, arrow},
-        {3, HTSYSMENU, 0, 1, wait},      {3, HTMENU, 0, 1, wait},
-        {3, HTGROWBOX, 0, 1, wait},      {3, HTCLIENT, 0, 1, wait},
-        {3, HTVSCROLL, 0, -1, nullptr},  {3, HTLEFT, 0, -1, nullptr},
-        {2, HTCLIENT, 0, 1, busy},       {2, HTCAPTION, 0, 1, busy},
-        {2, HTCLIENT, 1, 1, link},       {4, HTMENU, 0, 1, busy},
+        {3, HTCAPTION, 0, 1, arrow},        {3, HTMINBUTTON, 0, 1, arrow},
+        {3, HTSYSMENU, 0, 1, wait},         {3, HTMENU, 0, 1, wait},
+        {3, HTGROWBOX, 0, 1, wait},         {3, HTCLIENT, 0, 1, wait},
+        {3, HTVSCROLL, 0, -1, nullptr},     {3, HTLEFT, 0, -1, nullptr},
+        {2, HTCLIENT, 0, 1, busy},          {2, HTCAPTION, 0, 1, busy},
+        {2, HTCLIENT, 1, 1, link},          {4, HTMENU, 0, 1, busy},
         {2, HTBOTTOMRIGHT, 0, -1, nullptr},
     };
     for (const Case& c : cases) {
         SetLevel(c.level);
         w->mouse_flag = (int16_t)c.link_flag;
         SetCursor(sentinel);
-        const LRESULT got = SendMessageA(w->frame, WM_SETCURSOR, (WPARAM)w->frame,
-                                         MAKELPARAM(c.hit, WM_MOUSEMOVE));
+        const LRESULT got =
+            SendMessageA(w->frame, WM_SETCURSOR, (WPARAM)w->frame, MAKELPARAM(c.hit, WM_MOUSEMOVE));
         const HCURSOR now = GetCursor();
         if (c.cursor) {
             EXPECT_EQ(got, c.result) << "level " << c.level << " hit " << c.hit;
@@ -117,9 +116,9 @@ TEST_F(FrameTest, ClickOnADisabledFrameActivatesTheWindowItOwns) {
     ASSERT_NE(owned, nullptr);
     SetActiveWindow(w->frame);
     EnableWindow(w->frame, FALSE);
-    EXPECT_EQ(SendMessageA(w->frame, WM_SETCURSOR, (WPARAM)w->frame,
-                           MAKELPARAM(HTERROR, WM_LBUTTONDOWN)),
-              1);
+    EXPECT_EQ(
+        SendMessageA(w->frame, WM_SETCURSOR, (WPARAM)w->frame, MAKELPARAM(HTERROR, WM_LBUTTONDOWN)),
+        1);
     EXPECT_EQ(GetActiveWindow(), owned);
     EnableWindow(w->frame, TRUE);
     DestroyWindow(owned);
@@ -138,8 +137,8 @@ TEST_F(FrameTest, MouseActivationByBusyLevel) {
     // At level 3 only the Stop button, the globe with Globe_StopHome and the bars take clicks.
     RECT area;
     Frame_GetDocArea(w->frame, &area);
-    HWND stop = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 10, area.top + 10, 20,
-                                20, w->frame, nullptr, nullptr, nullptr);
+    HWND stop = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE, 10, area.top + 10, 20, 20,
+                                w->frame, nullptr, nullptr, nullptr);
     ASSERT_NE(stop, nullptr);
     w->stop_button = stop;
     SetLevel(3);
@@ -246,8 +245,8 @@ TEST_F(FrameTest, KeysBecomeScrollCodesAndOnlyEscPassesWhileBusy) {
     WindowContext* other = Win_NewContext(1);
     ASSERT_NE(other, nullptr);
     windows_.push_back(other);
-    Thread* theirs = Thread_Create([](WindowContext*, int32_t, void**) { return 0; }, nullptr,
-                                   other);
+    Thread* theirs =
+        Thread_Create([](WindowContext*, int32_t, void**) { return 0; }, nullptr, other);
     ASSERT_TRUE(mine && theirs);
     SendMessageA(w->frame, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_FALSE(Thread_Exists(mine));

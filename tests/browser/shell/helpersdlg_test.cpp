@@ -1,8 +1,8 @@
 // The Helpers and Configure File Type dialogs over the real file-type table.
 #include "browser/shell/helpersdlg.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -24,12 +24,13 @@ BOOL WINAPI PickFile(OPENFILENAMEA* ofn) {
 }
 
 class HelpersTest : public BrowserWindowTest {
-protected:
+  protected:
     void SetUp() override {
         BrowserWindowTest::SetUp();
         char dir[MAX_PATH];
         GetTempPathA(sizeof dir, dir);
-        snprintf(App.ini_path, sizeof App.ini_path, "%shelpersdlg_%lu.ini", dir, GetCurrentProcessId());
+        snprintf(App.ini_path, sizeof App.ini_path, "%shelpersdlg_%lu.ini", dir,
+                 GetCurrentProcessId());
         DeleteFileA(App.ini_path);
         FileType_InitDefaults();
         Dlg_SetFileDialogs(PickFile, nullptr);
@@ -53,7 +54,8 @@ protected:
         return Prefs_HelpersWindow();
     }
     static int LineOf(HWND dlg, const char* text, int after = -1) {
-        return (int)SendDlgItemMessageA(dlg, IDC_HELPERS_LIST, LB_FINDSTRINGEXACT, (WPARAM)after, (LPARAM)text);
+        return (int)SendDlgItemMessageA(dlg, IDC_HELPERS_LIST, LB_FINDSTRINGEXACT, (WPARAM)after,
+                                        (LPARAM)text);
     }
     static void Select(HWND dlg, int line) {
         SendDlgItemMessageA(dlg, IDC_HELPERS_LIST, LB_SETCURSEL, (WPARAM)line, 0);

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -41,7 +41,7 @@ LRESULT CALLBACK DocProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 int Idle(WindowContext*, int32_t state, void**) { return state == THREAD_ABORT ? THREAD_DONE : 1; }
 
 class HiddenTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         App.instance = GetModuleHandleA(nullptr);
         App.short_name = "navora";
@@ -86,8 +86,8 @@ protected:
         w->type = 1;
         w->frame = CreateWindowA("HiddenTestDoc", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                  200, 200, nullptr, nullptr, App.instance, nullptr);
-        w->doc_window = CreateWindowA("HiddenTestDoc", "doc", WS_CHILD | WS_VISIBLE, 0, 0, 100,
-                                      100, w->frame, nullptr, App.instance, nullptr);
+        w->doc_window = CreateWindowA("HiddenTestDoc", "doc", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100,
+                                      w->frame, nullptr, App.instance, nullptr);
         w->next = App.window_list;
         App.window_list = w;
         contexts.push_back(w);
@@ -141,10 +141,8 @@ TEST_F(HiddenTest, CloseAndSessionEndAskOnlyWhileThreadsRun) {
         LRESULT result;
         int boxes, closed;
     } cases[] = {
-        {WM_CLOSE, false, IDNO, 1, 0, 1},
-        {WM_CLOSE, true, IDNO, 0, 1, 0},
-        {WM_CLOSE, true, IDYES, 1, 1, 1},
-        {WM_QUERYENDSESSION, false, IDNO, 1, 0, 1},
+        {WM_CLOSE, false, IDNO, 1, 0, 1},           {WM_CLOSE, true, IDNO, 0, 1, 0},
+        {WM_CLOSE, true, IDYES, 1, 1, 1},           {WM_QUERYENDSESSION, false, IDNO, 1, 0, 1},
         {WM_QUERYENDSESSION, true, IDNO, 0, 1, 0},  // the session end is refused
         {WM_QUERYENDSESSION, true, IDYES, 1, 1, 1},
     };

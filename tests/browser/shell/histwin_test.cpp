@@ -1,6 +1,6 @@
 // The History and Hotlist tool windows and the Edit Hotlist Entry dialog.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -18,14 +18,15 @@ namespace {
 using cmdtest::Loads;
 
 class HistWinTest : public cmdtest::BrowserWindowTest {
-protected:
+  protected:
     void SetUp() override {
         BrowserWindowTest::SetUp();
         App.hidden_window = nullptr;
         App.last_active_frame = frame_;
         char dir[MAX_PATH];
         GetTempPathA(sizeof dir, dir);
-        snprintf(App.ini_path, sizeof App.ini_path, "%shistwin_test_%lu.ini", dir, GetCurrentProcessId());
+        snprintf(App.ini_path, sizeof App.ini_path, "%shistwin_test_%lu.ini", dir,
+                 GetCurrentProcessId());
         DeleteFileA(App.ini_path);
         GHist_Free();
         Hotlist_Reset();
@@ -56,7 +57,9 @@ protected:
         }
         return out;
     }
-    static LRESULT Selected(HWND dlg) { return SendDlgItemMessageA(dlg, IDC_TOOL_LIST, LB_GETCURSEL, 0, 0); }
+    static LRESULT Selected(HWND dlg) {
+        return SendDlgItemMessageA(dlg, IDC_TOOL_LIST, LB_GETCURSEL, 0, 0);
+    }
     static void Select(HWND dlg, int line) {
         SendDlgItemMessageA(dlg, IDC_TOOL_LIST, LB_SETCURSEL, (WPARAM)line, 0);
         SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDC_TOOL_LIST, LBN_SELCHANGE), 0);
@@ -92,7 +95,8 @@ TEST_F(HistWinTest, HistoryListsNewestFirstWithoutEditAndGoToLoadsTheSelectedPag
 
     // No Edit: Export takes its place and Close Export's.
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, IDC_TOOL_EDIT)));
-    POINT edit = Place(dlg, IDC_TOOL_EDIT), exported = Place(dlg, IDC_TOOL_EXPORT), close = Place(dlg, IDCANCEL);
+    POINT edit = Place(dlg, IDC_TOOL_EDIT), exported = Place(dlg, IDC_TOOL_EXPORT),
+          close = Place(dlg, IDCANCEL);
     int step = exported.y - Place(dlg, IDC_TOOL_DELETE).y;
     EXPECT_EQ(exported.y, edit.y);
     EXPECT_GT(step, 0);
@@ -143,7 +147,8 @@ TEST_F(HistWinTest, TheWindowReturnsWhereItWasAndIsPulledBackOnScreen) {
 }
 
 TEST_F(HistWinTest, HotlistShowsTheNewestFirstAndDeleteKeepsASensibleSelection) {
-    HWND dlg = OpenHotlist({{"First", "http://1.example/"}, {"Second", "http://2.example/"},
+    HWND dlg = OpenHotlist({{"First", "http://1.example/"},
+                            {"Second", "http://2.example/"},
                             {"Third", "http://3.example/"}});
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(Lines(dlg), (std::vector<std::string>{"Third", "Second", "First"}));
@@ -203,7 +208,9 @@ TEST_F(HistWinTest, DeleteAndEditActOnThePickedEntryWhenTheTableChangedMeanwhile
 TEST_F(HistWinTest, EditHotlistEntryKeepsFullFieldsAndCancelChangesNothing) {
     char title[8] = "", url[16] = "";
     HWND owner = frame_;
-    ASSERT_EQ(HotWin_EditEntry(owner, "Seven!!", "http://a.b/cdef", title, url, sizeof title, sizeof url), 0);
+    ASSERT_EQ(
+        HotWin_EditEntry(owner, "Seven!!", "http://a.b/cdef", title, url, sizeof title, sizeof url),
+        0);
     HWND edit = FindTool("Edit Hotlist Entry");
     ASSERT_NE(edit, nullptr);
     EXPECT_FALSE(IsWindowEnabled(owner));
@@ -211,21 +218,26 @@ TEST_F(HistWinTest, EditHotlistEntryKeepsFullFieldsAndCancelChangesNothing) {
     MSG m;
     bool answered = false;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-        if (m.message == WM_DIALOG_RESULT && m.hwnd == owner) answered = m.wParam == 1;
-        else DispatchMessageA(&m);
+        if (m.message == WM_DIALOG_RESULT && m.hwnd == owner)
+            answered = m.wParam == 1;
+        else
+            DispatchMessageA(&m);
     EXPECT_TRUE(answered);
     EXPECT_STREQ(title, "Seven!!");  // 7 characters in 8 bytes: the last one kept
     EXPECT_STREQ(url, "http://a.b/cdef");
     EXPECT_TRUE(IsWindowEnabled(owner));
 
     strcpy(title, "same");
-    ASSERT_EQ(HotWin_EditEntry(owner, "Other", "http://x/", title, url, sizeof title, sizeof url), 0);
+    ASSERT_EQ(HotWin_EditEntry(owner, "Other", "http://x/", title, url, sizeof title, sizeof url),
+              0);
     SendMessageA(FindTool("Edit Hotlist Entry"), WM_COMMAND, IDCANCEL, 0);
     answered = true;
     bool posted = false;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-        if (m.message == WM_DIALOG_RESULT && m.hwnd == owner) posted = true, answered = m.wParam != 0;
-        else DispatchMessageA(&m);
+        if (m.message == WM_DIALOG_RESULT && m.hwnd == owner)
+            posted = true, answered = m.wParam != 0;
+        else
+            DispatchMessageA(&m);
     EXPECT_TRUE(posted);
     EXPECT_FALSE(answered);
     EXPECT_STREQ(title, "same");
@@ -254,7 +266,8 @@ TEST_F(HistWinTest, ExportWritesTheListAndShowsTheFileOnlyWhenItWasWritten) {
         std::string chosen;
         size_t loads;  // after the export
     };
-    for (const Case& c : {Case{"", 0}, Case{std::string(dir) + "no such dir\\x.htm", 0}, Case{path, 1}}) {
+    for (const Case& c :
+         {Case{"", 0}, Case{std::string(dir) + "no such dir\\x.htm", 0}, Case{path, 1}}) {
         SCOPED_TRACE(c.chosen);
         g_exportTo = c.chosen;
         SendMessageA(dlg, WM_COMMAND, IDC_TOOL_EXPORT, 0);
@@ -278,7 +291,8 @@ TEST_F(HistWinTest, ExportWritesTheListAndShowsTheFileOnlyWhenItWasWritten) {
 
 TEST_F(HistWinTest, TheIconsHistoryEntryOpensTheHotlistAndTheFramesOpensTheHistory) {
     Hash_Add(Hotlist_CurrentFolder(), "http://a.example/", "A", 0);
-    HWND hidden = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND hidden =
+        CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(Hidden_WndProc(hidden, WM_SYSCOMMAND, CMD_HISTORY, 0), 0);
     HWND hotlist = Hotlist_Window();
     ASSERT_NE(hotlist, nullptr);

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -43,7 +43,7 @@ void Pump() {
 }
 
 class LoopTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         App.instance = GetModuleHandleA(nullptr);
         App.short_name = "navora";
@@ -121,8 +121,7 @@ TEST_F(LoopTest, MessagesAreServedBetweenSteps) {
         return THREAD_DONE;
     });
     g_onWait = [&] {
-        if (g_waits == 1)
-            SetTimer(App.hidden_window, 1, 1, UnblockTimer);
+        if (g_waits == 1) SetTimer(App.hidden_window, 1, 1, UnblockTimer);
         Sleep(1);
     };
     EXPECT_EQ(App_MessageLoop(), 3);
@@ -202,15 +201,15 @@ TEST_F(LoopTest, ModalCallRunsOnHiddenWindowWithLockHeld) {
     EXPECT_EQ(g_callLog, (std::vector<std::string>{"one held=1 enabled=0 stepping=0"}));
     EXPECT_EQ(App.modal_lock.held, 0);
     EXPECT_TRUE(IsWindowEnabled(App.hidden_window));
-    EXPECT_EQ(ProgressOf(&w1_),
-              (std::vector<std::string>{"push Waiting on Modal Dialog Semaphore", "text one", "pop"}));
+    EXPECT_EQ(ProgressOf(&w1_), (std::vector<std::string>{"push Waiting on Modal Dialog Semaphore",
+                                                          "text one", "pop"}));
     // The globe is stopped around the callback and restarted as it was.
     EXPECT_EQ(doubles::globe, (std::vector<std::pair<WindowContext*, int>>{{&w1_, 0}, {&w1_, 0}}));
 }
 
 TEST_F(LoopTest, SecondModalCallWaitsForTheFirst) {
     g_callLog.clear();
-    StartModal(&w1_, 0, "first", true);   // started first, runs second (newest first)
+    StartModal(&w1_, 0, "first", true);  // started first, runs second (newest first)
     StartModal(&w2_, 1, "second", false);
     EXPECT_EQ(App_MessageLoop(), 0);
     EXPECT_EQ(g_callLog, (std::vector<std::string>{"second held=1 enabled=0 stepping=0",
@@ -221,8 +220,10 @@ TEST_F(LoopTest, SecondModalCallWaitsForTheFirst) {
                                                           "text first", "pop"}));
     // The first window waited, with the waiting text, until the second had popped its entry.
     std::vector<std::string> order;
-    for (const ProgressCall& p : doubles::progress) order.push_back(p.op + (p.window == &w1_ ? "1" : "2"));
-    EXPECT_EQ(order, (std::vector<std::string>{"push2", "push1", "text2", "pop2", "text1", "pop1"}));
+    for (const ProgressCall& p : doubles::progress)
+        order.push_back(p.op + (p.window == &w1_ ? "1" : "2"));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"push2", "push1", "text2", "pop2", "text1", "pop1"}));
     EXPECT_EQ(App.modal_lock.held, 0);
 }
 

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <set>
 #include <string>
@@ -35,17 +35,41 @@ TEST(Menus, FrameMenuHasEveryPopupAndItem) {
     ASSERT_NE(menu, nullptr);
     std::vector<std::pair<std::string, std::vector<Item>>> expected = {
         {"&File",
-         {{2, "&New Window\tCtrl+N"}, {3, "Open &URL...\tCtrl+U"}, {4, "&Open Local...\tCtrl+O"},
-          {5, "&Close\tAlt+F4"}, {6, "&Save As...\tCtrl+S"}, {0, ""}, {8, "Pa&ge Setup..."},
-          {7, "&Print...\tCtrl+P"}, {0, ""}, {10, "E&xit Quellin"}}},
+         {{2, "&New Window\tCtrl+N"},
+          {3, "Open &URL...\tCtrl+U"},
+          {4, "&Open Local...\tCtrl+O"},
+          {5, "&Close\tAlt+F4"},
+          {6, "&Save As...\tCtrl+S"},
+          {0, ""},
+          {8, "Pa&ge Setup..."},
+          {7, "&Print...\tCtrl+P"},
+          {0, ""},
+          {10, "E&xit Quellin"}}},
         {"&Edit",
-         {{153, "&Undo\tCtrl+Z"}, {11, "Cu&t\tCtrl+X"}, {12, "&Copy\tCtrl+C"}, {13, "&Paste\tCtrl+V"},
-          {14, "Select &All\tCtrl+A"}, {0, ""}, {15, "&Find...\tCtrl+F"}, {16, "Find A&gain\tCtrl+G"},
-          {0, ""}, {17, "&View Source"}, {0, ""}, {18, "P&references..."}, {19, "&Helpers..."}}},
+         {{153, "&Undo\tCtrl+Z"},
+          {11, "Cu&t\tCtrl+X"},
+          {12, "&Copy\tCtrl+C"},
+          {13, "&Paste\tCtrl+V"},
+          {14, "Select &All\tCtrl+A"},
+          {0, ""},
+          {15, "&Find...\tCtrl+F"},
+          {16, "Find A&gain\tCtrl+G"},
+          {0, ""},
+          {17, "&View Source"},
+          {0, ""},
+          {18, "P&references..."},
+          {19, "&Helpers..."}}},
         {"&Navigate",
-         {{20, "&Back\tCtrl+B"}, {21, "&Forward"}, {22, "Ho&me"}, {0, ""}, {23, "H&istory...\tCtrl+Y"},
-          {24, "&Hotlist...\tCtrl+H"}, {25, "&Add Current to Hotlist"}, {0, ""},
-          {26, "&Load Missing Images"}, {27, "&Reload\tCtrl+R"}}},
+         {{20, "&Back\tCtrl+B"},
+          {21, "&Forward"},
+          {22, "Ho&me"},
+          {0, ""},
+          {23, "H&istory...\tCtrl+Y"},
+          {24, "&Hotlist...\tCtrl+H"},
+          {25, "&Add Current to Hotlist"},
+          {0, ""},
+          {26, "&Load Missing Images"},
+          {27, "&Reload\tCtrl+R"}}},
         {"&Window", {{28, "&Tile"}, {29, "&Cascade"}, {0, ""}}},
         {"&Help", {{30, "Quellin &Help Page\tF1"}, {0, ""}, {31, "&About Quellin..."}}},
     };
@@ -60,7 +84,8 @@ TEST(Menus, FrameMenuHasEveryPopupAndItem) {
 }
 
 TEST(Menus, AcceleratorsAreExactlyTheListedKeys) {
-    HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDA_FRAME_ACCELERATORS));
+    HACCEL table =
+        LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDA_FRAME_ACCELERATORS));
     ASSERT_NE(table, nullptr);
     ACCEL keys[64];
     int n = CopyAcceleratorTableA(table, keys, 64);
@@ -71,11 +96,11 @@ TEST(Menus, AcceleratorsAreExactlyTheListedKeys) {
     }
     const int C = FCONTROL, S = FSHIFT;
     std::set<std::tuple<int, int, int>> expected = {
-        {C, 'N', 2},        {C, 'U', 3},       {C, 'O', 4},         {C, 'S', 6},
-        {C, 'P', 7},        {C, 'X', 11},      {S, VK_DELETE, 11},  {C, 'C', 12},
-        {C, VK_INSERT, 12}, {C, 'V', 13},      {S, VK_INSERT, 13},  {C, 'A', 14},
-        {C, 'F', 15},       {C, 'G', 16},      {C, 'B', 20},        {C, 'Y', 23},
-        {C, 'H', 24},       {C, 'R', 27},      {0, VK_F1, 30},      {C | S, VK_F9, 10},
+        {C, 'N', 2},        {C, 'U', 3},  {C, 'O', 4},        {C, 'S', 6},
+        {C, 'P', 7},        {C, 'X', 11}, {S, VK_DELETE, 11}, {C, 'C', 12},
+        {C, VK_INSERT, 12}, {C, 'V', 13}, {S, VK_INSERT, 13}, {C, 'A', 14},
+        {C, 'F', 15},       {C, 'G', 16}, {C, 'B', 20},       {C, 'Y', 23},
+        {C, 'H', 24},       {C, 'R', 27}, {0, VK_F1, 30},     {C | S, VK_F9, 10},
         {C, VK_TAB, 44},
     };
     EXPECT_EQ(got, expected);
@@ -88,10 +113,10 @@ class MenuStateTest : public BrowserWindowTest {};
 // Above busy level 2 the frame greys its list itself; up to 2 the document window decides (and
 // nothing is greyed here).
 TEST_F(MenuStateTest, GreyingByBusyLevelOnTheFrameMenu) {
-    const std::set<int> greyed_when_busy = {14, 22, 20, 21, 12, 13, 15, 16, 26, 27, 6, 7, 17,
+    const std::set<int> greyed_when_busy = {14, 22, 20, 21, 12, 13, 15, 16, 26, 27, 6,  7, 17,
                                             25, 5,  2,  3,  4,  8,  10, 18, 23, 24, 30, 31};
-    const int all[] = {2,  3,  4,  5,  6,  7,  8,  10, 153, 11, 12, 13, 14, 15, 16, 17,
-                       18, 19, 20, 21, 22, 23, 24, 25, 26,  27, 28, 29, 30, 31};
+    const int all[] = {2,  3,  4,  5,  6,  7,  8,  10, 153, 11, 12, 13, 14, 15, 16,
+                       17, 18, 19, 20, 21, 22, 23, 24, 25,  26, 27, 28, 29, 30, 31};
     for (int level = 0; level <= 4; ++level) {
         HMENU menu = LoadMenuA(App.instance, MAKEINTRESOURCEA(IDM_FRAME_MENU));
         g_received.clear();
@@ -99,7 +124,8 @@ TEST_F(MenuStateTest, GreyingByBusyLevelOnTheFrameMenu) {
         Frame_InitMenu(frame_, menu);
         for (int id : all) {
             bool grey = (GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) != 0;
-            EXPECT_EQ(grey, level > 2 && greyed_when_busy.count(id) > 0) << "level " << level << " id " << id;
+            EXPECT_EQ(grey, level > 2 && greyed_when_busy.count(id) > 0)
+                << "level " << level << " id " << id;
         }
         bool asked_document = false;
         for (const Received& r : g_received)
@@ -149,8 +175,9 @@ HashTable* CustomTable(std::vector<std::pair<const char*, const char*>> items) {
 TEST_F(MenuStateTest, CustomMenuIsTheFourthPopupWithItsItemsAndSeparators) {
     Prefs.custom_url_menu_enabled = 1;
     strcpy(Prefs.custom_url_menu_name, "&Places");
-    Prefs.custom_url_menu = CustomTable(
-        {{"Home site", "http://home.example/"}, {"__CustomURLSeparator1", "-"}, {"Notes", "+notepad.exe"}});
+    Prefs.custom_url_menu = CustomTable({{"Home site", "http://home.example/"},
+                                         {"__CustomURLSeparator1", "-"},
+                                         {"Notes", "+notepad.exe"}});
     HMENU menu = LoadMenuA(App.instance, MAKEINTRESOURCEA(IDM_FRAME_MENU));
     CustomMenu_Build(menu);
     ASSERT_EQ(GetMenuItemCount(menu), 6);

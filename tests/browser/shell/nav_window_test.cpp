@@ -11,7 +11,7 @@ namespace {
 // The source opens in a real browser window, so the classes are registered first (once, before
 // the fixture counts blocks: registering adds a clean-up entry).
 class NavWindowTest : public NavTest {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(BrowserClassesRegistered());
         NavTest::SetUp();

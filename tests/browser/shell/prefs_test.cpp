@@ -1,7 +1,7 @@
 #include "browser/shell/prefs.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -187,7 +187,8 @@ TEST_F(PrefsTest, NumbersAndTextsFromTheFile) {
     EXPECT_FLOAT_EQ(Prefs.page_setup.margin_left, 1.5f);
     EXPECT_FLOAT_EQ(Prefs.page_setup.margin_top, 0.0f);
     EXPECT_FLOAT_EQ(Prefs.page_setup.margin_right, 0.75f);
-    EXPECT_EQ(std::string(Prefs.page_setup.header_left), std::string(64, 'h'));  // all the dialog takes
+    EXPECT_EQ(std::string(Prefs.page_setup.header_left),
+              std::string(64, 'h'));  // all the dialog takes
 
     NewIni("[Mailto]\nEmail_Server=mail.one\n");
     Prefs_SetDefaults();
@@ -234,11 +235,16 @@ TEST_F(PrefsTest, SaveWritesEveryKeyInOrder) {
         const char* key;
         const char* text;
     } values[] = {
-        {"MainDiskCache", "Size_Kilobytes", "2048"}, {"Main", "Enable_Disk_Cache", "yes"},
-        {"Main", "Show Toolbar", "no"},              {"Main", "Reformat_Handling", "1"},
-        {"Main", "History_Expire_Days", "60"},       {"Mailto", "Email_Server", "smtp.example"},
-        {"Mailto", "SMTP_Server", "smtp.example"},   {"Settings", "Anchor Color", "1,2,3"},
-        {"PageSetup", "margin_top", "1.250000"},     {"PageSetup", "header_right", "Page &p of &P"},
+        {"MainDiskCache", "Size_Kilobytes", "2048"},
+        {"Main", "Enable_Disk_Cache", "yes"},
+        {"Main", "Show Toolbar", "no"},
+        {"Main", "Reformat_Handling", "1"},
+        {"Main", "History_Expire_Days", "60"},
+        {"Mailto", "Email_Server", "smtp.example"},
+        {"Mailto", "SMTP_Server", "smtp.example"},
+        {"Settings", "Anchor Color", "1,2,3"},
+        {"PageSetup", "margin_top", "1.250000"},
+        {"PageSetup", "header_right", "Page &p of &P"},
         {"Main", "Home Page", "initial.htm"},
     };
     for (const Value& v : values) EXPECT_EQ(Read(v.section, v.key), v.text) << v.key;
@@ -375,7 +381,8 @@ TEST_F(PrefsTest, CustomMenuReadsAtMost32Items) {
         // Item 5 repeats the title of item 1 and is dropped.
         std::string page = i == 5 ? "Page 1" : "Page " + n;
         if (i % 4 == 1) ini += "Title_" + n + "=" + page + "\nURL_" + n + "=http://h/" + n + "\n";
-        if (i % 4 == 2) ini += "Title_" + n + "=Tool " + n + "\ncommand_" + n + "=tool.exe " + n + "\n";
+        if (i % 4 == 2)
+            ini += "Title_" + n + "=Tool " + n + "\ncommand_" + n + "=tool.exe " + n + "\n";
         if (i % 4 == 3) ini += "URL_" + n + "=http://untitled/" + n + "\n";
         // i % 4 == 0: neither: a separator
     }
@@ -418,11 +425,9 @@ TEST_F(PrefsTest, CustomMenuNeedsEnable) {
     } cases[] = {
         {"[Custom_URL_Menu]\nCount=2\nURL_1=http://a/\n", 0, "", 0},
         {"[Custom_URL_Menu]\nEnable=no\nCount=1\nURL_1=http://a/\n", 0, "", 0},
-        {"[Custom_URL_Menu]\nEnable=yes\nName=&Sites\nCount=-3\nURL_1=http://a/\n", 1, "&Sites",
-         0},
+        {"[Custom_URL_Menu]\nEnable=yes\nName=&Sites\nCount=-3\nURL_1=http://a/\n", 1, "&Sites", 0},
         {"[Custom_URL_Menu]\nEnable=true\nCount=x\nURL_1=http://a/\n", 1, "URL", 0},
-        {"[Custom_URL_Menu]\nEnable=yes\nCount=1\nURL_1=http://a/\nURL_2=http://b/\n", 1, "URL",
-         1},
+        {"[Custom_URL_Menu]\nEnable=yes\nCount=1\nURL_1=http://a/\nURL_2=http://b/\n", 1, "URL", 1},
     };
     for (const Case& c : cases) {
         NewIni(c.ini);

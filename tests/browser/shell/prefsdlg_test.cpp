@@ -1,8 +1,8 @@
 // The Preferences dialog: what it shows, what OK stores and writes, and what it refuses.
 #include "browser/shell/prefsdlg.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -35,13 +35,14 @@ int Init() { return ++g_inits; }
 uint32_t BytesUsed() { return g_bytes; }
 
 class PrefsDialogTest : public BrowserWindowTest {
-protected:
+  protected:
     void SetUp() override {
         BrowserWindowTest::SetUp();
         char dir[MAX_PATH];
         GetTempPathA(sizeof dir, dir);
         temp_ = dir;
-        snprintf(App.ini_path, sizeof App.ini_path, "%sprefsdlg_%lu.ini", dir, GetCurrentProcessId());
+        snprintf(App.ini_path, sizeof App.ini_path, "%sprefsdlg_%lu.ini", dir,
+                 GetCurrentProcessId());
         DeleteFileA(App.ini_path);
         App_SetMessageBox(RecordBox);
         g_boxes.clear();
@@ -120,7 +121,8 @@ TEST_F(PrefsDialogTest, HomePageUntouchedKeepsItsOwnFormAndPortsDefaultTo80) {
     struct Case {
         const char* port;
         const char* proxy;
-    } cases[] = {{"abc", "http://cache.example:80/"}, {"0", "http://cache.example:80/"},
+    } cases[] = {{"abc", "http://cache.example:80/"},
+                 {"0", "http://cache.example:80/"},
                  {"3128", "http://cache.example:3128/"}};
     for (const Case& c : cases) {
         HWND dlg = Open();
@@ -207,7 +209,8 @@ TEST_F(PrefsDialogTest, ANewCacheDirectoryIsStoredOnlyWhenItExists) {
         Pump();
         EXPECT_EQ(g_boxes.size(), c.boxes) << c.dir;
         if (!g_boxes.empty()) EXPECT_EQ(g_boxes[0].caption, "Cache Directory");
-        if (c.boxes == 2) EXPECT_EQ(g_boxes[1].text, "Only one directory can be created at a time!");
+        if (c.boxes == 2)
+            EXPECT_EQ(g_boxes[1].text, "Only one directory can be created at a time!");
         EXPECT_EQ(Prefs.disk_cache_directory, c.stored) << c.dir;
     }
     RemoveDirectoryA(fresh.c_str());

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -9,9 +9,9 @@
 #include "browser/shell/app.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/toolbar.h"
-#include "support/tables.h"
 #include "support/doc_doubles.h"
 #include "support/doubles.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ LRESULT CALLBACK StopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // The real stack on a window without a status bar; the globe and the cursor are recorded.
 class ProgressTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App.instance = GetModuleHandleA(nullptr);
         doubles::Reset();
@@ -108,8 +108,8 @@ TEST_F(ProgressTest, SetRangeClamps) {
         int32_t low, high, divisor;
         int32_t want_low, want_high, want_divisor;
     } cases[] = {
-        {150, 100, 1, 99, 100, 1},  {20, 0, 5, 20, 100, 5}, {0, 100, 0, 0, 100, 1},
-        {-5, 50, 3, 0, 50, 3},      {30, 200, 7, 30, 100, 7}, {40, 40, 2, 40, 40, 2},
+        {150, 100, 1, 99, 100, 1}, {20, 0, 5, 20, 100, 5},   {0, 100, 0, 0, 100, 1},
+        {-5, 50, 3, 0, 50, 3},     {30, 200, 7, 30, 100, 7}, {40, 40, 2, 40, 40, 2},
     };
     Progress_Push(&w_, 3, "x");
     for (const Case& c : cases) {
@@ -156,12 +156,12 @@ TEST_F(ProgressTest, ScaleOfLargeDownloads) {
         int32_t low, high, divisor, value, want;
     } cases[] = {
         {0, 100, 1, 0, 0},
-        {0, 100, 200, 199, 99},                          // truncating
-        {0, 100, 50000000, 30000000, 60},                // 3e9 would overflow 32 bits
+        {0, 100, 200, 199, 99},            // truncating
+        {0, 100, 50000000, 30000000, 60},  // 3e9 would overflow 32 bits
         {0, 100, 2100000000, 2000000000, 95},
         {50, 100, 40000000, 40000000, 100},
-        {0, 100, 0, 5, 500},                             // a zero divisor counts as 1
-        {0, 100, 2, 2147483647, 2147483647},             // clamped, not wrapped
+        {0, 100, 0, 5, 500},                  // a zero divisor counts as 1
+        {0, 100, 2, 2147483647, 2147483647},  // clamped, not wrapped
     };
     for (const Case& c : cases) {
         StatusEntry e = {};

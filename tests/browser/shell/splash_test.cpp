@@ -15,7 +15,8 @@ TEST(Splash, ShowsCentredAndCloses_NoSplashShowsNothing) {
     Splash_Show();
     HWND splash = Splash_Window();
     ASSERT_NE(splash, nullptr);
-    HBITMAP bitmap = (HBITMAP)LoadImageA(App.instance, MAKEINTRESOURCEA(352), IMAGE_BITMAP, 0, 0, 0);
+    HBITMAP bitmap =
+        (HBITMAP)LoadImageA(App.instance, MAKEINTRESOURCEA(352), IMAGE_BITMAP, 0, 0, 0);
     ASSERT_NE(bitmap, nullptr);
     BITMAP info;
     GetObjectA(bitmap, sizeof info, &info);

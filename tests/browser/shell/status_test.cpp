@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
 #include "browser/shell/progress.h"
-#include "support/tables.h"
 #include "support/doubles.h"
+#include "support/tables.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ TEST(StatusSetText, RepeatsAreNotRedrawnLongTextsAreCut) {
         std::string shown;
     } cases[] = {
         {"File menu", 1, "File menu"},
-        {"File menu", 0, "File menu"},   // the same text changes nothing
-        {"file menu", 1, "file menu"},   // compared case-sensitively
+        {"File menu", 0, "File menu"},  // the same text changes nothing
+        {"file menu", 1, "file menu"},  // compared case-sensitively
         {"", 1, ""},
         {"http://a/", 1, "http://a/"},
         {nullptr, 1, ""},
@@ -43,7 +43,7 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // A frame-like parent holding its context in window long 0, as the browser's frames do.
 class StatusBarTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         App.instance = GetModuleHandleA(nullptr);
         App.short_name = "StatusTest";

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -10,7 +10,7 @@ namespace {
 using namespace cmdtest;
 
 class ToolbarTest : public BrowserWindowTest {
-protected:
+  protected:
     void Make(int kiosk, int show_toolbar) {
         Prefs.kiosk = (int16_t)kiosk;
         Prefs.show_toolbar = (int16_t)show_toolbar;
@@ -150,7 +150,8 @@ TEST_F(ToolbarTest, ShowToolbarTurnedOnAndOffRebuildsTheButtonBar) {
     EXPECT_GT(Top(window_->url_bar), url_top);  // the URL bar moved down below the buttons
     EXPECT_GT(Top(window_->url_bar), Top(window_->button_bar));
     bool frame_laid_out = false;
-    for (const Received& r : g_received) frame_laid_out |= r.window == frame_ && r.msg == TBM_LAYOUT;
+    for (const Received& r : g_received)
+        frame_laid_out |= r.window == frame_ && r.msg == TBM_LAYOUT;
     EXPECT_TRUE(frame_laid_out);
 
     Prefs.show_toolbar = 0;
@@ -182,7 +183,8 @@ TEST_F(ToolbarTest, GlobeClickIsACommandOnlyWithGlobeStopHome) {
         SendMessageA(window_->globe, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
         SendMessageA(window_->globe, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
         SendMessageA(window_->globe, WM_LBUTTONUP, 0, MAKELPARAM(50, 10));  // released outside
-        EXPECT_EQ(FrameCommands(), stophome ? std::vector<int>{CMD_GLOBE_FIRST} : std::vector<int>{});
+        EXPECT_EQ(FrameCommands(),
+                  stophome ? std::vector<int>{CMD_GLOBE_FIRST} : std::vector<int>{});
         // The command is Stop and then Home.
         EXPECT_EQ(DocCommands(), stophome ? std::vector<int>{CMD_HOME} : std::vector<int>{});
     }

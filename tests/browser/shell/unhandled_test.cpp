@@ -1,16 +1,16 @@
 // The Unhandled File Type dialog: its text, its answers and the waiting load it resumes.
 #include "browser/shell/unhandled.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
 #include "browser/core/atom.h"
 #include "browser/core/filetype.h"
 #include "browser/core/receive.h"
-#include "browser_window_fixture.h"
 #include "browser/shell/dialogs.h"
+#include "browser_window_fixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ BOOL WINAPI FakeSave(OPENFILENAMEA* ofn) {
 int Waiting(WindowContext*, int32_t, void**) { return 1; }
 
 class UnhandledDialogTest : public BrowserWindowTest {
-protected:
+  protected:
     void SetUp() override {
         BrowserWindowTest::SetUp();
         FileType_InitDefaults();
@@ -76,10 +76,10 @@ TEST(UnhandledSize, SizesReadExactly) {
         int32_t size;
         const char* text;
     } cases[] = {
-        {0, "(unknown size?)"},   {-1, "(unknown size?)"},   {1, "1 bytes"},
-        {999, "999 bytes"},       {1000, "1,000 bytes"},     {1500, "1,500 bytes"},
-        {9999, "9,999 bytes"},    {20000, "19 KB"},          {999 * 1024 - 1, "998 KB"},
-        {1048576, "1.0 MB"},      {1572864, "1.5 MB"},       {10 * 1048576 - 1, "9.9 MB"},
+        {0, "(unknown size?)"}, {-1, "(unknown size?)"}, {1, "1 bytes"},
+        {999, "999 bytes"},     {1000, "1,000 bytes"},   {1500, "1,500 bytes"},
+        {9999, "9,999 bytes"},  {20000, "19 KB"},        {999 * 1024 - 1, "998 KB"},
+        {1048576, "1.0 MB"},    {1572864, "1.5 MB"},     {10 * 1048576 - 1, "9.9 MB"},
     };
     for (const Case& c : cases) {
         char text[64];
@@ -89,8 +89,8 @@ TEST(UnhandledSize, SizesReadExactly) {
 }
 
 TEST_F(UnhandledDialogTest, ItAsksAboutTheTypeAndDisablesItsOwner) {
-    FileType_Add("application/x-described", "A described kind", nullptr, "binary", nullptr,
-                 nullptr, nullptr);
+    FileType_Add("application/x-described", "A described kind", nullptr, "binary", nullptr, nullptr,
+                 nullptr);
     ASSERT_NE(Ask("application/x-described", 1500), nullptr);
     EXPECT_EQ(block_->answer, 2) << "preset: cancel";
     EXPECT_EQ(Text(),
@@ -108,7 +108,8 @@ TEST_F(UnhandledDialogTest, ItAsksAboutTheTypeAndDisablesItsOwner) {
 
     // An unknown type has no description; an octet stream cannot get a helper here.
     ASSERT_NE(Ask("application/octet-stream", 0), nullptr);
-    EXPECT_EQ(Text().substr(Text().find("\r\n\r\n") + 4), "application/octet-stream -- (unknown size?)");
+    EXPECT_EQ(Text().substr(Text().find("\r\n\r\n") + 4),
+              "application/octet-stream -- (unknown size?)");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg_, IDC_UNHANDLED_CONFIGURE)));
     SendMessageA(dlg_, WM_SYSCOMMAND, SC_CLOSE, 0);
     Pump();

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ namespace {
 using namespace cmdtest;
 
 class URLBarTest : public BrowserWindowTest {
-protected:
+  protected:
     void SetUp() override {
         BrowserWindowTest::SetUp();
         Prefs.show_toolbar = 0;
@@ -97,8 +97,8 @@ TEST_F(URLBarTest, ShiftEnterOpensANewWindowAndCtrlEnterDownloads) {
     SetShift(false, true);
     Key(VK_RETURN);
     SetShift(false, false);
-    EXPECT_EQ(Loads().size(), 1u);  // not loaded into a window
-    EXPECT_EQ(Thread_AnyRunning(), 1);        // the download's thread
+    EXPECT_EQ(Loads().size(), 1u);      // not loaded into a window
+    EXPECT_EQ(Thread_AnyRunning(), 1);  // the download's thread
 }
 
 TEST_F(URLBarTest, TabLoadsAndGivesTheFocusToTheFrameAndBack) {
@@ -165,14 +165,16 @@ TEST_F(URLBarTest, HistoryListsAUrlOnceAtTheTop) {
 WNDPROC g_comboOwn;
 int g_room;
 LRESULT CALLBACK CrampedCombo(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == CB_INSERTSTRING && CallWindowProcA(g_comboOwn, h, CB_GETCOUNT, 0, 0) >= g_room) return CB_ERRSPACE;
+    if (msg == CB_INSERTSTRING && CallWindowProcA(g_comboOwn, h, CB_GETCOUNT, 0, 0) >= g_room)
+        return CB_ERRSPACE;
     return CallWindowProcA(g_comboOwn, h, msg, wp, lp);
 }
 
 TEST_F(URLBarTest, OutOfListSpaceDropsTheOldestAndNeverLoopsForEver) {
     g_comboOwn = (WNDPROC)SetWindowLongPtrA(state_->combo, GWLP_WNDPROC, (LONG_PTR)CrampedCombo);
     g_room = 2;
-    for (const char* url : {"http://1/", "http://2/", "http://3/", "http://4/"}) URLBar_AddToHistory(window_, url);
+    for (const char* url : {"http://1/", "http://2/", "http://3/", "http://4/"})
+        URLBar_AddToHistory(window_, url);
     EXPECT_EQ(List(), (std::vector<std::string>{"http://4/", "http://3/"}));
     g_room = 0;  // no room at all: the list empties and the call returns
     URLBar_AddToHistory(window_, "http://5/");

@@ -1,6 +1,6 @@
 // The window commands the shell carries out for an image viewer.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include "browser/core/ghist.h"
 #include "browser/resource.h"
@@ -10,7 +10,7 @@
 namespace {
 
 class ViewerShellTest : public cmdtest::BrowserWindowTest {
-protected:
+  protected:
     void TearDown() override {
         for (const char* caption : {"History", "Hotlist"})
             if (HWND w = Tool(caption)) DestroyWindow(w);

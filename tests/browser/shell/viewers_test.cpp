@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -14,7 +14,7 @@
 namespace {
 
 class ViewersTest : public IniFixture {
-protected:
+  protected:
     static const FileTypeRecord* At(int32_t index) {
         int32_t data = 0;
         if (Hash_GetByIndex(App.file_types, index, nullptr, nullptr, &data) < 0) return nullptr;

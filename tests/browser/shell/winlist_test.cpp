@@ -2,8 +2,8 @@
 // browser frames.
 #include "browser/shell/winlist.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +17,7 @@
 namespace {
 
 class WinListTest : public BrowserWindowTest {
-protected:
+  protected:
     // Frames are known by their class, "%s_Frame", registered once for the whole program
     // under whatever short name was set then.
     void UseFrameClassName(HWND frame) {

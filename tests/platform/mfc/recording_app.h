@@ -6,13 +6,13 @@
 #include "platform/mfc/cwinapp.h"
 
 class RecordingApp : public CWinApp {
- public:
-  RecordingApp() : CWinApp("Test") {}
-  int DoMessageBox(LPCSTR lpszPrompt, UINT, UINT) override {
-    boxes.push_back(lpszPrompt);
-    return IDOK;
-  }
-  std::vector<std::string> boxes;
+  public:
+    RecordingApp() : CWinApp("Test") {}
+    int DoMessageBox(LPCSTR lpszPrompt, UINT, UINT) override {
+        boxes.push_back(lpszPrompt);
+        return IDOK;
+    }
+    std::vector<std::string> boxes;
 };
 
 RecordingApp& TestApp();

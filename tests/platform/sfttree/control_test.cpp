@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -21,7 +21,7 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 class TreeControl : public ::testing::Test {
-protected:
+  protected:
     HWND parent = nullptr, tree = nullptr;
     void SetUp() override {
         HINSTANCE inst = GetModuleHandleA(nullptr);

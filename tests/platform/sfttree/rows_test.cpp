@@ -11,8 +11,10 @@ SftRows Make(const char* spec) {
     SftRows rows;
     int level = 0;
     for (const char* p = spec; *p; ++p) {
-        if (*p == '.') ++level;
-        else if (*p == ' ') level = 0;
+        if (*p == '.')
+            ++level;
+        else if (*p == ' ')
+            level = 0;
         else {
             rows.SetLevel(rows.Add(std::string(1, *p)), level);
         }

@@ -9,9 +9,7 @@
 
 namespace pendingcmd {
 int close_all;
-void Reset() {
-    close_all = 0;
-}
+void Reset() { close_all = 0; }
 }  // namespace pendingcmd
 
 // App_CloseAll only counts in the tests of the commands; close_test sets the hook aside.

@@ -7,10 +7,10 @@
 #include <vector>
 
 namespace pendingstartup {
-extern HWND hotlist_window;         // Hotlist_GetWindow's answer
-extern HWND history_window;         // History_GetWindow's answer
-extern std::vector<HWND> viewers;   // the viewer windows Viewer_EnumWindows walks
-extern int viewers_destroyed;       // Viewer_DestroyAll calls
+extern HWND hotlist_window;            // Hotlist_GetWindow's answer
+extern HWND history_window;            // History_GetWindow's answer
+extern std::vector<HWND> viewers;      // the viewer windows Viewer_EnumWindows walks
+extern int viewers_destroyed;          // Viewer_DestroyAll calls
 extern std::vector<HWND> hotactivate;  // HOTACTIVATE's owners
 struct HotAdd {
     HWND owner;
@@ -18,6 +18,6 @@ struct HotAdd {
     std::string title, url;
 };
 extern std::vector<HotAdd> hotadd;  // HOTADDCURRENT's calls
-extern int palettes_rebuilt;           // Image_RebuildPalettes calls
+extern int palettes_rebuilt;        // Image_RebuildPalettes calls
 void Reset();
 }  // namespace pendingstartup

@@ -20,10 +20,9 @@ static int PlainStatusBar(HWND frame) {
     WindowContext* w = (WindowContext*)GetWindowLongPtrA(frame, 0);
     RECT client;
     GetClientRect(frame, &client);
-    w->status_bar = CreateWindowA("STATIC", "", WS_CHILD | WS_VISIBLE, 0,
-                                  client.bottom - App.status_bar_height, client.right,
-                                  App.status_bar_height, frame, (HMENU)(INT_PTR)32625, nullptr,
-                                  nullptr);
+    w->status_bar = CreateWindowA(
+        "STATIC", "", WS_CHILD | WS_VISIBLE, 0, client.bottom - App.status_bar_height, client.right,
+        App.status_bar_height, frame, (HMENU)(INT_PTR)32625, nullptr, nullptr);
     return w->status_bar != nullptr;
 }
 static const bool s_statusBarPlain = (BHBar_SetCreateHook(PlainStatusBar), true);

@@ -36,7 +36,7 @@ char* HostText(SPM_ServiceCallback host, SecurityContext* context, const std::st
 }
 
 uint16_t OnRequest(uint16_t code, SPM_ServiceCallback host, SecurityContext* context,
-                 SecurityModuleInterface*, void* block) {
+                   SecurityModuleInterface*, void* block) {
     char line[64];
     snprintf(line, sizeof line, "request 0x%x", code);
     std::string entry = line;

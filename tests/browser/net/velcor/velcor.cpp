@@ -21,7 +21,9 @@ static void Trace(const std::string& line) { s_trace += line + "\n"; }
 static int Addresses(const char* name, unsigned long* out) {
     std::string n;
     for (const char* p = name ? name : ""; *p; ++p) n += (char)tolower((unsigned char)*p);
-    auto ip = [](int a, int b, int c) { return (unsigned long)htonl((127u << 24) | (a << 16) | (b << 8) | c); };
+    auto ip = [](int a, int b, int c) {
+        return (unsigned long)htonl((127u << 24) | (a << 16) | (b << 8) | c);
+    };
     if (n == "one.test") {
         out[0] = ip(0, 0, 1);
         return 1;
@@ -55,7 +57,8 @@ static int Fill(const char* name, char* buffer, int size) {
     int count = Addresses(name, addresses);
     if (!count) return 0;
     size_t nameLength = strlen(name) + 1;
-    size_t need = sizeof(hostent) + (count + 1) * sizeof(char*) + sizeof(char*) + count * 4 + nameLength;
+    size_t need =
+        sizeof(hostent) + (count + 1) * sizeof(char*) + sizeof(char*) + count * 4 + nameLength;
     if (need > (size_t)size) return 0;
     hostent* h = reinterpret_cast<hostent*>(buffer);
     char** list = reinterpret_cast<char**>(buffer + sizeof(hostent));
@@ -97,7 +100,8 @@ int WINAPI Fx_connect(SOCKET s, const sockaddr* name, int length) {
     const sockaddr_in* in = reinterpret_cast<const sockaddr_in*>(name);
     unsigned long a = ntohl(in->sin_addr.s_addr);
     char line[64];
-    snprintf(line, sizeof line, "connect %lu.%lu.%lu.%lu", a >> 24, (a >> 16) & 255, (a >> 8) & 255, a & 255);
+    snprintf(line, sizeof line, "connect %lu.%lu.%lu.%lu", a >> 24, (a >> 16) & 255, (a >> 8) & 255,
+             a & 255);
     Trace(line);
     return connect(s, name, length);
 }
@@ -112,11 +116,13 @@ hostent* WINAPI Fx_gethostbyname(const char* name) {
     return reinterpret_cast<hostent*>(buffer);
 }
 
-HANDLE WINAPI Fx_WSAAsyncGetHostByName(HWND window, u_int message, const char* name, char* buffer, int size) {
+HANDLE WINAPI Fx_WSAAsyncGetHostByName(HWND window, u_int message, const char* name, char* buffer,
+                                       int size) {
     Trace(std::string("async lookup ") + (name ? name : ""));
     HANDLE task = reinterpret_cast<HANDLE>((UINT_PTR)s_nextTask++);
     int length = Fill(name, buffer, size);
-    PostMessageA(window, message, (WPARAM)task, WSAMAKEASYNCREPLY(length, length ? 0 : WSAHOST_NOT_FOUND));
+    PostMessageA(window, message, (WPARAM)task,
+                 WSAMAKEASYNCREPLY(length, length ? 0 : WSAHOST_NOT_FOUND));
     return task;
 }
 
