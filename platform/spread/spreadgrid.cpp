@@ -317,8 +317,10 @@ bool SpreadGrid::StartEdit(const std::string* typed) {
     SetWindowTextA(editor_, text.c_str());
     editing_ = true;
     edit_col_ = col, edit_row_ = row;
-    MoveWindow(editor_, cell.left + 2, cell.top + 2, std::max(1L, cell.right - cell.left - 3),
-               std::max(1L, cell.bottom - cell.top - 3), FALSE);
+    // Over the cell inside its frame, the text where the cell draws it.
+    SendMessageA(editor_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    MoveWindow(editor_, cell.left + 3, cell.top + 2, std::max(1L, cell.right - cell.left - 6),
+               std::max(1L, cell.bottom - cell.top - 4), FALSE);
     ShowWindow(editor_, SW_SHOW);
     SetFocus(editor_);
     const int length = GetWindowTextLengthA(editor_);

@@ -81,6 +81,9 @@ class SpreadGrid {
     bool SaveTabFile(const std::string& path);  // the data rows; the old file stays on failure
     double NeededWidth(long col);               // in characters, for the widest text
 
+    // Where a cell is shown, in client coordinates; false when it is scrolled out of view.
+    bool CellRect(long col, long row, RECT* rect) const;
+
     // Kept for the numbered properties.
     std::string layout_name, print_status, print_page = "Page #/p";
     long print_type = 0;
@@ -99,7 +102,6 @@ class SpreadGrid {
     int HeaderHeight() const { return row_h_; }
     int PageRows() const;
     int PageCols() const;
-    bool CellRect(long col, long row, RECT* rect) const;
     bool Hit(int x, int y, long* col, long* row) const;  // false outside the cells
     int ResizeEdge(int x, int y) const;                  // column whose right edge is at x, or -1
     void ScrollIntoView(long col, long row);
