@@ -3,6 +3,8 @@
 #include "platform/spread/spreadgrid.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "platform/spread/spreaddraw.h"
 
@@ -70,7 +72,11 @@ void SpreadGrid::RebuildFont(const LOGFONTA* given) {
         f.underline = logfont_.lfUnderline != 0;
         f.strike = logfont_.lfStrikeOut != 0;
     } else {
+        // A font given in cell height keeps that height while only its style changes.
+        const LOGFONTA old = logfont_;
         logfont_ = SpreadDraw_Font(f, dpi);
+        if (old.lfFaceName[0] && std::abs(std::abs(old.lfHeight) * 72.0 / dpi - f.points) < 0.01)
+            logfont_.lfHeight = old.lfHeight;
     }
     HFONT font = CreateFontIndirectA(&logfont_);
     if (font) {

@@ -60,9 +60,12 @@ void Spread_PerformAction(SpreadGrid& g, long code) {
         case SPA_SORT:
             g.Sort();
             break;
-        case SPA_PRINT:
-            g.Print(g.printer);
+        case SPA_PRINT: {
+            HDC printer = g.printer;  // one job's device context
+            g.printer = nullptr;
+            g.Print(printer);
             break;
+        }
     }
 }
 

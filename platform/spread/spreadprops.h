@@ -66,7 +66,8 @@ enum SpreadProperty {
     SPP_ROWMARKED = 247,    // flag: row Row is marked (selected)
     // The grid's own, found by name.
     SPP_FILENUM = 1000,    // "FileNum": an open file's HANDLE that SPA_SAVE writes to
-    SPP_PRINTERDC = 1001,  // "PrinterDC": the HDC SPA_PRINT prints on; 0 the default printer
+    SPP_PRINTERDC = 1001,  // "PrinterDC": the HDC the next SPA_PRINT prints on; 0: the default
+                           // printer. The caller keeps the DC and deletes it after the print.
 };
 
 enum SpreadAction {

@@ -20,8 +20,10 @@ KeyValue ValueOf(const std::string& text) {
     if (first == std::string::npos) return v;
     const char* start = text.c_str() + first;
     char* end = nullptr;
-    v.number = strtod(start, &end);
-    if (end != start && (isdigit((unsigned char)end[-1]) || end[-1] == '.')) {
+    // Decimal numbers only: strtod alone would also take hexadecimal, "inf" and "nan".
+    const bool decimal = text.find_first_not_of("0123456789+-.eE ") == std::string::npos;
+    v.number = decimal ? strtod(start, &end) : 0;
+    if (decimal && end != start && (isdigit((unsigned char)end[-1]) || end[-1] == '.')) {
         while (*end == ' ') ++end;
         if (*end == '\0') {
             v.kind = 0;

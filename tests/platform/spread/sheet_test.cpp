@@ -164,3 +164,57 @@ TEST(SpreadSheet, ColoursOfCellsRowsAndTheWholeSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The layout reader on damaged input in bulk: cut, flipped and spliced copies of a real layout
+// either load or leave the sheet as it was, and never go past the sheet's limits.
+TEST(SpreadSheetLayout, DamagedLayoutsLoadOrLeaveTheSheetAsItWas) {
+    SpreadSheet source;
+    source.SetMaxCols(4);
+    source.SetMaxRows(3);
+    source.SetText(1, 0, "Date");
+    source.SetText(2, 0, "With\ttab and \\ back");
+    source.SetText(2, 2, "cell\r\ntext");
+    source.EditCol(3).width = 12.5;
+    source.font.face = "Arial";
+    const std::string good = source.LayoutText();
+    unsigned seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+    int loaded = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = good;
+        switch (i % 4) {
+            case 0:
+                text.resize(next() % text.size());
+                break;
+            case 1:
+                for (int k = 0; k < 3; ++k) text[next() % text.size()] = (char)next();
+                break;
+            case 2:
+                text.insert(next() % text.size(), good.substr(next() % good.size(), 40));
+                break;
+            case 3:
+                text[next() % text.size()] = " 0123456789-.\\\t\n"[next() % 16];
+                break;
+        }
+        SpreadSheet sheet;
+        sheet.SetMaxCols(2);
+        sheet.SetText(1, 1, "before");
+        const bool ok = sheet.ReadLayoutText(text);
+        loaded += ok;
+        if (!ok) {
+            ASSERT_EQ(sheet.MaxCols(), 2) << text;
+            ASSERT_EQ(sheet.Text(1, 1), "before") << text;
+        } else {
+            ASSERT_LE(sheet.MaxCols(), SpreadSheet::kMaxColsLimit);
+            ASSERT_LE(sheet.MaxRows(), SpreadSheet::kMaxRowsLimit);
+        }
+    }
+    EXPECT_GT(loaded, 0) << "some damage (a cut after the last record) leaves a layout";
+    SpreadSheet back;
+    ASSERT_TRUE(back.ReadLayoutText(good));
+    EXPECT_EQ(back.LayoutText(), good);
+}
+
+}  // namespace

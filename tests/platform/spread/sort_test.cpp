@@ -35,14 +35,14 @@ std::string Data(const SpreadSheet& s) {
 }
 
 TEST(SpreadSort, NumbersThenTextsWithoutCaseAndBlanksLastEitherWay) {
-    const std::vector<std::vector<std::string>> rows = {{"10"},  {"9"},   {"abc"}, {""},
-                                                        {"Abd"}, {"2.5"}, {"b"},   {"B"}};
+    const std::vector<std::vector<std::string>> rows = {{"10"},  {"9"}, {"abc"}, {""},   {"Abd"},
+                                                        {"2.5"}, {"b"}, {"B"},   {"0x1"}};
     struct Case {
         int order;
         const char* want;
     } cases[] = {
-        {1, "2.5|9|10|abc|Abd|b|B|||"},
-        {2, "b|B|Abd|abc|10|9|2.5|||"},  // equal texts keep their order
+        {1, "2.5|9|10|0x1|abc|Abd|b|B|||"},  // hexadecimal is no number
+        {2, "b|B|Abd|abc|0x1|10|9|2.5|||"},  // equal texts keep their order
     };
     for (const Case& c : cases) {
         SpreadSheet s = Filled(rows);
