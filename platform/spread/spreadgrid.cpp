@@ -439,6 +439,7 @@ void SpreadGrid::DragTo(long col, long row) {
     col = Clamp(col, 1, sheet_.MaxCols());
     row = Clamp(row, 1, sheet_.MaxRows());
     if (CellMode(sheet_)) {
+        corner_col_ = col, corner_row_ = row;
         if (col == anchor_col_ && row == anchor_row_)
             sheet_.ClearSelection();
         else
@@ -504,7 +505,7 @@ void SpreadGrid::OnMouseMove(int x, int y) {
     if (!dragging_) return;
     RECT client;
     GetClientRect(hwnd_, &client);
-    long col, row;
+    long col = 0, row = 0;
     const int cx = Clamp(x, ColWidth(0), client.right - 1);
     const int cy = Clamp(y, HeaderHeight(), client.bottom - 1);
     if (!Hit(cx, cy, &col, &row)) {
@@ -541,8 +542,10 @@ void SpreadGrid::OnKey(WPARAM key) {
             StartEdit();
             return;
         }
-        long col = shift ? corner_col_ : sheet_.ActiveCol();
-        long row = shift ? corner_row_ : sheet_.ActiveRow();
+        // Shift moves the block's far corner, which starts at the active cell.
+        const bool extend = shift && sheet_.BlockSelected();
+        long col = extend ? corner_col_ : sheet_.ActiveCol();
+        long row = extend ? corner_row_ : sheet_.ActiveRow();
         switch (key) {
             case VK_LEFT:
                 --col;

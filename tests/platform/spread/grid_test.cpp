@@ -59,6 +59,27 @@ TEST_F(SpreadEvents, ClicksLeaveTheCellFirstAndHeadersOnlyReport) {
               (Lines{"RIGHTCLICK 0 2 -32767 0 0", "RIGHTCLICK 0 3 2 0 0", "RIGHTCLICK 1 3 2 0 0"}));
 }
 
+TEST_F(SpreadEvents, ShiftWithArrowsGrowsABlockFromTheActiveCell) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    Key(grid, VK_DOWN);
+    Key(grid, VK_DOWN);
+    Key(grid, VK_RIGHT);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    const SpreadSheet& sheet = Grid().Sheet();
+    ASSERT_TRUE(sheet.BlockSelected());
+    const SpreadSheet::Range& r = sheet.SelectedBlock();
+    EXPECT_EQ(std::vector<long>({r.col1, r.row1, r.col2, r.row2}), std::vector<long>({1, 1, 2, 3}));
+    EXPECT_EQ(N(SPP_ACTIVEROW), 1);
+    EXPECT_TRUE(Taken().empty()) << "growing a block leaves no cell";
+    Key(grid, VK_DOWN);
+    EXPECT_FALSE(sheet.BlockSelected()) << "a plain move drops the block";
+    EXPECT_EQ(N(SPP_ACTIVEROW), 2);
+}
+
 TEST_F(SpreadEvents, ALeaveCellAnsweredWithCancelKeepsTheCell) {
     on_event = [](SpreadEvent* e) {
         if (e->number == SPE_LEAVECELL) e->params[4] = 1;
