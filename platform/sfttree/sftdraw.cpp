@@ -20,24 +20,40 @@ SftZone SftDraw_Zone(const SftRows& rows, const SftLook& look, int index, int x)
 }
 
 // Dotted lines are drawn a pixel at a time, as GDI has no reliable dotted pen on every driver.
-static void DottedV(HDC dc, int x, int y0, int y1, COLORREF c) {
+void SftDraw_DottedV(HDC dc, int x, int y0, int y1, COLORREF c) {
     for (int y = y0 + ((y0 & 1) ? 1 : 0); y < y1; y += 2) SetPixel(dc, x, y, c);
 }
-static void DottedH(HDC dc, int x0, int x1, int y, COLORREF c) {
+void SftDraw_DottedH(HDC dc, int x0, int x1, int y, COLORREF c) {
     for (int x = x0 + ((x0 & 1) ? 1 : 0); x < x1; x += 2) SetPixel(dc, x, y, c);
 }
 
-static void DrawPicture(HDC dc, HBITMAP bitmap, int x, int y, int size) {
+void SftDraw_Picture(HDC dc, HBITMAP bitmap, int x, int y, int width, int height) {
     if (!bitmap) return;
     BITMAP info;
     if (!GetObject(bitmap, sizeof info, &info)) return;
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, bitmap);
-    int w = info.bmWidth < size ? info.bmWidth : size;
-    int h = info.bmHeight < size ? info.bmHeight : size;
+    int w = info.bmWidth < width ? info.bmWidth : width;
+    int h = info.bmHeight < height ? info.bmHeight : height;
     TransparentBlt(dc, x, y, w, h, mem, 0, 0, w, h, RGB(255, 0, 255));
     SelectObject(mem, old);
     DeleteDC(mem);
+}
+
+void SftDraw_Button(HDC dc, int cx, int cy, bool expanded) {
+    RECT box = {cx - 4, cy - 4, cx + 5, cy + 5};
+    FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+    FrameRect(dc, &box, GetSysColorBrush(COLOR_GRAYTEXT));
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, cx - 2, cy, nullptr);
+    LineTo(dc, cx + 3, cy);
+    if (!expanded) {
+        MoveToEx(dc, cx, cy - 2, nullptr);
+        LineTo(dc, cx, cy + 3);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
 }
 
 void SftDraw_Row(HDC dc, const SftRows& rows, const std::vector<int>& shown, int place,
@@ -61,35 +77,21 @@ void SftDraw_Row(HDC dc, const SftRows& rows, const std::vector<int>& shown, int
                 }
             int x = level * in + in / 2 - x_offset;
             if (level < row.level) {
-                if (later) DottedV(dc, x, y, y + h, line);
+                if (later) SftDraw_DottedV(dc, x, y, y + h, line);
             } else {
                 bool earlier = rows.Parent(index) >= 0 || place > 0;
-                DottedV(dc, x, earlier ? y : mid, later ? y + h : mid, line);
-                DottedH(dc, x, x + in / 2 + 2, mid, line);
+                SftDraw_DottedV(dc, x, earlier ? y : mid, later ? y + h : mid, line);
+                SftDraw_DottedH(dc, x, x + in / 2 + 2, mid, line);
             }
         }
     }
-    if (HasButton(rows, look, index)) {
-        int cx = row.level * in + in / 2 - x_offset;
-        RECT box = {cx - 4, mid - 4, cx + 5, mid + 5};
-        FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
-        FrameRect(dc, &box, GetSysColorBrush(COLOR_GRAYTEXT));
-        HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
-        HGDIOBJ old = SelectObject(dc, pen);
-        MoveToEx(dc, cx - 2, mid, nullptr);
-        LineTo(dc, cx + 3, mid);
-        if (!rows.ChildrenShown(index)) {
-            MoveToEx(dc, cx, mid - 2, nullptr);
-            LineTo(dc, cx, mid + 3);
-        }
-        SelectObject(dc, old);
-        DeleteObject(pen);
-    }
+    if (HasButton(rows, look, index))
+        SftDraw_Button(dc, row.level * in + in / 2 - x_offset, mid, rows.ChildrenShown(index));
     HBITMAP picture = static_cast<HBITMAP>(row.picture);
     if (!picture)
         picture = look.pictures[rows.ChildrenShown(index) ? 0 : rows.HasChildren(index) ? 1 : 2];
-    DrawPicture(dc, picture, (row.level + 1) * in + 2 - x_offset, y + (h - look.picture) / 2,
-                look.picture);
+    SftDraw_Picture(dc, picture, (row.level + 1) * in + 2 - x_offset, y + (h - look.picture) / 2,
+                    look.picture, look.picture);
 
     int left = SftDraw_TextLeft(look, row.level) - x_offset;
     SIZE size = {0, 0};
