@@ -48,7 +48,8 @@ void PctDraw_Line(HDC dc, const PctNodes& nodes, const PctDefs& defs, const PctL
     if (node->selected) {
         RECT mark = {(look.text_only_highlight ? b.text_box_left : b.item_left) - x_offset, y,
                      b.item_right - x_offset, y + h};
-        FillRect(dc, &mark, GetSysColorBrush(COLOR_HIGHLIGHT));
+        // A greyed node's mark is grey, so that it still reads as greyed while selected.
+        FillRect(dc, &mark, GetSysColorBrush(node->grayed ? COLOR_GRAYTEXT : COLOR_HIGHLIGHT));
     }
     if (node->micro >= 0) {
         if (defs.HasMicro(node->micro)) {
@@ -65,9 +66,9 @@ void PctDraw_Line(HDC dc, const PctNodes& nodes, const PctDefs& defs, const PctL
             PctDraw_InSlot(dc, static_cast<HBITMAP>(defs.Picture(node->picture[s], node->opened)),
                            b.picture_left[s] - x_offset, y, h, look.slots[s]);
 
-    COLORREF text = node->grayed     ? GetSysColor(node->selected ? COLOR_BTNFACE : COLOR_GRAYTEXT)
-                    : node->selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
-                                     : GetSysColor(COLOR_WINDOWTEXT);
+    COLORREF text = GetSysColor(node->selected ? COLOR_HIGHLIGHTTEXT
+                                : node->grayed ? COLOR_GRAYTEXT
+                                               : COLOR_WINDOWTEXT);
     SetTextColor(dc, text);
     SetBkMode(dc, TRANSPARENT);
     TextOutA(dc, b.text_left - x_offset, y + (h - look.text_height) / 2, node->text.c_str(),
@@ -77,7 +78,8 @@ void PctDraw_Line(HDC dc, const PctNodes& nodes, const PctDefs& defs, const PctL
         DrawFocusRect(dc, &frame);
     }
     if (line.drop) {
-        RECT frame = {b.item_left - x_offset, y, b.item_right - x_offset, y + h};
+        // A pixel outside the item on either side, so that it keeps clear of the text.
+        RECT frame = {b.item_left - 1 - x_offset, y, b.item_right + 1 - x_offset, y + h};
         HBRUSH brush = GetSysColorBrush(COLOR_WINDOWTEXT);
         FrameRect(dc, &frame, brush);
         InflateRect(&frame, -1, -1);

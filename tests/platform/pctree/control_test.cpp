@@ -572,10 +572,13 @@ TEST(PcTreeDrawing, LinesShowPicturesSelectionGreyingAndTheDropFrame) {
     line.drop = true;
     draw();
     EXPECT_EQ(pixel(b.micro_left + 14, mid), RGB(255, 0, 0)) << "the greyed button";
+    EXPECT_EQ(pixel(b.text_box_left + 1, 3), GetSysColor(COLOR_GRAYTEXT))
+        << "a greyed node's selection is grey";
     const COLORREF frame = GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_EQ(pixel(b.item_left - 1, mid), frame);
     EXPECT_EQ(pixel(b.item_left, mid), frame);
-    EXPECT_EQ(pixel(b.item_left + 1, mid), frame);
-    EXPECT_EQ(pixel(b.item_right - 1, mid), frame);
+    EXPECT_EQ(pixel(b.item_right, mid), frame);
+    EXPECT_NE(pixel(b.item_right - 2, mid), frame) << "clear of the text's last pixels";
     EXPECT_EQ(pixel(b.item_left + 10, 0), frame);
 
     DeleteDC(dc);
