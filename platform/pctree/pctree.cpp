@@ -59,7 +59,7 @@ struct Tree {
 };
 
 LRESULT CALLBACK PcTree_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-LRESULT PcTree_Handle(HWND hwnd, Tree* t, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT PcTree_Dispatch(HWND hwnd, Tree* t, UINT msg, WPARAM wParam, LPARAM lParam);
 
 HPCNODE PcTree_Handle(PctNodes::Id id) {
     return reinterpret_cast<HPCNODE>(static_cast<UINT_PTR>(id));
@@ -95,20 +95,14 @@ HFONT PcTree_Font(const Tree* t) {
     return t->font ? t->font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-int PcTree_TextWidth(HWND hwnd, Tree* t, HDC dc, PctNodes::Id id) {
+// A node's text width, measured once in a DC that holds the control's font.
+int PcTree_TextWidth(Tree* t, HDC dc, PctNodes::Id id) {
     auto it = t->widths.find(id);
     if (it != t->widths.end()) return it->second;
     const PctNodes::Node* n = t->nodes.Get(id);
     if (!n) return 0;
-    HDC own = dc ? nullptr : GetDC(hwnd);
-    HDC use = dc ? dc : own;
-    HGDIOBJ old = own ? SelectObject(own, PcTree_Font(t)) : nullptr;
     SIZE size = {0, 0};
-    GetTextExtentPoint32A(use, n->text.c_str(), (int)n->text.size(), &size);
-    if (own) {
-        SelectObject(own, old);
-        ReleaseDC(hwnd, own);
-    }
+    GetTextExtentPoint32A(dc, n->text.c_str(), (int)n->text.size(), &size);
     t->widths[id] = size.cx;
     return size.cx;
 }
@@ -139,12 +133,16 @@ void PcTree_SetScrollBars(HWND hwnd, Tree* t) {
     SetScrollInfo(hwnd, SB_VERT, &v, TRUE);
 
     int widest = 0;
+    HDC dc = GetDC(hwnd);  // one for every text not measured yet
+    HGDIOBJ old_font = SelectObject(dc, PcTree_Font(t));
     for (const PctNodes::Shown& s : shown) {
         const PctNodes::Node* n = t->nodes.Get(s.id);
         PctBoxes b = t->look.Layout(s.level, n->picture[0] >= 0, n->picture[1] >= 0,
-                                    PcTree_TextWidth(hwnd, t, nullptr, s.id));
+                                    PcTree_TextWidth(t, dc, s.id));
         widest = std::max(widest, b.item_right + 2);
     }
+    SelectObject(dc, old_font);
+    ReleaseDC(hwnd, dc);
     RECT r;
     GetClientRect(hwnd, &r);
     t->x_offset = std::max(0, std::min(t->x_offset, widest - (int)r.right));
@@ -403,7 +401,7 @@ void PcTree_Paint(HWND hwnd, Tree* t) {
         PctLine line;
         line.row = shown[place];
         line.first_shown = place == 0;
-        line.text_width = PcTree_TextWidth(hwnd, t, dc, line.row.id);
+        line.text_width = PcTree_TextWidth(t, dc, line.row.id);
         line.focus = t->focus && line.row.id == t->nodes.Caret();
         line.drop = place == t->drop_index;
         PctDraw_Line(dc, t->nodes, t->defs, t->look, line, t->x_offset, y);
@@ -444,13 +442,13 @@ LRESULT CALLBACK PcTree_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     // window: the control then goes when the outermost handler ends.
     Calling calling(t);
     try {
-        return PcTree_Handle(hwnd, t, msg, wParam, lParam);
+        return PcTree_Dispatch(hwnd, t, msg, wParam, lParam);
     } catch (const std::bad_alloc&) {
         return 0;
     }
 }
 
-LRESULT PcTree_Handle(HWND hwnd, Tree* t, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT PcTree_Dispatch(HWND hwnd, Tree* t, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE:
             PcTree_MeasureFont(hwnd, t);
