@@ -140,9 +140,8 @@ int Dlg_SaveSupportReport(HWND dlg, const char* path) {
 }
 
 static void Save(HWND dlg) {
-    char filter[64] = {}, directory[MAX_PATH] = "", file[MAX_PATH] = "";
+    char filter[64] = {}, file[MAX_PATH] = "";
     App_LoadStringList(IDS_FILTER_TEXT, filter, sizeof filter);
-    Prefs_GetTempDir(sizeof directory, 0, directory);
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = dlg;
@@ -150,13 +149,14 @@ static void Save(HWND dlg) {
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir = directory;
+    ofn.lpstrInitialDir = Dlg_SaveDirectory();
     char title[128];
     snprintf(title, sizeof title, "%s", App_LoadString(IDS_SUPPORT_SAVE_TITLE));
     ofn.lpstrTitle = title;
     // A report is usually saved to a new file: ask before overwriting instead of demanding one.
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (Dlg_GetSaveFileName(&ofn) && file[0]) Dlg_SaveSupportReport(dlg, file);
+    if (Dlg_GetSaveFileName(&ofn) && file[0] && Dlg_SaveSupportReport(dlg, file))
+        Dlg_RememberSaveDirectory(file);
 }
 
 static INT_PTR CALLBACK Dlg_SupportInfoProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
