@@ -174,24 +174,6 @@ def splash_bmp(path, width=320, height=160):
         f.write(b"BM" + struct.pack("<IHHI", off + len(bits), 0, 0, off) + info + pal + bits)
 
 
-# ---- Toolbar art: the push buttons of the URL bar and button bar, and the turning globe.
-
-FONT3x5 = {
-    "A": ["###", "#.#", "###", "#.#", "#.#"], "C": ["###", "#..", "#..", "#..", "###"],
-    "D": ["##.", "#.#", "#.#", "#.#", "##."], "E": ["###", "#..", "##.", "#..", "###"],
-    "F": ["###", "#..", "##.", "#..", "#.."], "G": ["###", "#..", "#.#", "#.#", "###"],
-    "H": ["#.#", "#.#", "###", "#.#", "#.#"], "I": ["###", ".#.", ".#.", ".#.", "###"],
-    "L": ["#..", "#..", "#..", "#..", "###"], "M": ["#.#", "###", "###", "#.#", "#.#"],
-    "N": ["##.", "#.#", "#.#", "#.#", "#.#"], "O": ["###", "#.#", "#.#", "#.#", "###"],
-    "P": ["###", "#.#", "###", "#..", "#.."], "R": ["##.", "#.#", "##.", "#.#", "#.#"],
-    "S": ["###", "#..", "###", "..#", "###"], "T": ["###", ".#.", ".#.", ".#.", ".#."],
-    "U": ["#.#", "#.#", "#.#", "#.#", "###"], "V": ["#.#", "#.#", "#.#", "#.#", ".#."],
-    "?": ["###", "..#", ".##", "...", ".#."], "+": ["...", ".#.", "###", ".#.", "..."],
-}
-
-FACE = (192, 192, 192)
-
-
 def bmp24(path, pixels):
     """A 24-bit bottom-up BMP file of rows of (r, g, b)."""
     height, width = len(pixels), len(pixels[0])
@@ -208,77 +190,367 @@ def bmp24(path, pixels):
         f.write(b"BM" + struct.pack("<IHHI", 54 + len(bits), 0, 0, 54) + info + bits)
 
 
-def button(size, state, draw):
-    """A bevelled button face; state 0 up, 1 pressed, 2 disabled; draw(px, dx, colour) adds the glyph."""
+# ---- Toolbar art: the push buttons of the URL bar and button bar, and the turning globe.
+
+FACE = (192, 192, 192)
+
+# The sixteen colours of the period's displays, one letter each; '.' leaves the face showing.
+COLOURS = {
+    "k": (0, 0, 0), "w": (255, 255, 255), "g": (128, 128, 128), "s": (192, 192, 192),
+    "m": (128, 0, 0), "r": (255, 0, 0), "o": (128, 128, 0), "y": (255, 255, 0),
+    "n": (0, 0, 128), "b": (0, 0, 255), "t": (0, 128, 128), "c": (0, 255, 255),
+    "G": (0, 128, 0), "l": (0, 255, 0),
+}
+
+# 16 by 16 pictures, drawn on the 24-pixel buttons of the button bar.
+HOME = [
+    "................",
+    "...........kk...",
+    ".......kk..kmk..",
+    "......krrk.kmk..",
+    ".....krrrrkkmk..",
+    "....krrrrrrkmk..",
+    "...krrrrrrrrkk..",
+    "..krrrrrrrrrrk..",
+    ".krrrrrrrrrrrrk.",
+    "kkkkkkkkkkkkkkkk",
+    ".kwwwwwwwwwwwwk.",
+    ".kwkkkwwkkkkwwk.",
+    ".kwkckwwkookwwk.",
+    ".kwkkkwwkookwwk.",
+    ".kwwwwwwkookwwk.",
+    "kkkkkkkkkkkkkkkk",
+]
+OPEN_URL = [  # the world: a file from anywhere on the Internet
+    "................",
+    ".....kkkkkk.....",
+    "...kkbbGGbbkk...",
+    "..kbbGGGGbbbbk..",
+    "..kbGGGGGbbGbk..",
+    ".kbbGGGGbbGGGbk.",
+    ".kbbbGGbbbGGGbk.",
+    ".kbbbbGbbbbGbbk.",
+    ".kbbbbbbbbbbbbk.",
+    ".kbbbbbGGGbbbbk.",
+    ".kbbbbbGGGGbbbk.",
+    "..kbbbbGGGbbbk..",
+    "..kbbbbbGbbbbk..",
+    "...kkbbbbbbkk...",
+    ".....kkkkkk.....",
+    "................",
+]
+OPEN_LOCAL = [  # an open folder
+    "................",
+    "................",
+    "..kkkk..........",
+    ".kyyyyk.........",
+    "kyyyyyykkkkkkk..",
+    "kyyyyyyyyyyyyk..",
+    "kyyyyyyyyyyyyk..",
+    "kyyykkkkkkkkkkkk",
+    "kyykoooooooooook",
+    "kyykooooooooook.",
+    "kykoooooooooook.",
+    "kykooooooooook..",
+    "kkoooooooooook..",
+    "kkkkkkkkkkkkk...",
+    "................",
+    "................",
+]
+RELOAD = [  # an arrow that turns back on itself
+    "................",
+    ".....kkkkkk.....",
+    "...kkGGGGGGkk...",
+    "..kGGkkkkkkGGkk.",
+    ".kGGk......kGGk.",
+    ".kGk........kk..",
+    "kGGk......kkkkkk",
+    "kGk........kGGk.",
+    "kGk.........kk..",
+    "kGk.............",
+    "kGGk.......kk...",
+    ".kGk......kGk...",
+    ".kGGk....kGGk...",
+    "..kGGkkkkGGk....",
+    "...kkGGGGkk.....",
+    ".....kkkk.......",
+]
+LOAD_IMAGES = [  # a framed picture: sky, sun and hills
+    "................",
+    "kkkkkkkkkkkkkkkk",
+    "kwwwwwwwwwwwwwwk",
+    "kwccccccccccccwk",
+    "kwcccccccccyycwk",
+    "kwccccccccyyyywk",
+    "kwccccccccyyyywk",
+    "kwcccGccccyyywk.",
+    "kwccGGGccccccwwk",
+    "kwcGGGGGcccGccwk",
+    "kwGGGGGGGcGGGcwk",
+    "kwGGGGGGGGGGGGwk",
+    "kwGGGGGGGGGGGGwk",
+    "kwwwwwwwwwwwwwwk",
+    "kkkkkkkkkkkkkkkk",
+    "................",
+]
+FIND = [  # a magnifying glass
+    "....kkkk........",
+    "..kkwccckk......",
+    ".kwwcccccck.....",
+    ".kwccccccck.....",
+    "kwccccccccck....",
+    "kcccccccccck....",
+    "kcccccccccck....",
+    "kcccccccccck....",
+    ".kcccccccck.....",
+    ".kcccccccck.....",
+    "..kkcccckkok....",
+    "....kkkkkooook..",
+    "..........koook.",
+    "...........koook",
+    "............kook",
+    ".............kk.",
+]
+FIND_AGAIN = [  # the glass with an arrow on to the next match
+    "....kkkk........",
+    "..kkwccckk......",
+    ".kwwcccccck.....",
+    ".kwccccccck.....",
+    "kwccccccccck....",
+    "kcccccccccck....",
+    "kcccccccccck....",
+    "kcccccccccck....",
+    ".kcccccccck...k.",
+    ".kcccccccck...kk",
+    "..kkcccckkok..krk",
+    "....kkkkkoo.kkrrk",
+    "..........o.krrrk",
+    "............kkrrk",
+    "..............krk",
+    "..............kk.",
+]
+PRINT = [  # a printer with a sheet coming out
+    "................",
+    "....kkkkkkkk....",
+    "....kwwwwwwk....",
+    "....kwkkkkwk....",
+    "....kwwwwwwk....",
+    "..kkkkkkkkkkkk..",
+    ".kwwwwwwwwwwwwk.",
+    ".kssssssssslGsk.",
+    ".kssssssssssssk.",
+    ".kggggggggggggk.",
+    ".kggkkkkkkkkggk.",
+    ".kgkwwwwwwwwkgk.",
+    "..kkwkkkkkkwkk..",
+    "....wwwwwwwwk...",
+    "....kkkkkkkkk...",
+    "................",
+]
+SAVE_AS = [  # a floppy disk
+    "................",
+    "kkkkkkkkkkkkkkk.",
+    "knnkssssssknkknk",
+    "knnkssssssknkknk",
+    "knnkssssssknnnnk",
+    "knnkssssssknnnnk",
+    "knnkkkkkkkknnnnk",
+    "knnnnnnnnnnnnnnk",
+    "knnnnnnnnnnnnnnk",
+    "knnkkkkkkkkkknnk",
+    "knnkwwwwwwwwknnk",
+    "knnkwkkkkkkwknnk",
+    "knnkwwwwwwwwknnk",
+    "knnkwkkkkkkwknnk",
+    "knnkwwwwwwwwknnk",
+    "kkkkkkkkkkkkkkkk",
+]
+HOTLIST = [  # a book of favourite pages with its ribbon
+    "................",
+    "..kkkkkkkkkkkk..",
+    ".kmrrrrrrrrrrrk.",
+    ".kmrrrrrrrrrrrk.",
+    ".kmrrrkkkkkrrrk.",
+    ".kmrrrkyyykrrrk.",
+    ".kmrrrkkkkkrrrk.",
+    ".kmrrrrrrrrrrrk.",
+    ".kmrrrrrrrrrrrk.",
+    ".kmrrrrrrrrrrrk.",
+    ".kmrrrrrrrrrrrk.",
+    ".kmkkkkkkkkkkkk.",
+    ".kmwwwwwwwwwwwk.",
+    "..kkkkkkkkykkkk.",
+    "........kyyk....",
+    ".........kk.....",
+]
+ADD_CURRENT = [  # the book with a plus: this page goes in
+    "................",
+    "..kkkkkkkkkkkk..",
+    ".kmrrrrrrrrrrrk.",
+    ".kmrrrrrrrrrrrk.",
+    ".kmrrrkkkkkrrrk.",
+    ".kmrrrkyyykrrrk.",
+    ".kmrrrkkkkkrrrk.",
+    ".kmrrrrrrrkkkk..",
+    ".kmrrrrrrrkllk..",
+    ".kmrrrrkkkkllkkk",
+    ".kmrrrrkllllllk.",
+    ".kmkkkkkllllllk.",
+    ".kmwwwwkkkkllkkk",
+    "..kkkkkkkkkllk..",
+    "..........kkkk..",
+    "................",
+]
+HELP = [  # a question mark in a blue disc
+    "................",
+    ".....kkkkkk.....",
+    "...kkbbbbbbkk...",
+    "..kbbbwwwwbbbk..",
+    "..kbbwwbbwwbbk..",
+    ".kbbbwwbbwwbbbk.",
+    ".kbbbbbbbwwbbbk.",
+    ".kbbbbbbwwbbbbk.",
+    ".kbbbbbwwbbbbbk.",
+    ".kbbbbbwwbbbbbk.",
+    ".kbbbbbbbbbbbbk.",
+    "..kbbbbwwbbbbk..",
+    "..kbbbbwwbbbbk..",
+    "...kkbbbbbbkk...",
+    ".....kkkkkk.....",
+    "................",
+]
+STOP = [  # a stop sign
+    "................",
+    ".....kkkkkk.....",
+    "....krrrrrrk....",
+    "...krrrrrrrrk...",
+    "..krwwrrrrwwrk..",
+    ".krrwwwrrwwwrrk.",
+    ".krrrwwwwwwrrrk.",
+    ".krrrrwwwwrrrrk.",
+    ".krrrrwwwwrrrrk.",
+    ".krrrwwwwwwrrrk.",
+    ".krrwwwrrwwwrrk.",
+    "..krwwrrrrwwrk..",
+    "...krrrrrrrrk...",
+    "....krrrrrrk....",
+    ".....kkkkkk.....",
+    "................",
+]
+BACK = [  # a left arrow, for the 24-pixel Back of Kiosk mode
+    "................",
+    "................",
+    "......k.........",
+    ".....kk.........",
+    "....kGk.........",
+    "...kGGkkkkkkkk..",
+    "..kGGGGGGGGGGk..",
+    ".kGGGGGGGGGGGk..",
+    ".kGGGGGGGGGGGk..",
+    "..kGGGGGGGGGGk..",
+    "...kGGkkkkkkkk..",
+    "....kGk.........",
+    ".....kk.........",
+    "......k.........",
+    "................",
+    "................",
+]
+# 12 by 12: the URL bar's 20-pixel Back, mirrored for Forward.
+SMALL_BACK = [
+    "............",
+    ".....k......",
+    "....kk......",
+    "...kGk......",
+    "..kGGkkkkkk.",
+    ".kGGGGGGGGk.",
+    ".kGGGGGGGGk.",
+    "..kGGkkkkkk.",
+    "...kGk......",
+    "....kk......",
+    ".....k......",
+    "............",
+]
+
+
+def mirrored(picture):
+    return [row[::-1] for row in picture]
+
+
+def button(size, state, picture=None, ink="k"):
+    """A bevelled button face; state 0 up, 1 pressed (bevel turned, picture a pixel down and
+    right), 2 disabled (the picture's pixels of the colours in `ink` engraved in grey and
+    white, the rest gone)."""
     px = [[FACE] * size for _ in range(size)]
     light, dark = ((255, 255, 255), (128, 128, 128)) if state != 1 else ((128, 128, 128), (255, 255, 255))
     for i in range(size):
         px[0][i] = px[i][0] = light
         px[size - 1][i] = px[i][size - 1] = dark
-    shift = 1 if state == 1 else 0
-    draw(px, shift, (128, 128, 128) if state == 2 else (0, 0, 0))
+    if not picture:
+        return px
+    height, width = len(picture), max(len(row) for row in picture)
+    x0, y0 = (size - width) // 2, (size - height) // 2
+    if state == 1:
+        x0, y0 = x0 + 1, y0 + 1
+
+    def put(x, y, colour):
+        if 0 < x < size - 1 and 0 < y < size - 1:
+            px[y][x] = colour
+
+    if state == 2:
+        # Engraved: white one down and right, grey on top.
+        dark_pixels = [(x, y) for y, row in enumerate(picture) for x, c in enumerate(row)
+                       if c in ink]
+        for x, y in dark_pixels:
+            put(x0 + x + 1, y0 + y + 1, (255, 255, 255))
+        for x, y in dark_pixels:
+            put(x0 + x, y0 + y, (128, 128, 128))
+        return px
+    for y, row in enumerate(picture):
+        for x, c in enumerate(row):
+            if c != ".":
+                put(x0 + x, y0 + y, COLOURS[c])
     return px
 
 
-def text_glyph(label, size):
-    def draw(px, shift, colour):
-        width = len(label) * 4 - 1
-        x0 = (size - width) // 2 + shift
-        y0 = (size - 5) // 2 + shift
-        for n, ch in enumerate(label):
-            for y, line in enumerate(FONT3x5[ch]):
-                for x, c in enumerate(line):
-                    if c == "#":
-                        px[y0 + y][x0 + n * 4 + x] = colour
-    return draw
-
-
-def arrow_glyph(left, size):
-    def draw(px, shift, colour):
-        mid = size // 2 + shift
-        for i in range(size // 3):
-            for y in range(mid - i, mid + i + 1):
-                x = size // 3 + i if left else size - size // 3 - i - 1
-                px[y][x + shift] = colour
-        for x in range(size // 3 + size // 6, size - size // 3 - size // 6 + 1):
-            for y in range(mid - 1, mid + 2):
-                px[y][x + (shift if left else shift - 1)] = colour
-    return draw
-
-
-# Command: (up, pressed, disabled) bitmap ids and the label drawn on it.
+# The picture of each command's button: its (up, pressed, disabled) bitmap ids, and the colours
+# its disabled face keeps (the outline, and what tells it apart without its colours).
 TOOLBAR_BUTTONS = [
-    ((20528, 20529, 20530), "arrow"), ((20489, 20490, 20491), "PRT"),
-    ((20486, 20487, 20488), "HOM"), ((20504, 20505, 20506), "URL"),
-    ((20513, 20514, 20515), "OPN"), ((20492, 20493, 20494), "RLD"),
-    ((20516, 20517, 20518), "IMG"), ((20483, 20484, 20485), "FND"),
-    ((20510, 20511, 20512), "AGN"), ((20519, 20520, 20521), "SAV"),
-    ((20498, 20499, 20500), "HOT"), ((20495, 20496, 20497), "ADD"),
-    ((20501, 20502, 20503), "?"), ((20507, 20508, 20509), "STP"),
+    ((20528, 20529, 20530), BACK, "k"), ((20489, 20490, 20491), PRINT, "k"),
+    ((20486, 20487, 20488), HOME, "k"), ((20504, 20505, 20506), OPEN_URL, "kG"),
+    ((20513, 20514, 20515), OPEN_LOCAL, "k"), ((20492, 20493, 20494), RELOAD, "k"),
+    ((20516, 20517, 20518), LOAD_IMAGES, "kG"), ((20483, 20484, 20485), FIND, "k"),
+    ((20510, 20511, 20512), FIND_AGAIN, "k"), ((20519, 20520, 20521), SAVE_AS, "k"),
+    ((20498, 20499, 20500), HOTLIST, "k"), ((20495, 20496, 20497), ADD_CURRENT, "k"),
+    ((20501, 20502, 20503), HELP, "kw"), ((20507, 20508, 20509), STOP, "kw"),
 ]
 
 
+def check_pictures():
+    for ids, picture, _ in TOOLBAR_BUTTONS + [((20,), SMALL_BACK, "k")]:
+        for row in picture:
+            unknown = set(row) - set(COLOURS) - {"."}
+            if unknown:
+                raise SystemExit(f"picture of {ids[0]}: unknown colours {unknown}")
+
+
 def toolbar_art():
-    rc = ["// Bitmaps of the toolbar strip's buttons and globe, drawn by scripts/make-art.py.", ""]
+    """The faces; toolbar.rc names each file by its bitmap id."""
+    check_pictures()
 
-    def emit(rid, name, px):
-        bmp24(os.path.join(OUT, name), px)
-        rc.append('%d BITMAP "res/%s"' % (rid, name))
+    def emit(rid, px):
+        bmp24(os.path.join(OUT, "tb%d.bmp" % rid), px)
 
-    for ids, label in TOOLBAR_BUTTONS:
-        glyph = arrow_glyph(True, 24) if label == "arrow" else text_glyph(label, 24)
+    for ids, picture, ink in TOOLBAR_BUTTONS:
         for state, rid in enumerate(ids):
-            emit(rid, "tb%d.bmp" % rid, button(24, state, glyph))
+            emit(rid, button(24, state, picture, ink))
     # The URL bar's Back (20) and Forward (21): up, pressed (32640, 32641), disabled (32642, 32643).
-    for left, ids in ((True, (20, 32640, 32642)), (False, (21, 32641, 32643))):
+    for picture, ids in ((SMALL_BACK, (20, 32640, 32642)), (mirrored(SMALL_BACK), (21, 32641, 32643))):
         for state, rid in enumerate(ids):
-            emit(rid, "tb%d.bmp" % rid, button(20, state, arrow_glyph(left, 20)))
-    emit(32644, "tb32644.bmp", button(24, 2, lambda px, shift, colour: None))
+            emit(rid, button(20, state, picture))
+    emit(32644, button(24, 2))
     # The globe's 16 frames, turning by 360/16 degrees each (336 to 351).
     for i in range(16):
-        emit(336 + i, "globe%02d.bmp" % i, globe_frame(i))
-    with open(os.path.join(OUT, "..", "toolbar.rc"), "w") as f:
-        f.write("\n".join(rc) + "\n")
+        bmp24(os.path.join(OUT, "globe%02d.bmp" % i), globe_frame(i))
 
 
 def globe_frame(step):

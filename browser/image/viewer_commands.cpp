@@ -46,13 +46,12 @@ bool SameFile(const char* a, const char* b) {
 }
 
 void SaveAs(ImageViewer* v) {
-    char directory[MAX_PATH + 1] = "";
-    Prefs_GetTempDir(MAX_PATH, 0, directory);
     char name[MAX_PATH + 1] = "";
     FileWriter_DownloadName(name, v->url,
                             Atom_Get(v->type == VIEWER_GIF ? "image/gif" : "image/jpeg"));
     if (char* dot = strrchr(name, '.')) *dot = 0;
-    int filter = Dlg_SaveFileAs(v->window, directory, name, sizeof name,
+    // No directory of its own: the dialog starts where the last save went, as every save does.
+    int filter = Dlg_SaveFileAs(v->window, nullptr, name, sizeof name,
                                 v->type == VIEWER_GIF ? SAVE_KIND_GIF : SAVE_KIND_JPEG,
                                 App_LoadString(IDS_SAVE_AS));
     if (filter <= 0 || filter == SAVE_CANCELLED) return;

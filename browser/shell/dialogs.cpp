@@ -3,6 +3,8 @@
 // lock so no thread opens another dialog meanwhile.
 #include "browser/shell/dialogs.h"
 
+#include <shlobj.h>
+
 #include <cstring>
 
 #include "browser/core/mem.h"
@@ -245,15 +247,30 @@ void Dlg_OpenLocal(HWND frame) {
     Cmd_LoadLocalFile(frame, file);
 }
 
+const char* Dlg_SaveDirectory() {
+    // Not the Windows directory, where the temporary directory defaults to: a user saves into
+    // the documents directory, and then where the last save went.
+    if (!s_saveDirectory[0] && FAILED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr,
+                                                       SHGFP_TYPE_CURRENT, s_saveDirectory)))
+        Prefs_GetTempDir(sizeof s_saveDirectory, 0, s_saveDirectory);
+    return s_saveDirectory;
+}
+
+void Dlg_RememberSaveDirectory(const char* path) {
+    if (!path || !path[0]) return;
+    const char* slash = strrchr(path, '\\');
+    if (!slash || (size_t)(slash - path + 1) >= sizeof s_saveDirectory) return;
+    memcpy(s_saveDirectory, path, (size_t)(slash - path + 1));
+    s_saveDirectory[slash - path + 1] = 0;
+}
+
 int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_t size, int kind,
                const char* title) {
     if (!file_name || size == 0) return SAVEAS_CANCELLED;
     if (!App_EnableAllWindows(0, 1)) return SAVEAS_CANCELLED;
-    if (initial_directory && initial_directory[0]) {
+    if (initial_directory && initial_directory[0])
         lstrcpynA(s_saveDirectory, initial_directory, sizeof s_saveDirectory);
-    } else if (!s_saveDirectory[0]) {
-        Prefs_GetTempDir(sizeof s_saveDirectory, 0, s_saveDirectory);
-    }
+    Dlg_SaveDirectory();
     int filter_id = IDS_FILTER_HTML;
     switch (kind) {
         case SAVEAS_ANY:

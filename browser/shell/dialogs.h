@@ -87,6 +87,11 @@ void Dlg_OpenLocal(HWND frame);
 // while another modal operation holds the modal lock.
 int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_t size, int kind,
                const char* title);
+// Where the save dialogs start: the directory saved to last, at first the user's documents
+// directory.
+const char* Dlg_SaveDirectory();
+// The directory of a saved file's full path becomes the one the next save dialog starts in.
+void Dlg_RememberSaveDirectory(const char* path);
 
 // The Select Directory dialog (the common Open dialog showing only directories), starting in
 // `path` (of `size` bytes). 1 with the chosen directory, without a trailing separator except at

@@ -38,9 +38,16 @@ static void SetRange(WindowContext* w, StatusEntry* e, int32_t low, int32_t high
     BHBar_DrawGauge(w, low);
 }
 
+// The button bar greys its buttons by the busy level, as the menus do when they open; it is told
+// whenever the level changes, not only when the document does.
+static void RefreshButtonsOnLevelChange(WindowContext* w, int before) {
+    if (w && (w->progress ? w->progress->level : 0) != before) ButtonBar_UpdateStates(w);
+}
+
 static void ProgressPush(WindowContext* w, int level, const char* text) {
     if (!w) return;
     StatusEntry* top = w->progress;
+    const int before = top ? top->level : 0;
     if (!text) text = top && top->text ? top->text : "";
     StatusEntry* e = static_cast<StatusEntry*>(Mem_Alloc(sizeof(StatusEntry)));
     char* copy = e ? static_cast<char*>(Mem_AllocRaw((uint32_t)strlen(text) + 1)) : nullptr;
@@ -62,6 +69,7 @@ static void ProgressPush(WindowContext* w, int level, const char* text) {
     SetRange(w, e, 0, 100, 1);
     Frame_RefreshCursor(w);
     Progress_Refresh(w);
+    RefreshButtonsOnLevelChange(w, before);
 }
 
 static void ProgressPop(WindowContext* w) {
@@ -71,11 +79,13 @@ static void ProgressPop(WindowContext* w) {
         --top->failed_pushes;
         return;
     }
+    const int before = top->level;
     w->progress = top->next;
     Mem_Free(top->text);
     Mem_Free(top);
     Frame_RefreshCursor(w);
     Progress_Refresh(w);
+    RefreshButtonsOnLevelChange(w, before);
 }
 
 static void ProgressSetRange(WindowContext* w, int32_t low, int32_t high, int32_t divisor) {
@@ -102,16 +112,19 @@ static void ProgressSetText(WindowContext* w, int level, const char* text) {
         if (char* grown = static_cast<char*>(Mem_Resize(top->text, size))) top->text = grown;
     }
     if (top->text && Mem_Size(top->text) >= size) memcpy(top->text, text, size);
+    const int before = top->level;
     if (level != -1) top->level = (int16_t)level;
     BHBar_DrawText(w);
     if (top->level < 3)
         Frame_RefreshCursor(w);
     else
         Status_SetText(w, "");
+    RefreshButtonsOnLevelChange(w, before);
 }
 
 static void ProgressSetLevel(WindowContext* w, int level, int count) {
     if (!w || !w->progress) return;
+    const int before = w->progress->level;
     // Failed pushes count as entries, so `count` reaches the same entries as if they had been
     // pushed.
     int32_t left = count;
@@ -126,6 +139,7 @@ static void ProgressSetLevel(WindowContext* w, int level, int count) {
     else
         Status_SetText(w, "");
     Frame_RefreshCursor(w);
+    RefreshButtonsOnLevelChange(w, before);
 }
 
 static int ProgressGetLevel(WindowContext* w) { return w && w->progress ? w->progress->level : 0; }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "browser/html/print_job.h"
 #include "browser/net/wsock.h"
 #include "browser/resource.h"
 #include "browser/shell/app.h"
@@ -71,6 +72,40 @@ static std::string VideoSupport() {
     return out;
 }
 
+// The printer chosen in the program's print setup, and its driver's capabilities. The DC is
+// made from the setup's names rather than through the Print dialog, so that opening this dialog
+// asks the user nothing.
+static std::string PrinterSupport() {
+    PRINTDLGA* setup = Print_SetupRecord();
+    const DEVNAMES* names =
+        setup && setup->hDevNames ? static_cast<DEVNAMES*>(GlobalLock(setup->hDevNames)) : nullptr;
+    if (!names) {
+        char text[160];
+        snprintf(text, sizeof text, App_LoadString(IDS_SUPPORT_NO_PRINTER),
+                 App.short_name ? App.short_name : "");
+        return text;
+    }
+    const char* base = reinterpret_cast<const char*>(names);
+    const std::string driver = base + names->wDriverOffset, device = base + names->wDeviceOffset,
+                      output = base + names->wOutputOffset;
+    GlobalUnlock(setup->hDevNames);
+    std::string out = "[" + driver + "," + device + "," + output + "]\r\n";
+    const DEVMODEA* mode =
+        setup->hDevMode ? static_cast<DEVMODEA*>(GlobalLock(setup->hDevMode)) : nullptr;
+    HDC dc = CreateDCA(driver.c_str(), device.c_str(), output.c_str(), mode);
+    if (mode) GlobalUnlock(setup->hDevMode);
+    if (!dc) return out;
+    char caps[160];
+    int raster = GetDeviceCaps(dc, RASTERCAPS);
+    snprintf(caps, sizeof caps, "[ver 0x%08x][tech %d][text 0x%08x]\r\n[cap 0x%08x]",
+             GetDeviceCaps(dc, DRIVERVERSION), GetDeviceCaps(dc, TECHNOLOGY),
+             GetDeviceCaps(dc, TEXTCAPS), raster);
+    DeleteDC(dc);
+    out += caps;
+    AppendCapabilities(out, raster);
+    return out;
+}
+
 static std::string NetworkSupport() {
     if (!WSock_IsLoaded())
         return App_LoadString(App.network_on ? IDS_SUPPORT_NO_NETWORK : IDS_SUPPORT_NETWORK_OFF);
@@ -97,10 +132,7 @@ static void Fill(HWND dlg) {
     GetVersionExA(&v);
     if (v.dwPlatformId != VER_PLATFORM_WIN32_NT)
         SetDlgItemTextA(dlg, IDC_SUPPORT_VIDEO, VideoSupport().c_str());
-    // The print setup is not asked for a printer here, so no printer dialog can pop up.
-    snprintf(text, sizeof text, App_LoadString(IDS_SUPPORT_NO_PRINTER),
-             App.short_name ? App.short_name : "");
-    SetDlgItemTextA(dlg, IDC_SUPPORT_PRINTER, text);
+    SetDlgItemTextA(dlg, IDC_SUPPORT_PRINTER, PrinterSupport().c_str());
     SetDlgItemTextA(dlg, IDC_SUPPORT_SOUND, "");
     SetDlgItemTextA(dlg, IDC_SUPPORT_NETWORK, NetworkSupport().c_str());
 }
@@ -140,9 +172,8 @@ int Dlg_SaveSupportReport(HWND dlg, const char* path) {
 }
 
 static void Save(HWND dlg) {
-    char filter[64] = {}, directory[MAX_PATH] = "", file[MAX_PATH] = "";
+    char filter[64] = {}, file[MAX_PATH] = "";
     App_LoadStringList(IDS_FILTER_TEXT, filter, sizeof filter);
-    Prefs_GetTempDir(sizeof directory, 0, directory);
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = dlg;
@@ -150,13 +181,14 @@ static void Save(HWND dlg) {
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir = directory;
+    ofn.lpstrInitialDir = Dlg_SaveDirectory();
     char title[128];
     snprintf(title, sizeof title, "%s", App_LoadString(IDS_SUPPORT_SAVE_TITLE));
     ofn.lpstrTitle = title;
     // A report is usually saved to a new file: ask before overwriting instead of demanding one.
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (Dlg_GetSaveFileName(&ofn) && file[0]) Dlg_SaveSupportReport(dlg, file);
+    if (Dlg_GetSaveFileName(&ofn) && file[0] && Dlg_SaveSupportReport(dlg, file))
+        Dlg_RememberSaveDirectory(file);
 }
 
 static INT_PTR CALLBACK Dlg_SupportInfoProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {

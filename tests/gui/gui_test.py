@@ -749,6 +749,8 @@ import jpeg_gui  # noqa: E402
 jpeg_gui.register(sys.modules[__name__])
 import helpers_gui  # noqa: E402
 helpers_gui.register(sys.modules[__name__])
+import shell_setup_gui  # noqa: E402
+shell_setup_gui.register(sys.modules[__name__])
 
 
 def main():

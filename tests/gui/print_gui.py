@@ -1,6 +1,9 @@
 """GUI scenarios of printing: Page Setup from the File menu keeping its values across a restart,
-and the cancel dialog of a job, run by gui_test.py (register())."""
+the cancel dialog of a job, the printer that scripts/run gives its prefix and the printer lines
+of Support Information, run by gui_test.py (register())."""
+import glob
 import os
+import re
 import shutil
 import tempfile
 import time
@@ -136,6 +139,96 @@ def register(gui):
             check("%%Page: 1" in open(job, encoding="latin-1").read(), "the page was not printed")
         finally:
             open(release, "w").close()
+            browser.navctl("remove", navctl=printer)
+            browser.kill()
+            browser.stop_server()
+            shutil.rmtree(spool, ignore_errors=True)
+
+    def print_and_wait(ctx, browser, job_done, what):
+        """File > Print, the Print dialog confirmed, until job_done() says the job is out."""
+        check(ctx.ctl(browser, "command", PRINT).returncode == 0, "Print not sent")
+        try:
+            dialog = browser.wait_window(r"^Print$", timeout=30)
+        except driver.Timeout:
+            shown = browser.windows(".+")
+            raise AssertionError(f"no Print dialog; the windows are {sorted(shown.values())}")
+        time.sleep(0.5)
+        ctx.shot(browser, dialog, f"print-dialog-{what}")
+        # Without a printer a message box of that caption says so (its text is control 0xFFFF).
+        said = ctx.ctl(browser, "dlgtext", "Print", 0xFFFF).stdout.decode("latin-1").strip()
+        check("install" not in said, f"File > Print says: {said}")
+        browser.xdotool("windowactivate", "--sync", dialog)
+        browser.key("Return")
+        driver.wait_until(job_done, 60, what=f"the {what} job written")
+
+    @scenario
+    def printing_works_in_the_prefix_that_run_makes(ctx, display):
+        # The prefix as a user's first scripts/run leaves it.
+        gui.run_script(ctx)
+        out = os.path.join(ctx.top, "build", "print")
+        before = set(glob.glob(os.path.join(out, "*.ps")))
+
+        def new_jobs():
+            return sorted(set(glob.glob(os.path.join(out, "*.ps"))) - before)
+
+        def printed():
+            jobs = new_jobs()
+            return jobs and "%%EOF" in open(jobs[0], encoding="latin-1").read()
+        browser, window = gui.browse(ctx, display)
+        try:
+            print_and_wait(ctx, browser, printed, "file")
+            check(len(new_jobs()) == 1, f"jobs written: {new_jobs()}")
+            check("%%Page: 1" in open(new_jobs()[0], encoding="latin-1").read(),
+                  "the page was not printed")
+        finally:
+            browser.kill()
+            browser.stop_server()
+            for job in new_jobs():
+                os.remove(job)
+
+    def support_printer_text(ctx, browser, name):
+        """Support Information's Printer Support text, the dialog opened from About and both
+        closed again."""
+        check(ctx.ctl(browser, "command", 31).returncode == 0, "About not sent")
+        about = browser.wait_window(r"^About Tarvik Quellin 16$", timeout=30)
+        time.sleep(0.5)
+        browser.xdotool("windowactivate", "--sync", about)
+        browser.key("alt+s")
+        support = browser.wait_window(r"^Support Information$", timeout=30)
+        time.sleep(0.5)
+        ctx.shot(browser, support, f"support-information-{name}")
+        result = ctx.ctl(browser, "dlgtext", "Support Information", 997)
+        check(result.returncode == 0, "no Printer Support text")
+        browser.xdotool("windowactivate", "--sync", support)
+        browser.key("Return")
+        driver.wait_until(lambda: not browser.windows(r"^Support Information$") or None, 20,
+                          what="Support Information closed")
+        browser.xdotool("windowactivate", "--sync", about)
+        browser.key("Return")
+        driver.wait_until(lambda: not browser.windows(r"^About Tarvik Quellin 16$") or None, 20,
+                          what="About closed")
+        return result.stdout.decode("latin-1").replace("\r", "").rstrip("\n")
+
+    @scenario
+    def support_information_shows_the_printer_chosen_for_printing(ctx, display):
+        printer = os.path.join(os.path.dirname(ctx.navctl), "testprinter.exe")
+        spool = tempfile.mkdtemp(prefix="navora-print-")
+        job = os.path.join(spool, "job.ps")
+        browser, window = gui.browse(ctx, display)
+        try:
+            text = support_printer_text(ctx, browser, "before-printing")
+            check(text == "[No printer currently set up in Quellin]", f"before printing: {text!r}")
+            result = browser.navctl("install", f"|cat > {job}", navctl=printer)
+            check(result.returncode == 0, f"no test printer: {result.stderr}")
+            print_and_wait(ctx, browser, lambda: os.path.exists(job) and "%%EOF" in open(
+                job, encoding="latin-1").read(), "test")
+            lines = support_printer_text(ctx, browser, "after-printing").split("\n")
+            patterns = [r"\[[^,\]]+,Test PostScript Printer,[^\]]+\]",
+                        r"\[ver 0x[0-9a-f]{8}\]\[tech 2\]\[text 0x[0-9a-f]{8}\]",
+                        r"\[cap 0x[0-9a-f]{8}\]( [A-Z0-9_]+)+"]
+            check(len(lines) == 3 and all(re.fullmatch(p, line) for p, line in
+                                          zip(patterns, lines)), f"after printing: {lines}")
+        finally:
             browser.navctl("remove", navctl=printer)
             browser.kill()
             browser.stop_server()

@@ -31,6 +31,40 @@ inline int RunAndWait(const std::string& commandLine, const char* directory,
     return (int)code;
 }
 
+// The same with the program's standard error written to `errors` (its exit code as above).
+inline int RunAndWait(const std::string& commandLine, const char* directory, std::string* errors,
+                      DWORD timeoutMs = 30000) {
+    char dir[MAX_PATH], name[MAX_PATH];
+    GetTempPathA(sizeof dir, dir);
+    GetTempFileNameA(dir, "err", 0, name);
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                              CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = INVALID_HANDLE_VALUE;
+    si.hStdOutput = file;
+    si.hStdError = file;
+    PROCESS_INFORMATION pi = {};
+    std::string cmd = commandLine;
+    DWORD code = (DWORD)-1;
+    if (CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, directory, &si, &pi)) {
+        if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0)
+            GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(file);
+    std::ifstream f(name, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    f.close();
+    *errors = s.str();
+    DeleteFileA(name);
+    return (int)code;
+}
+
 inline std::string ReadText(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;

@@ -1244,7 +1244,7 @@ TEST_F(NginxTest, ThroughTinyproxy) {
     std::vector<std::string> log = Log(1);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("GET /via.bin"), std::string::npos);  // nginx saw the proxy's request
-    EXPECT_NE(proxy.Log().find("via.bin"), std::string::npos);
+    EXPECT_NE(proxy.WaitForLog("via.bin").find("via.bin"), std::string::npos);
 }
 
 }  // namespace

@@ -308,6 +308,17 @@ class Tinyproxy {
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
     std::string Log() const { return ReadFileBytes(WinPath(dir_ + "/tinyproxy.log")); }
+    // The log once it holds `text` (bounded by `ms`): a load can end before tinyproxy has
+    // written its line.
+    std::string WaitForLog(const std::string& text, DWORD ms = 10000) const {
+        DWORD start = GetTickCount();
+        std::string log = Log();
+        while (log.find(text) == std::string::npos && GetTickCount() - start < ms) {
+            Sleep(20);
+            log = Log();
+        }
+        return log;
+    }
 
   private:
     std::string dir_;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "browser/html/print.h"
 #include "browser/shell/dialogs.h"
 #include "browser_window_fixture.h"
 
@@ -118,6 +119,33 @@ TEST_F(AboutTest, SupportInformationShowsItsFactsAndSavesThemToANewFile) {
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
     EXPECT_FALSE(IsWindow(dlg));
     EXPECT_TRUE(IsWindowEnabled(frame_->frame));
+}
+
+// A Print dialog that chooses a printer no driver serves: its names, and no DC.
+BOOL WINAPI ChooseNamedPrinter(PRINTDLGA* setup) {
+    const char names[] = "winspool\0Nowhere Printer\0FILE:\0";
+    setup->hDevNames = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVNAMES) + sizeof names);
+    DEVNAMES* d = static_cast<DEVNAMES*>(GlobalLock(setup->hDevNames));
+    d->wDriverOffset = sizeof(DEVNAMES);
+    d->wDeviceOffset = sizeof(DEVNAMES) + 9;
+    d->wOutputOffset = sizeof(DEVNAMES) + 25;
+    memcpy(d + 1, names, sizeof names);
+    GlobalUnlock(setup->hDevNames);
+    return TRUE;
+}
+
+TEST_F(AboutTest, SupportInformationNamesThePrinterChosenForPrinting) {
+    Print_SetDialog(ChooseNamedPrinter);
+    ASSERT_EQ(Print_Setup(frame_->frame, 0), 1);
+    HWND dlg = Dlg_SupportInfo(frame_->frame);
+    ASSERT_NE(dlg, nullptr);
+    char text[600];
+    GetDlgItemTextA(dlg, IDC_SUPPORT_PRINTER, text, sizeof text);
+    // The driver's capabilities follow only when a DC can be made for the printer.
+    EXPECT_STREQ(text, "[winspool,Nowhere Printer,FILE:]\r\n");
+    SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+    Print_FreeSetup();
+    Print_SetDialog(nullptr);
 }
 
 }  // namespace

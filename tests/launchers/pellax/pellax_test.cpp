@@ -102,4 +102,43 @@ TEST_F(PellaxTest, ReportsAMissingEngine) {
     EXPECT_NE(code, 0) << "no registry entry";
 }
 
+// Each refusal starts nothing and says why on the standard error.
+TEST_F(PellaxTest, SaysWhyNothingStarted) {
+    const std::string path = "HKEY_CLASSES_ROOT\\" + key;
+    auto refuse = [&](const std::string& args, const std::string& said) {
+        DeleteFileA(log.c_str());
+        std::string errors;
+        int code = RunAndWait("\"" + WinePath(PELLAX_EXE) + "\" " + args, "C:\\", &errors);
+        EXPECT_NE(code, 0) << args;
+        EXPECT_NE(errors.find("pellax: " + said), std::string::npos)
+            << args << ": the standard error reads \"" << errors << "\"";
+        EXPECT_EQ(ReadText(log), "") << args << ": the engine ran";
+    };
+    refuse("C:\\AGENTS\\TRAVEL.STP", "not an agent start-up script");
+    refuse("", "no agent file given");
+    HANDLE held = CreateMutexA(nullptr, FALSE, kPellaxMutexName);
+    refuse("C:\\AGENTS\\travel.stp", "another pellax is running");
+    CloseHandle(held);
+
+    HKEY h;
+    ASSERT_EQ(RegOpenKeyA(HKEY_CLASSES_ROOT, key.c_str(), &h), ERROR_SUCCESS);
+    auto point_at = [&](const std::string& dir) {
+        RegSetValueA(h, nullptr, REG_SZ, dir.c_str(), (DWORD)dir.size());
+    };
+    point_at("C:\\");  // a directory without zeleng.exe
+    refuse("C:\\AGENTS\\travel.stp", "the agent engine C:\\zeleng.exe is missing");
+    point_at("C:\\no such directory");
+    refuse("C:\\AGENTS\\travel.stp", "the agent engine's directory C:\\no such directory\\ (from " +
+                                         path + ") does not exist");
+    RegCloseKey(h);
+    RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str());
+    refuse("C:\\AGENTS\\travel.stp",
+           "the agent engine's directory is not set: " + path + " is missing or empty");
+    const std::string engine_key = key.substr(0, key.rfind('\\'));
+    RegDeleteKeyA(HKEY_CLASSES_ROOT, engine_key.c_str());
+    refuse("C:\\AGENTS\\travel.stp",
+           "the agent engine is not installed: the registry has no key HKEY_CLASSES_ROOT\\" +
+               engine_key);
+}
+
 }  // namespace

@@ -105,4 +105,27 @@ TEST_F(WaitexecTest, EndsWhenItsWindowIsGone) {
     CloseHandle(release);
 }
 
+TEST_F(WaitexecTest, SaysOnItsStandardErrorWhyNothingRan) {
+    struct Case {
+        const char* rest;
+        bool numbers;
+        const char* said;
+    } cases[] = {
+        {"not numbers at all", false, "waitexec: usage: waitexec WINDOW MESSAGE COMMAND-LINE"},
+        {"Z:\\no\\such\\program.exe arg", true,
+         "waitexec: \"Z:\\no\\such\\program.exe arg\" could not be started (error "},
+        {"", true, "waitexec: no command line after the window and the message"},
+    };
+    for (const Case& c : cases) {
+        std::string cmd = "\"" + WinePath(WAITEXEC_EXE) + "\" ";
+        if (c.numbers)
+            cmd += std::to_string((UINT_PTR)window) + " " + std::to_string(kDoneMsg) + " ";
+        std::string errors;
+        EXPECT_EQ(RunAndWait(cmd + c.rest, nullptr, &errors), 0) << c.rest;
+        EXPECT_NE(errors.find(c.said), std::string::npos)
+            << c.rest << ": the standard error reads \"" << errors << "\"";
+        EXPECT_EQ(WaitForPost(c.numbers ? 20000 : 200), c.numbers ? 1 : -1) << c.rest;
+    }
+}
+
 }  // namespace
