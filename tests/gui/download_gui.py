@@ -62,17 +62,40 @@ def wine_path(unix):
 
 
 CMD_OPEN_URL = 3
+IDC_PROMPT_EDIT = 522
 
 
 def load_url(gui, ctx, browser, url):
-    """File > Open URL, the URL typed into its prompt, Enter."""
+    """File > Open URL, the URL typed into its prompt, Enter. What was typed is read back from the
+    prompt before Enter, and typed again when keys were lost (a busy display drops them now and
+    then), and Enter is pressed again while the prompt stays open."""
     gui.check(ctx.ctl(browser, "command", CMD_OPEN_URL).returncode == 0, "no frame")
     prompt = browser.wait_window("^Open URL$", timeout=30)
-    browser.xdotool("windowactivate", "--sync", prompt)
-    time.sleep(0.5)
-    browser.key("End", "shift+Home")
-    browser.type(url)
-    browser.key("Return")
+
+    def typed():
+        return ctx.ctl(browser, "dlgtext", "Open URL", IDC_PROMPT_EDIT).stdout.decode(
+            "latin-1").strip()
+
+    def within(predicate, seconds):
+        try:
+            return driver.wait_until(predicate, seconds)
+        except driver.Timeout:
+            return False
+
+    for _ in range(3):
+        browser.xdotool("windowactivate", "--sync", prompt)
+        time.sleep(0.5)
+        browser.key("End", "shift+Home")
+        browser.type(url)
+        if within(lambda: typed() == url, 5):
+            break
+    gui.check(typed() == url, f"the prompt holds {typed()!r}, not the URL")
+    for _ in range(3):
+        browser.key("Return")
+        if within(lambda: not browser.windows("^Open URL$"), 10):
+            return
+        browser.xdotool("windowactivate", "--sync", prompt)
+    gui.check(False, "the Open URL prompt stayed open")
 
 
 def scenario_save_and_helper_downloads(gui, ctx, display):
