@@ -1,8 +1,27 @@
+// Message-map lookup and the dispatch of commands and their update handlers.
 #include "platform/mfc/ccmdtarget.h"
 
 #include "platform/mfc/ccmdui.h"
+#include "platform/mfc/ctargetdispatch.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
+CCmdTarget::~CCmdTarget() {
+    if (m_pDispatch) {
+        m_pDispatch->Orphan();
+        m_pDispatch->Release();
+    }
+}
+
+void CCmdTarget::EnableAutomation() {
+    if (!m_pDispatch) m_pDispatch = new CTargetDispatch(this);
+}
+
+IDispatch* CCmdTarget::GetIDispatch(BOOL bAddRef) {
+    if (!m_pDispatch) return nullptr;
+    if (bAddRef) m_pDispatch->AddRef();
+    return m_pDispatch;
+}
 
 const MsgMap* CCmdTarget::GetThisMessageMap() {
     static const MsgMapEntry entries[] = {{0, 0, 0, 0, Sig_end, nullptr, nullptr}};
@@ -21,7 +40,7 @@ const MsgMapEntry* CCmdTarget::FindMessageEntry(const MsgMap* pMap, UINT nMsg, U
                 continue;
             }
             if (e->nMessage != nMsg) continue;
-            if (nMsg != WM_COMMAND) return e;
+            if (nMsg != WM_COMMAND && nMsg != WM_REFLECT_BASE + WM_COMMAND) return e;
             if (e->nCode == nCode && e->nID <= nID && nID <= e->nLastID) return e;
         }
     }
@@ -43,6 +62,8 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, CmdHandlerInfo* pHa
         case Sig_vw:
             (this->*MsgHandlerAs<void (CCmdTarget::*)(UINT)>(e->pfn))(nID);
             break;
+        case Sig_bw:
+            return (this->*MsgHandlerAs<BOOL (CCmdTarget::*)(UINT)>(e->pfn))(nID);
         case Sig_cmdui: {
             auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
             pCmdUI->m_bContinueRouting = FALSE;

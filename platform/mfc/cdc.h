@@ -34,6 +34,9 @@ class CDC : public CObject {
     CGdiObject* SelectObject(CGdiObject* pObject);
     CGdiObject* SelectStockObject(int nIndex);
 
+    // TRUE for a printer DC of the print loop and for print preview's pages.
+    BOOL IsPrinting() const { return m_bPrinting; }
+    HGDIOBJ SelectObject(HGDIOBJ hObject) { return ::SelectObject(m_hDC, hObject); }
     int SaveDC() { return ::SaveDC(m_hDC); }
     BOOL RestoreDC(int nSavedDC) { return ::RestoreDC(m_hDC, nSavedDC); }
     int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }
@@ -80,6 +83,32 @@ class CDC : public CObject {
                         dwRop);
     }
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
+    int SetMapMode(int nMapMode) { return ::SetMapMode(m_hDC, nMapMode); }
+    CPoint SetViewportOrg(int x, int y) {
+        POINT old = {};
+        ::SetViewportOrgEx(m_hDC, x, y, &old);
+        return CPoint(old);
+    }
+    CPoint SetWindowOrg(int x, int y) {
+        POINT old = {};
+        ::SetWindowOrgEx(m_hDC, x, y, &old);
+        return CPoint(old);
+    }
+    int IntersectClipRect(LPCRECT lpRect) {
+        return ::IntersectClipRect(m_hDC, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
+    CSize GetTabbedTextExtent(LPCSTR lpsz, int nCount, int nTabPositions,
+                              const int* lpnTabStopPositions) const {
+        DWORD e = ::GetTabbedTextExtentA(m_hDC, lpsz, nCount, nTabPositions, lpnTabStopPositions);
+        return CSize(LOWORD(e), HIWORD(e));
+    }
+    CSize TabbedTextOut(int x, int y, LPCSTR lpsz, int nCount, int nTabPositions,
+                        const int* lpnTabStopPositions, int nTabOrigin) {
+        LONG e = ::TabbedTextOutA(m_hDC, x, y, lpsz, nCount, nTabPositions, lpnTabStopPositions,
+                                  nTabOrigin);
+        return CSize(LOWORD(e), HIWORD(e));
+    }
 
     HDC m_hDC = nullptr;
+    BOOL m_bPrinting = FALSE;
 };

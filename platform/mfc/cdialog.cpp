@@ -1,5 +1,7 @@
+// Dialog boxes: modal and modeless, their command routing and their colours.
 #include "platform/mfc/cdialog.h"
 
+#include "platform/mfc/cdc.h"
 #include "platform/mfc/cwinapp.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -7,6 +9,7 @@ IMPLEMENT_DYNAMIC(CDialog, CWnd)
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, OnOK)
 ON_COMMAND(IDCANCEL, OnCancel)
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
@@ -42,8 +45,8 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
     HookWindowCreate(this);
     HWND h = ::CreateDialogParamA(AfxGetResourceHandle(), lpszTemplateName, ParentHandle(),
                                   DialogProc, 0);
-    UnhookWindowCreate();
-    if (!h && m_hWnd) Detach();
+    // A dialog made and destroyed again has been through PostNcDestroy: no touching it.
+    if (!UnhookWindowCreate() && !h && m_hWnd) Detach();
     return h != nullptr;
 }
 
@@ -54,8 +57,7 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd) 
     HookWindowCreate(this);
     HWND h = ::CreateDialogIndirectParamA(AfxGetResourceHandle(), lpDialogTemplate, ParentHandle(),
                                           DialogProc, 0);
-    UnhookWindowCreate();
-    if (!h && m_hWnd) Detach();
+    if (!UnhookWindowCreate() && !h && m_hWnd) Detach();
     return h != nullptr;
 }
 
@@ -108,12 +110,38 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, CmdHandlerInfo* pHandlerInfo) {
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-    // Control notifications stay with the dialog; commands go on.
+    // Control notifications and the dialog's own controls stay with the dialog; commands go on.
     if (nCode != CN_COMMAND && nCode != (int)CN_UPDATE_COMMAND_UI) return FALSE;
+    if (nID < 0x8000 || nID >= 0xF000) return FALSE;
     if (CWnd* parent = FromHandlePermanent(
             ::GetWindow(m_hWnd, GW_OWNER) ? ::GetWindow(m_hWnd, GW_OWNER) : ::GetParent(m_hWnd))) {
         if (parent->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     }
     CWinApp* app = AfxGetApp();
     return app ? app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) : FALSE;
+}
+
+HBRUSH CDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    CWinApp* app = AfxGetApp();
+    HBRUSH brush = app ? app->GetDialogBkBrush() : nullptr;
+    if (!brush) return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+    switch (nCtlColor) {
+        case CTLCOLOR_STATIC: {
+            // Read-only and disabled edits ask as static texts; they keep the edit colours.
+            char cls[16] = "";
+            if (pWnd && ::GetClassNameA(pWnd->m_hWnd, cls, sizeof cls) &&
+                lstrcmpiA(cls, "Edit") == 0)
+                return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+            break;
+        }
+        case CTLCOLOR_DLG:
+        case CTLCOLOR_BTN:
+        case CTLCOLOR_MSGBOX:
+            break;
+        default:
+            return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    pDC->SetTextColor(app->GetDialogTextColor());
+    pDC->SetBkColor(app->GetDialogBkColor());
+    return brush;
 }

@@ -31,8 +31,12 @@ class CDialog : public CWnd {
     void MapDialogRect(LPRECT lpRect) const { ::MapDialogRect(m_hWnd, lpRect); }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // Commands go to the dialog, then to its parent window's object, then to the application.
+    // Commands go to the dialog; command ids (0x8000 up to 0xF000, not the dialog's own
+    // controls) then to its parent window's object and to the application.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, CmdHandlerInfo* pHandlerInfo) override;
+    // The application's dialog colours (CWinApp::SetDialogBkColor) for the dialog, its static
+    // texts, buttons and message boxes; the system's otherwise.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
     UINT m_nIDHelp = 0;
 

@@ -1,4 +1,23 @@
+// Run-time class information: derivation, dynamic creation and the serializable classes.
 #include "platform/mfc/cobject.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+std::vector<const CRuntimeClass*>& SerialClasses() {
+    static std::vector<const CRuntimeClass*> classes;
+    return classes;
+}
+}  // namespace
+
+AfxClassInit::AfxClassInit(const CRuntimeClass* pNewClass) { SerialClasses().push_back(pNewClass); }
+
+const CRuntimeClass* CRuntimeClass::FromName(LPCSTR lpszClassName) {
+    for (const CRuntimeClass* p : SerialClasses())
+        if (std::strcmp(p->m_lpszClassName, lpszClassName) == 0) return p;
+    return nullptr;
+}
 
 const CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), nullptr, nullptr};
 

@@ -13,6 +13,13 @@ struct CRuntimeClass {
 
     CObject* CreateObject() const;
     BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
+    // A class registered with IMPLEMENT_SERIAL, by name; NULL when there is none.
+    static const CRuntimeClass* FromName(LPCSTR lpszClassName);
+};
+
+// Registers a class for CArchive::ReadObject (made by IMPLEMENT_SERIAL).
+struct AfxClassInit {
+    explicit AfxClassInit(const CRuntimeClass* pNewClass);
 };
 
 class CObject {
@@ -50,3 +57,15 @@ class CObject {
 #define IMPLEMENT_DYNCREATE(class_name, base_name)                 \
     CObject* class_name::CreateObject() { return new class_name; } \
     IMPLEMENT_RUNTIMECLASS_(class_name, base_name, class_name::CreateObject)
+
+// A class whose objects an archive stores and loads through pointers.
+#define DECLARE_SERIAL(class_name)                                                \
+    DECLARE_DYNCREATE(class_name)                                                 \
+    friend CArchive& operator>>(CArchive& ar, class_name*& pOb) {                 \
+        pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name))); \
+        return ar;                                                                \
+    }
+
+#define IMPLEMENT_SERIAL(class_name, base_name, wSchema) \
+    IMPLEMENT_DYNCREATE(class_name, base_name)           \
+    static const AfxClassInit g_classInit##class_name(RUNTIME_CLASS(class_name));

@@ -1,3 +1,4 @@
+// Windows of any class: creation, subclassing, the window procedure and message dispatch.
 #include "platform/mfc/cwnd.h"
 
 #include <vector>
@@ -6,6 +7,7 @@
 #include "platform/mfc/cdataexchange.h"
 #include "platform/mfc/cdc.h"
 #include "platform/mfc/cexception.h"
+#include "platform/mfc/cframewnd.h"
 #include "platform/mfc/cmenu.h"
 #include "platform/mfc/cwinapp.h"
 #include "platform/mfc/handlemap.h"
@@ -23,6 +25,8 @@ thread_local CWnd* t_pWndInit = nullptr;
 thread_local HHOOK t_hHookOldCbtFilter = nullptr;
 // The message the window procedure is handling, for Default().
 thread_local MSG t_lastSent = {};
+// Whether the last failed CreateEx had made a window.
+thread_local BOOL t_bLastCreateMadeWindow = FALSE;
 }  // namespace
 
 LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam) {
@@ -125,17 +129,39 @@ BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, co
                     pParentWnd ? pParentWnd->m_hWnd : nullptr, (HMENU)(UINT_PTR)nID);
 }
 
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+
+BOOL CWnd::LastCreateMadeWindow() { return t_bLastCreateMadeWindow; }
+
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                     int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
                     LPVOID lpParam) {
+    t_bLastCreateMadeWindow = FALSE;
     if (m_hWnd) return FALSE;
+    CREATESTRUCTA cs = {};
+    cs.dwExStyle = dwExStyle;
+    cs.lpszClass = lpszClassName;
+    cs.lpszName = lpszWindowName;
+    cs.style = (LONG)dwStyle;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = nWidth;
+    cs.cy = nHeight;
+    cs.hwndParent = hWndParent;
+    cs.hMenu = nIDorHMenu;
+    cs.hInstance = AfxGetInstanceHandle();
+    cs.lpCreateParams = lpParam;
+    if (!PreCreateWindow(cs)) return FALSE;
     HookWindowCreate(this);
-    HWND hWnd = ::CreateWindowExA(dwExStyle, lpszClassName ? lpszClassName : DefaultClassName(),
-                                  lpszWindowName, dwStyle, x, y, nWidth, nHeight, hWndParent,
-                                  nIDorHMenu, AfxGetInstanceHandle(), lpParam);
-    UnhookWindowCreate();
+    HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass ? cs.lpszClass : DefaultClassName(),
+                                  cs.lpszName, (DWORD)cs.style, cs.x, cs.y, cs.cx, cs.cy,
+                                  cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    BOOL attached = UnhookWindowCreate();
     if (!hWnd) {
-        if (m_hWnd) Detach();
+        // A window that was made and destroyed again (WM_CREATE answered -1) has been through
+        // WM_NCDESTROY: an object that deletes itself there must not be touched.
+        t_bLastCreateMadeWindow = attached;
+        if (!attached && m_hWnd) Detach();
         return FALSE;
     }
     return TRUE;
@@ -216,6 +242,43 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     ::SetWindowPos(m_hWnd, nullptr, area.left + (area.right - area.left - w) / 2,
                    area.top + (area.bottom - area.top - h) / 2, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+CWnd* CWnd::GetOwner() const {
+    HWND h = ::GetWindow(m_hWnd, GW_OWNER);
+    if (!h && (GetStyle() & WS_CHILD)) h = ::GetParent(m_hWnd);
+    return FromHandle(h);
+}
+
+CFrameWnd* CWnd::GetParentFrame() const {
+    for (HWND h = ::GetParent(m_hWnd); h; h = ::GetParent(h)) {
+        if (auto* frame = dynamic_cast<CFrameWnd*>(FromHandlePermanent(h))) return frame;
+    }
+    return nullptr;
+}
+
+namespace {
+// Breadth first: the children before the grandchildren.
+HWND FindDescendant(HWND hWnd, int nID, BOOL bOnlyPerm) {
+    for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (::GetDlgCtrlID(child) == nID && (!bOnlyPerm || CWnd::FromHandlePermanent(child)))
+            return child;
+    }
+    for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (HWND found = FindDescendant(child, nID, bOnlyPerm)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
+    return FromHandle(FindDescendant(m_hWnd, nID, bOnlyPerm));
+}
+
+void CWnd::DragAcceptFiles(BOOL bAccept) { ::DragAcceptFiles(m_hWnd, bAccept); }
+
+void CWnd::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(dwData, nCmd);
 }
 
 CWnd* CWnd::GetTopLevelParent() const {
@@ -315,7 +378,16 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
-BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM, LRESULT* pResult) {
+    // A notification the control handles in its own map (ON_CONTROL_REFLECT).
+    if (message != WM_COMMAND) return FALSE;
+    const MsgMapEntry* e = FindMessageEntry(GetMessageMap(), WM_REFLECT_BASE + WM_COMMAND,
+                                            HIWORD(wParam), LOWORD(wParam));
+    if (!e || e->nSig != Sig_vv) return FALSE;
+    (this->*MsgHandlerAs<void (CWnd::*)()>(e->pfn))();
+    if (pResult) *pResult = 0;
+    return TRUE;
+}
 
 void CWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu) {
     if (bSysMenu || !pPopupMenu) return;
@@ -327,6 +399,13 @@ void CWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu) {
         if (id == 0 || id == (UINT)-1) continue;  // separators and submenus
         state.m_nID = id;
         state.DoUpdate(this, m_bAutoMenuEnable);
+        // A handler may have added or removed items (the recent-file list does): go on after
+        // the items it dealt with.
+        UINT count = (UINT)pPopupMenu->GetMenuItemCount();
+        if (count != state.m_nIndexMax) {
+            state.m_nIndex += count - state.m_nIndexMax;
+            state.m_nIndexMax = count;
+        }
     }
 }
 
@@ -443,6 +522,25 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         case Sig_vbw:
             (this->*MsgHandlerAs<void (CWnd::*)(BOOL, UINT)>(pfn))((BOOL)wParam, (UINT)lParam);
             break;
+        case Sig_vHDROP:
+            (this->*MsgHandlerAs<void (CWnd::*)(HDROP)>(pfn))((HDROP)wParam);
+            break;
+        case Sig_vwwh:
+            (this->*MsgHandlerAs<void (CWnd::*)(UINT, UINT, HMENU)>(pfn))(
+                LOWORD(wParam), HIWORD(wParam), (HMENU)lParam);
+            break;
+        case Sig_vwWnd:
+            (this->*MsgHandlerAs<void (CWnd::*)(UINT, CWnd*)>(pfn))((UINT)wParam,
+                                                                    FromHandle((HWND)lParam));
+            break;
+        case Sig_iWww:
+            result = (this->*MsgHandlerAs<int (CWnd::*)(CWnd*, UINT, UINT)>(pfn))(
+                FromHandle((HWND)wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case Sig_vwWb:
+            (this->*MsgHandlerAs<void (CWnd::*)(UINT, CWnd*, BOOL)>(pfn))(
+                LOWORD(wParam), FromHandle((HWND)lParam), HIWORD(wParam));
+            break;
         default:
             return FALSE;
     }
@@ -457,14 +555,26 @@ LRESULT CALLBACK CWnd::WndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     t_lastSent = MSG{hWnd, message, wParam, lParam, 0, {0, 0}};
     LRESULT result = pWnd->WindowProc(message, wParam, lParam);
     t_lastSent = saved;
-    if (message == WM_NCDESTROY && pWnd->m_hWnd == hWnd) {
-        if (pWnd->m_pfnSuper && (WNDPROC)::GetWindowLongPtrA(hWnd, GWLP_WNDPROC) == WndProc)
-            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)pWnd->m_pfnSuper);
-        pWnd->m_pfnSuper = nullptr;
-        pWnd->Detach();
-        pWnd->PostNcDestroy();
+    // A handler of WM_NCDESTROY may have let go of the window already, and deleted the object:
+    // look it up again instead of touching pWnd.
+    if (message == WM_NCDESTROY) {
+        if (CWnd* p = FromHandlePermanent(hWnd)) p->ReleaseDestroyedWindow();
     }
     return result;
+}
+
+void CWnd::ReleaseDestroyedWindow() {
+    HWND hWnd = m_hWnd;
+    if (m_pfnSuper && (WNDPROC)::GetWindowLongPtrA(hWnd, GWLP_WNDPROC) == WndProc)
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)m_pfnSuper);
+    m_pfnSuper = nullptr;
+    Detach();
+    PostNcDestroy();
+}
+
+void CWnd::OnNcDestroy() {
+    Default();
+    if (m_hWnd) ReleaseDestroyedWindow();
 }
 
 CWnd* AfxGetMainWnd() {

@@ -8,6 +8,7 @@
 
 class CDataExchange;
 class CDC;
+class CFrameWnd;
 class CMenu;
 class CScrollBar;
 
@@ -38,6 +39,9 @@ class CWnd : public CCmdTarget {
     BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                   int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
                   LPVOID lpParam = nullptr);
+    // Called by CreateEx before the window is made: classes set their window class and styles
+    // here. FALSE refuses the creation.
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual BOOL DestroyWindow();
 
     // Messages.
@@ -97,8 +101,13 @@ class CWnd : public CCmdTarget {
 
     // Relatives.
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-    CWnd* GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
+    // The owner window; for a child without one, its parent.
+    CWnd* GetOwner() const;
     CWnd* GetTopLevelParent() const;
+    // The nearest frame window above this one (NULL when there is none).
+    CFrameWnd* GetParentFrame() const;
+    // The descendant with the id, at any depth; with bOnlyPerm only one with a permanent object.
+    CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
     CWnd* GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
     CWnd* GetWindow(UINT nCmd) const { return FromHandle(::GetWindow(m_hWnd, nCmd)); }
     static CWnd* GetFocus() { return FromHandle(::GetFocus()); }
@@ -126,6 +135,10 @@ class CWnd : public CCmdTarget {
     }
     BOOL KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
+    // Files dropped from the shell arrive as WM_DROPFILES.
+    void DragAcceptFiles(BOOL bAccept = TRUE);
+    // Help through the application (CWinApp::WinHelp).
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
 
     // Data exchange with the window's controls: FALSE when a check failed (the user was told).
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
@@ -169,6 +182,16 @@ class CWnd : public CCmdTarget {
     HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return (HBRUSH)Default(); }
     BOOL OnSetCursor(CWnd*, UINT, UINT) { return (BOOL)Default(); }
     void OnShowWindow(BOOL, UINT) { Default(); }
+    void OnSysColorChange() { Default(); }
+    void OnCancelMode() { Default(); }
+    void OnDropFiles(HDROP) { Default(); }
+    void OnMenuSelect(UINT, UINT, HMENU) { Default(); }
+    void OnEnterIdle(UINT, CWnd*) { Default(); }
+    int OnMouseActivate(CWnd*, UINT, UINT) { return (int)Default(); }
+    void OnActivate(UINT, CWnd*, BOOL) { Default(); }
+    // The default processing, then the object lets go of the window and PostNcDestroy runs (a
+    // class that deletes itself does so there, or after calling this).
+    void OnNcDestroy();
     // Updates the popup's items through their update handlers (see m_bAutoMenuEnable).
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
 
@@ -183,6 +206,9 @@ class CWnd : public CCmdTarget {
     // Starts routing the next window created on this thread to pWnd (the first one only).
     static void HookWindowCreate(CWnd* pWnd);
     static BOOL UnhookWindowCreate();
+    // After a failed CreateEx: whether a window had been made (and destroyed again, so that a
+    // class that deletes itself in PostNcDestroy is gone) or never came to be.
+    static BOOL LastCreateMadeWindow();
 
     WNDPROC m_pfnSuper = nullptr;
     // Menu items without any handler are disabled when their popup opens.
@@ -191,6 +217,7 @@ class CWnd : public CCmdTarget {
   private:
     friend LRESULT CALLBACK CbtHook(int, WPARAM, LPARAM);
     void AttachSubclass(HWND hWnd);
+    void ReleaseDestroyedWindow();
 };
 
 CWnd* AfxGetMainWnd();

@@ -21,8 +21,18 @@ class CPoint;
 #define CN_COMMAND 0
 #define CN_UPDATE_COMMAND_UI ((UINT)-1)
 
+// The library's own messages.
+#define WM_SETMESSAGESTRING 0x0362  // wParam a string id, or 0 and lParam the text: the prompt
 // Sent to a window and its descendants at idle time, so that they update their controls.
 #define WM_IDLEUPDATECMDUI 0x0363
+#define WM_INITIALUPDATE 0x0364  // to a frame's views once it is made
+#define WM_COMMANDHELP 0x0365    // F1: lParam a help context (0: the window's own); TRUE if done
+#define WM_HELPHITTEST 0x0366    // context help: lParam the point; the help context, or 0
+#define WM_EXITHELPMODE 0x0367   // leaves context-help mode
+#define WM_KICKIDLE 0x036A       // idle time of a modal loop
+
+// Control notifications that a control handles itself, in its own map (ON_CONTROL_REFLECT).
+#define WM_REFLECT_BASE 0xBC00
 
 typedef void (CCmdTarget::*MsgHandlerFn)();
 
@@ -57,6 +67,12 @@ enum MsgSig : UINT {
     Sig_bWndww,     // BOOL (CWnd*, UINT, UINT)           WM_SETCURSOR
     Sig_vMenuwb,    // void (CMenu*, UINT, BOOL)          WM_INITMENUPOPUP
     Sig_vbw,        // void (BOOL, UINT)                  WM_SHOWWINDOW
+    Sig_bw,         // BOOL (UINT)                        ON_COMMAND_EX: FALSE routes on
+    Sig_vHDROP,     // void (HDROP)                       WM_DROPFILES
+    Sig_vwwh,       // void (UINT, UINT, HMENU)           WM_MENUSELECT
+    Sig_vwWnd,      // void (UINT, CWnd*)                 WM_ENTERIDLE
+    Sig_iWww,       // int (CWnd*, UINT, UINT)            WM_MOUSEACTIVATE
+    Sig_vwWb,       // void (UINT, CWnd*, BOOL)           WM_ACTIVATE
 };
 
 struct MsgMapEntry {
@@ -102,6 +118,11 @@ struct MsgMap {
 #define ON_COMMAND(id, fn) MSGMAP_CMD_(CN_COMMAND, id, id, Sig_vv, void (CCmdTarget::*)(), fn)
 #define ON_COMMAND_RANGE(id, idLast, fn) \
     MSGMAP_CMD_(CN_COMMAND, id, idLast, Sig_vw, void (CCmdTarget::*)(UINT), fn)
+// The handler gets the id and answers FALSE to let the next target in the chain have it too.
+#define ON_COMMAND_EX(id, fn) \
+    MSGMAP_CMD_(CN_COMMAND, id, id, Sig_bw, BOOL (CCmdTarget::*)(UINT), fn)
+#define ON_COMMAND_EX_RANGE(id, idLast, fn) \
+    MSGMAP_CMD_(CN_COMMAND, id, idLast, Sig_bw, BOOL (CCmdTarget::*)(UINT), fn)
 #define ON_UPDATE_COMMAND_UI(id, fn) \
     MSGMAP_CMD_(CN_UPDATE_COMMAND_UI, id, id, Sig_cmdui, void (CCmdTarget::*)(CCmdUI*), fn)
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, fn) \
@@ -113,6 +134,10 @@ struct MsgMap {
 #define ON_CBN_SELCHANGE(id, fn) ON_CONTROL(CBN_SELCHANGE, id, fn)
 #define ON_LBN_SELCHANGE(id, fn) ON_CONTROL(LBN_SELCHANGE, id, fn)
 #define ON_LBN_DBLCLK(id, fn) ON_CONTROL(LBN_DBLCLK, id, fn)
+// A notification the control sends its parent, handled in the control's own map.
+#define ON_CONTROL_REFLECT(code, fn)                                         \
+    {WM_REFLECT_BASE + WM_COMMAND,          (UINT)(code), 0, 0xFFFF, Sig_vv, \
+     MSGMAP_FN_(void(CCmdTarget::*)(), fn), nullptr},
 
 #define ON_MESSAGE(msg, fn) MSGMAP_WM_(msg, Sig_lwl, LRESULT (CWnd::*)(WPARAM, LPARAM), fn)
 #define ON_REGISTERED_MESSAGE(nMessageVariable, fn)    \
@@ -163,3 +188,16 @@ struct MsgMap {
     MSGMAP_WM_(WM_INITMENUPOPUP, Sig_vMenuwb, void (CWnd::*)(CMenu*, UINT, BOOL), OnInitMenuPopup)
 #define ON_WM_SHOWWINDOW() \
     MSGMAP_WM_(WM_SHOWWINDOW, Sig_vbw, void (CWnd::*)(BOOL, UINT), OnShowWindow)
+#define ON_WM_NCDESTROY() MSGMAP_WM_(WM_NCDESTROY, Sig_vv, void (CWnd::*)(), OnNcDestroy)
+#define ON_WM_SYSCOLORCHANGE() \
+    MSGMAP_WM_(WM_SYSCOLORCHANGE, Sig_vv, void (CWnd::*)(), OnSysColorChange)
+#define ON_WM_CANCELMODE() MSGMAP_WM_(WM_CANCELMODE, Sig_vv, void (CWnd::*)(), OnCancelMode)
+#define ON_WM_DROPFILES() MSGMAP_WM_(WM_DROPFILES, Sig_vHDROP, void (CWnd::*)(HDROP), OnDropFiles)
+#define ON_WM_MENUSELECT() \
+    MSGMAP_WM_(WM_MENUSELECT, Sig_vwwh, void (CWnd::*)(UINT, UINT, HMENU), OnMenuSelect)
+#define ON_WM_ENTERIDLE() \
+    MSGMAP_WM_(WM_ENTERIDLE, Sig_vwWnd, void (CWnd::*)(UINT, CWnd*), OnEnterIdle)
+#define ON_WM_MOUSEACTIVATE() \
+    MSGMAP_WM_(WM_MOUSEACTIVATE, Sig_iWww, int (CWnd::*)(CWnd*, UINT, UINT), OnMouseActivate)
+#define ON_WM_ACTIVATE() \
+    MSGMAP_WM_(WM_ACTIVATE, Sig_vwWb, void (CWnd::*)(UINT, CWnd*, BOOL), OnActivate)

@@ -17,7 +17,8 @@ enum {
     ID_PARENT_CMD,
     ID_DISABLED_CMD,
     ID_NO_HANDLER,
-    ID_BUTTON = 300
+    ID_BUTTON = 300,
+    ID_BASE_COMMAND_ID = 0x8100  // a command id, as menus and toolbars send
 };
 UINT g_nPingMsg = RegisterWindowMessageA("MFC_TEST_PING");
 
@@ -26,6 +27,7 @@ std::vector<std::string> g_log;
 class CBaseWnd : public CWnd {
   public:
     void OnBaseCmd() { g_log.push_back("base cmd"); }
+    void OnBaseCommandId() { g_log.push_back("base command id"); }
     virtual void OnVirtualCmd() { g_log.push_back("base virtual"); }
     LRESULT OnPing(WPARAM w, LPARAM l) {
         g_log.push_back("ping " + std::to_string(w) + " " + std::to_string(l));
@@ -35,6 +37,7 @@ class CBaseWnd : public CWnd {
 };
 BEGIN_MESSAGE_MAP(CBaseWnd, CWnd)
 ON_COMMAND(ID_BASE_CMD, OnBaseCmd)
+ON_COMMAND(ID_BASE_COMMAND_ID, OnBaseCommandId)
 ON_COMMAND(ID_DERIVED_CMD, OnVirtualCmd)
 ON_REGISTERED_MESSAGE(g_nPingMsg, OnPing)
 END_MESSAGE_MAP()
@@ -187,17 +190,21 @@ BEGIN_MESSAGE_MAP(CCmdDialog, CDialog)
 ON_COMMAND(ID_DERIVED_CMD + 100, OnDialogCmd)
 END_MESSAGE_MAP()
 
-TEST_F(RoutingTest, DialogCommandsRouteToTheDialogItsParentAndNoFurtherWhenHandled) {
+TEST_F(RoutingTest, DialogPassesCommandIdsToItsParentButKeepsItsControlsIds) {
     DialogTemplate t("dialog", 100, 60);
     t.Add("BUTTON", IDOK, BS_DEFPUSHBUTTON, 5, 5, 40, 14, "OK");
     CCmdDialog dlg;
     ASSERT_TRUE(dlg.CreateIndirect(t.Get(), &wnd));
     dlg.SendMessage(WM_COMMAND, ID_DERIVED_CMD + 100);
-    dlg.SendMessage(WM_COMMAND, ID_BASE_CMD);  // handled by the parent window's map
-    EXPECT_EQ(g_log, (std::vector<std::string>{"dialog", "base cmd"}));
+    dlg.SendMessage(WM_COMMAND, ID_BASE_COMMAND_ID);  // handled by the parent window's map
+    // A control id of the dialog's own range is not a command: a page dialog whose parent routes
+    // back into it would never end.
+    dlg.SendMessage(WM_COMMAND, ID_BASE_CMD);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"dialog", "base command id"}));
     CmdHandlerInfo info = {};
     EXPECT_FALSE(dlg.OnCmdMsg(ID_NO_HANDLER, CN_COMMAND, nullptr, &info));
-    EXPECT_TRUE(dlg.OnCmdMsg(ID_BASE_CMD, CN_COMMAND, nullptr, &info));
+    EXPECT_FALSE(dlg.OnCmdMsg(ID_BASE_CMD, CN_COMMAND, nullptr, &info));
+    EXPECT_TRUE(dlg.OnCmdMsg(ID_BASE_COMMAND_ID, CN_COMMAND, nullptr, &info));
     EXPECT_EQ(info.pTarget, &wnd);
     dlg.DestroyWindow();
 }
