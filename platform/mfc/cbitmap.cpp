@@ -1,3 +1,4 @@
+// Bitmaps loaded from the resources or made compatible with a DC.
 #include "platform/mfc/cbitmap.h"
 
 IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)

@@ -1,3 +1,4 @@
+// A window's client-area DC for the life of the object.
 #include "platform/mfc/cclientdc.h"
 
 #include "platform/mfc/cwnd.h"

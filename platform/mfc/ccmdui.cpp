@@ -1,3 +1,4 @@
+// Command UI updates of menu items and controls, and the update walk of a command.
 #include "platform/mfc/ccmdui.h"
 
 #include "platform/mfc/ccmdtarget.h"

@@ -1,3 +1,4 @@
+// Combo boxes: item texts and the owner-drawing messages reflected to them.
 #include "platform/mfc/ccombobox.h"
 
 #include "platform/mfc/itemcontrol.h"

@@ -1,3 +1,4 @@
+// The data-exchange context: the control prepared last and the failure that returns to it.
 #include "platform/mfc/cdataexchange.h"
 
 #include "platform/mfc/cexception.h"

@@ -1,3 +1,4 @@
+// Device contexts: their wrappers, object selection and text measuring.
 #include "platform/mfc/cdc.h"
 
 #include "platform/mfc/handlemap.h"

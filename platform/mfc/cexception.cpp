@@ -1,3 +1,4 @@
+// The run-time classes of the library's exceptions.
 #include "platform/mfc/cexception.h"
 
 IMPLEMENT_DYNAMIC(CException, CObject)

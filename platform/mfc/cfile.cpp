@@ -1,3 +1,4 @@
+// Binary files over Win32 handles: opening by the library's flags, reads, writes and seeks.
 #include "platform/mfc/cfile.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)

@@ -1,3 +1,4 @@
+// File exceptions: the portable cause of a system error.
 #include "platform/mfc/cfileexception.h"
 
 IMPLEMENT_DYNAMIC(CFileException, CException)

@@ -1,3 +1,4 @@
+// Fonts, and fonts made from a point size.
 #include "platform/mfc/cfont.h"
 
 IMPLEMENT_DYNAMIC(CFont, CGdiObject)

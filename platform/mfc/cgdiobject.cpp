@@ -1,3 +1,4 @@
+// GDI object wrappers: attaching, detaching and the temporary wrappers of foreign handles.
 #include "platform/mfc/cgdiobject.h"
 
 #include "platform/mfc/handlemap.h"

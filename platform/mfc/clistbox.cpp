@@ -1,3 +1,4 @@
+// List boxes: item texts and the owner-drawing messages reflected to them.
 #include "platform/mfc/clistbox.h"
 
 #include "platform/mfc/itemcontrol.h"

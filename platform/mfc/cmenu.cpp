@@ -1,3 +1,4 @@
+// Menus: their wrappers, loading, texts and pop-up tracking.
 #include "platform/mfc/cmenu.h"
 
 #include "platform/mfc/cwinapp.h"

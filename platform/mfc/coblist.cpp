@@ -1,3 +1,4 @@
+// Object-pointer lists: their run-time class and search.
 #include "platform/mfc/coblist.h"
 
 IMPLEMENT_DYNAMIC(CObList, CObject)

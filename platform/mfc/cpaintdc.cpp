@@ -1,3 +1,4 @@
+// BeginPaint and EndPaint around the object's life.
 #include "platform/mfc/cpaintdc.h"
 
 #include "platform/mfc/cwnd.h"

@@ -1,2 +1,2 @@
-#include "platform/mfc/crect.h"
 // CRect is all inline; this file keeps the one-pair-per-class layout.
+#include "platform/mfc/crect.h"

@@ -1,3 +1,4 @@
+// Buffered files read and written by lines, in text or binary mode.
 #include "platform/mfc/cstdiofile.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Strings: comparison, extraction, searching, case, trimming, formatting and resources.
 #include "platform/mfc/cstring.h"
 
 #include <algorithm>

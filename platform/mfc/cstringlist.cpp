@@ -1,3 +1,4 @@
+// Text lists: their run-time class and search.
 #include "platform/mfc/cstringlist.h"
 
 IMPLEMENT_DYNAMIC(CStringList, CObject)

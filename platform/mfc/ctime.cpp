@@ -1,3 +1,4 @@
+// Points in time read in local time.
 #include "platform/mfc/ctime.h"
 
 CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int nDST) {

@@ -1,2 +1,2 @@
-#include "platform/mfc/ctimespan.h"
 // CTimeSpan is all inline; this file keeps the one-pair-per-class layout.
+#include "platform/mfc/ctimespan.h"

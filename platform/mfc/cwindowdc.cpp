@@ -1,3 +1,4 @@
+// A window's whole DC for the life of the object.
 #include "platform/mfc/cwindowdc.h"
 
 #include "platform/mfc/cwnd.h"

@@ -1,3 +1,4 @@
+// Data exchange between controls and members, and the checks of the values taken.
 #include "platform/mfc/ddx.h"
 
 #include <cerrno>

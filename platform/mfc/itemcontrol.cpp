@@ -1,3 +1,4 @@
+// What list and combo boxes share: reading an item's text.
 #include "platform/mfc/itemcontrol.h"
 
 void ItemControl_GetText(HWND control, UINT length_message, UINT text_message, int index,

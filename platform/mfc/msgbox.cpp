@@ -1,3 +1,4 @@
+// Message boxes through the application, and "%1"-style message texts.
 #include "platform/mfc/msgbox.h"
 
 #include "platform/mfc/cwinapp.h"
