@@ -1,6 +1,8 @@
 // Dialog bars: a modeless child dialog that lays out as a control bar.
 #include "platform/mfc/cdialogbar.h"
 
+#include <cstring>
+
 #include "platform/mfc/cframewnd.h"
 #include "platform/mfc/cwinapp.h"
 
@@ -53,4 +55,23 @@ CSize CDialogBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
 
 void CDialogBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     UpdateDialogControls(pTarget, bDisableIfNoHndler);
+}
+
+BOOL CDialogBar::ClickMnemonic(UINT nChar) {
+    char wanted = (char)(UINT_PTR)::CharLowerA((LPSTR)(UINT_PTR)(BYTE)nChar);
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowEnabled(child) || !::IsWindowVisible(child)) continue;
+        if (!(::SendMessageA(child, WM_GETDLGCODE, 0, 0) &
+              (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+            continue;
+        char text[64] = "";
+        ::GetWindowTextA(child, text, sizeof text);
+        const char* amp = strchr(text, '&');
+        if (!amp || !amp[1]) continue;
+        if ((char)(UINT_PTR)::CharLowerA((LPSTR)(UINT_PTR)(BYTE)amp[1]) != wanted) continue;
+        ::SendMessageA(child, BM_CLICK, 0, 0);
+        return TRUE;
+    }
+    return FALSE;
 }

@@ -9,6 +9,9 @@ class CDialogBar : public CControlBar {
     BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
     BOOL CreateIndirect(CWnd* pParentWnd, LPCDLGTEMPLATE lpTemplate, UINT nStyle, UINT nID);
 
+    // Alt and a letter: clicks the enabled button whose caption underlines it; FALSE when none.
+    BOOL ClickMnemonic(UINT nChar);
+
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 

@@ -428,6 +428,20 @@ BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
+    // In print preview, Alt and a letter press the preview bar's buttons, and Esc ends it
+    // wherever the focus is.
+    if (m_pPreviewView && pMsg->message == WM_SYSKEYDOWN && m_pPreviewBar) {
+        UINT key = (UINT)pMsg->wParam;
+        if (((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) &&
+            static_cast<CDialogBar*>(m_pPreviewBar)->ClickMnemonic(key)) {
+            if (m_pPreviewView) m_pPreviewView->SetFocus();  // the pages keep the keyboard
+            return TRUE;
+        }
+    }
+    if (m_pPreviewView && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        EndPrintPreview();
+        return TRUE;
+    }
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable &&
         !m_pPreviewView)
         return ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg);
