@@ -239,6 +239,8 @@ HGDIOBJ CEditView::SelectPrintFont(CDC* pDC) {
     return pDC->SelectObject((HGDIOBJ)m_hMirrorFont);
 }
 
+void CEditView::AdjustPrintRect(CDC*, CPrintInfo*, CRect&) {}
+
 void CEditView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
     GetWindowText(m_strPrintText);
     if (m_hMirrorFont) {
@@ -246,6 +248,7 @@ void CEditView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
         m_hMirrorFont = nullptr;
     }
     CRect page(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+    AdjustPrintRect(pDC, pInfo, page);
     HGDIOBJ old = SelectPrintFont(pDC);
     Paginate(pDC, page);
     pDC->SelectObject(old);
@@ -278,8 +281,9 @@ void CEditView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     UINT start = m_aPageStart.GetAt((int)page - 1);
     UINT stop = page < (UINT)m_aPageStart.GetSize() ? m_aPageStart.GetAt((int)page)
                                                     : (UINT)m_strPrintText.GetLength();
-    HGDIOBJ old = SelectPrintFont(pDC);
     CRect rc = pInfo->m_rectDraw;
+    AdjustPrintRect(pDC, pInfo, rc);
+    HGDIOBJ old = SelectPrintFont(pDC);
     LayoutText(pDC, rc, start, stop, TRUE);
     pDC->SelectObject(old);
 }

@@ -58,6 +58,10 @@ class CEditView : public CView {
     UINT PrintInsideRect(CDC* pDC, RECT& rectLayout, UINT nIndexStart, UINT nIndexStop);
     // Where each page starts, once printing began (OnBeginPrinting counts the pages).
     const CDWordArray& GetPageStarts() const { return m_aPageStart; }
+    // The part of a page's rectangle that the text takes: the base takes it all; a view that
+    // prints a header or footer keeps their room out. Used alike for counting the pages and
+    // for printing them.
+    virtual void AdjustPrintRect(CDC* pDC, CPrintInfo* pInfo, CRect& rect);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDraw(CDC*) override {}

@@ -67,6 +67,11 @@ class TestView : public CView {
     }
     void OnAll() { g_log.push_back("view all"); }
     void OnUpdateCheck(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
+    // Looks at the command and lets the rest of the chain have it too.
+    BOOL OnPassOn(UINT) {
+        g_log.push_back("view passes");
+        return FALSE;
+    }
     LRESULT OnHelpHitTest(WPARAM, LPARAM) { return 0x12345; }
     int initialUpdates = 0;
     DECLARE_MESSAGE_MAP()
@@ -81,6 +86,11 @@ class TestFrame : public CFrameWnd {
     void OnFrameCommand() { g_log.push_back("frame"); }
     void OnOff() { g_log.push_back("frame off"); }
     void OnUpdatePane(CCmdUI* pCmdUI) { pCmdUI->SetText("pane at idle"); }
+    void OnBarEditChange() { g_log.push_back("frame bar edit"); }
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+        if (nCtlColor == CTLCOLOR_EDIT) g_log.push_back("frame edit colour");
+        return CFrameWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
 
     CToolBar m_wndToolBar;
     CStatusBar m_wndStatusBar;

@@ -164,14 +164,20 @@ TEST_F(DocViewTest, RoutingGoesViewDocumentTemplateFrameApplication) {
         UINT id;
         const char* handler;
     } cases[] = {
-        {ID_TEST_ALL, "view all"}, {ID_TEST_DOC, "doc"}, {ID_TEST_TEMPLATE, "template"},
-        {ID_TEST_FRAME, "frame"},  {ID_TEST_APP, "app"},
+        {ID_TEST_ALL, "view all"},
+        {ID_TEST_DOC, "doc"},
+        {ID_TEST_TEMPLATE, "template"},
+        {ID_TEST_FRAME, "frame"},
     };
     for (const auto& c : cases) {
         g_log.clear();
         frame->SendMessage(WM_COMMAND, c.id);
         EXPECT_EQ(g_log, std::vector<std::string>{c.handler}) << std::hex << c.id;
     }
+    // A handler that answers FALSE lets the rest of the chain have the command.
+    g_log.clear();
+    frame->SendMessage(WM_COMMAND, ID_TEST_APP);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"view passes", "app"}));
     // The document's update handler disables a command the frame would run: it is not run.
     g_log.clear();
     frame->SendMessage(WM_COMMAND, ID_TEST_OFF);
@@ -254,6 +260,24 @@ TEST_F(DocViewTest, ToolbarButtonsAndStatusBarPanesAreUpdatedAtIdle) {
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.left + 3, rc.top + 3));
     bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rc.right + 40, rc.top + 3));
     EXPECT_EQ(g_log.size(), 1u);
+}
+
+TEST_F(DocViewTest, ToolbarChildWindowTalksToTheFrame) {
+    TestFrame* frame = NewDocument();
+    CEdit field;
+    CRect rc;
+    frame->m_wndToolBar.GetItemRect(3, &rc);  // the separator
+    ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, rc, &frame->m_wndToolBar,
+                             ID_TEST_BAR_EDIT));
+    g_log.clear();
+    field.SetWindowText("typed");  // EN_CHANGE to the bar, passed on to the frame
+    EXPECT_EQ(g_log, std::vector<std::string>{"frame bar edit"});
+    g_log.clear();
+    HDC dc = ::GetDC(field.m_hWnd);
+    frame->m_wndToolBar.SendMessage(WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)field.m_hWnd);
+    ::ReleaseDC(field.m_hWnd, dc);
+    EXPECT_EQ(g_log, std::vector<std::string>{"frame edit colour"});
+    field.DestroyWindow();
 }
 
 TEST_F(DocViewTest, PromptOfTheMenuItemShownThenTheIdlePromptBack) {

@@ -25,9 +25,12 @@ class EditTestView : public CEditView {
         if (pInfo->m_bPreview && previewPage) pInfo->m_nCurPage = previewPage;
         return DoPreparePrinting(pInfo);
     }
+    // A header's room kept out of every page's text.
+    void AdjustPrintRect(CDC*, CPrintInfo*, CRect& rect) override { rect.top += keepOut; }
     void OnPrintCommand() { OnFilePrint(); }
     void OnPreviewCommand() { OnFilePrintPreview(); }
     std::vector<std::string> notFound;
     UINT previewPage = 0;
+    int keepOut = 0;
     DECLARE_MESSAGE_MAP()
 };

@@ -81,13 +81,13 @@ class PrintTest : public ::testing::Test {
         }
         view->SetWindowText(text);
     }
-    // How many lines of the printer font a page holds.
-    int LinesPerPage() {
+    // How many lines of the printer font a page holds, less a room kept out at its top.
+    int LinesPerPage(int keepOut = 0) {
         HDC dc = ::CreateDCA(nullptr, kPrinter, nullptr, nullptr);
         HGDIOBJ old = ::SelectObject(dc, printerFont.m_hObject);
         TEXTMETRICA tm;
         ::GetTextMetricsA(dc, &tm);
-        int n = ::GetDeviceCaps(dc, VERTRES) / (tm.tmHeight + tm.tmExternalLeading);
+        int n = (::GetDeviceCaps(dc, VERTRES) - keepOut) / (tm.tmHeight + tm.tmExternalLeading);
         ::SelectObject(dc, old);
         ::DeleteDC(dc);
         return n;
@@ -198,6 +198,19 @@ TEST_F(PrintTest, PreviewCountsThePagesAndOpensAtTheOneAskedFor) {
     EXPECT_TRUE(view->IsWindowVisible());
     EXPECT_EQ(view->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
     EXPECT_TRUE(static_cast<TestFrame*>(frame)->m_wndToolBar.GetStyle() & WS_VISIBLE);
+}
+
+TEST_F(PrintTest, PaginationLeavesOutTheRoomTheViewKeepsForAHeader) {
+    FillLines(150);
+    view->keepOut = 1500;  // half the page
+    const int perPage = LinesPerPage(1500);
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(frame->IsInPrintPreview());
+    EXPECT_EQ(frame->GetPreviewView()->GetPageCount(), (UINT)((150 + perPage - 1) / perPage));
+    const CDWordArray& starts = view->GetPageStarts();
+    ASSERT_GE(starts.GetSize(), 2);
+    EXPECT_EQ(starts.GetAt(1), (DWORD)(perPage * 10)) << "ten characters a line";
+    frame->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
 }
 
 TEST_F(PrintTest, PrintDialogNamesThePrinterAndMakesItsDC) {

@@ -13,3 +13,4 @@
 #define ID_TEST_PROMPT 0x8108    // has a status-bar prompt
 #define ID_TEST_PANE 0x8109      // a status pane whose text the frame's update handler sets
 #define ID_TEST_TEMPLATE 0x810A  // handled by the document template
+#define ID_TEST_BAR_EDIT 0x810B  // an edit field in the toolbar
