@@ -32,7 +32,8 @@ class CWinApp : public CCmdTarget {
     // The message loop, with idle work while the queue is empty; the program's exit code.
     virtual int Run();
     // Idle work: at count 0 the main window and its descendants update their controls
-    // (WM_IDLEUPDATECMDUI); at 1 the temporary objects are deleted. TRUE asks for more calls.
+    // (WM_IDLEUPDATECMDUI); at 1 the temporary objects are deleted, except in a modal loop's
+    // idle time (RunModalIdle). TRUE asks for more calls.
     virtual BOOL OnIdle(LONG lCount);
     virtual int ExitInstance();
     // Offers the message to each window with a permanent object on the way from its window up
