@@ -1,11 +1,12 @@
-// Downloads one URL through the browser's HTTP client into a stream that only counts the bytes,
-// with the real message loop, hidden window and sockets, and reports the throughput in MB/s.
-// With a cache directory as the second argument the disk cache is on, so the body is also
-// written through the cache writer into a new entry (emptied again at the end).
+// Downloads one URL through the browser's client for its scheme (HTTP, FTP, Gopher) into a stream
+// that only counts the bytes, with the real message loop, hidden window and sockets, and reports
+// the throughput in MB/s. With a cache directory as the second argument the disk cache is on, so
+// an HTTP body is also written through the cache writer into a new entry (emptied at the end).
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "browser/core/conv.h"
 #include "browser/core/dest.h"
@@ -16,6 +17,8 @@
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "browser/net/dcache.h"
+#include "browser/net/ftp.h"
+#include "browser/net/gopher.h"
 #include "browser/net/sock.h"
 #include "browser/net/wsock.h"
 #include "browser/shell/app.h"
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     Proto_RegisterBuiltins();
+    FTP_Register();
+    Gopher_Register();
     const bool cached = argc > 2;
     if (cached) {
         Prefs.enable_disk_cache = 1;
@@ -97,7 +102,10 @@ int main(int argc, char** argv) {
     double seconds = double(t1.QuadPart - t0.QuadPart) / double(freq.QuadPart);
     double mb = sink.bytes / (1024.0 * 1024.0);
     const bool kept = cached && DCache_Lookup(argv[1], nullptr, nullptr, nullptr);
-    printf("navora HTTP client%s: %.2f MB in %.3f s: %.2f MB/s (status %ld)\n",
+    const char* client = !strncmp(argv[1], "ftp:", 4)      ? "FTP"
+                         : !strncmp(argv[1], "gopher:", 7) ? "Gopher"
+                                                           : "HTTP";
+    printf("navora %s client%s: %.2f MB in %.3f s: %.2f MB/s (status %ld)\n", client,
            cached ? (kept ? " with the cache writer" : " (cache on, nothing kept)") : "", mb,
            seconds, mb / seconds, (long)status);
     if (cached) DCache_Clear();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The image half of scripts/bench: GIF decoding beside giflib's decoder (a native program on
-# libgif, built here) on the same files, and JPEG decoding through the image stream beside djpeg,
-# in megapixels per second, each pair measured in this run.
+# libgif, built here) on the same files, and JPEG decoding through the image stream beside
+# libjpeg-turbo's decoder in-process (a native program on libjpeg, built here), in megapixels per
+# second, each pair measured in this run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build/cmake
@@ -11,6 +12,8 @@ mkdir -p "$files"
 cd "$files"
 peer=$files/gif_peer
 [ "$peer" -nt "$top/bench/gif_peer.c" ] || gcc -O2 -o "$peer" "$top/bench/gif_peer.c" -lgif
+jpeg_peer=$files/jpeg_peer
+[ "$jpeg_peer" -nt "$top/bench/jpeg_peer.c" ] || gcc -O2 -o "$jpeg_peer" "$top/bench/jpeg_peer.c" -ljpeg
 
 # A noisy photograph (2000 x 1500) and a chart of flat colours, the two ends of what LZW meets.
 [ -f photo.ppm ] || convert -size 800x600 plasma:fractal -resize 2000x1500 -attenuate 0.3 \
@@ -31,18 +34,10 @@ for gif in photo.gif photo-interlaced.gif chart.gif; do
   echo "GIF $gif: $mine; $theirs; ratio navora / giflib: $(ratio "$(rate "$mine")" "$(rate "$theirs")")"
 done
 
-# djpeg decodes with the same fast integer DCT into a file nobody reads; the best of five runs.
+# Both decode the whole file from memory with the fast integer DCT into 24-bit rows; ours takes
+# it in 4 KB blocks through the stream, as from the network. The best of five rounds each.
 for jpg in photo.jpg photo-progressive.jpg; do
   mine=$(ours jpeg "$files/$jpg" 5)
-  theirs=$(python3 - "$jpg" <<'PY'
-import subprocess, sys, time
-best = 1e30
-for _ in range(5):
-    t = time.perf_counter()
-    subprocess.run(["djpeg", "-dct", "fast", "-outfile", "/dev/null", sys.argv[1]], check=True)
-    best = min(best, time.perf_counter() - t)
-print(f"djpeg: {2000 * 1500 / best / 1e6:.2f} Mpx/s")
-PY
-)
-  echo "JPEG $jpg: $mine; $theirs; ratio navora stream / djpeg: $(ratio "$(rate "$mine")" "$(rate "$theirs")")"
+  theirs=$("$jpeg_peer" "$jpg" 5)
+  echo "JPEG $jpg: $mine; $theirs; ratio navora stream / libjpeg-turbo: $(ratio "$(rate "$mine")" "$(rate "$theirs")")"
 done
