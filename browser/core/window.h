@@ -28,6 +28,10 @@ struct WindowContext {
     int32_t h_pos, v_pos;
     int16_t relayout_pending;
     int16_t mouse_selection;
+    // The scroll bars lag the layout of an arriving page (Scroll_UpdateBarsThrottled): drawn
+    // last at this tick, and pending while a later update waits to be drawn.
+    int16_t bars_pending;
+    uint32_t bars_drawn_at;
     // The shell's part.
     HWND doc_window;
     HDC hdc;

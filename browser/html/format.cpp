@@ -315,6 +315,7 @@ void Fmt_Free(FormatterState* s) {
     if (s->document) {
         Fmt_NewElement(s, ELE_END);
         Layout_Reformat(s->window);
+        Scroll_FlushBars(s->window);  // the page ends here: its bars show all of it
     }
     Fmt_Release(s);
 }

@@ -310,7 +310,11 @@ void Layout_Reformat(WindowContext* window) {
     Sel_NormalizePosition(doc, &doc->sel_start_element, &doc->sel_start_offset);
     Sel_NormalizePosition(doc, &doc->sel_end_element, &doc->sel_end_offset);
     // The bars' update places the form controls too: once a pass, at the final view origin.
-    Scroll_UpdateBars(window);
+    // While the page arrives the bars themselves are drawn at a bounded rate.
+    if (doc->complete)
+        Scroll_UpdateBars(window);
+    else
+        Scroll_UpdateBarsThrottled(window);
 
     if (doc->last_valid_line != entry_valid) {
         // What lies below the old end of the layout is drawn anew, across the whole client

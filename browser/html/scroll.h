@@ -22,6 +22,17 @@ void Scroll_GetViewExtent(WindowContext* window, Rect32* out);
 // Recomputes the current Document's scroll limits and vertical scale, the bars' ranges and
 // positions, clamping the window's positions to the limits; then moves the form controls.
 void Scroll_UpdateBars(WindowContext* window);
+// Layout's update while its Document still arrives: the limits, the scale and the positions
+// change at once, as with Scroll_UpdateBars, but the bars themselves are drawn at most once a
+// bar interval. One put off is drawn by a timer when the interval is over, or earlier by
+// Scroll_FlushBars or the next unthrottled update.
+void Scroll_UpdateBarsThrottled(WindowContext* window);
+// Draws the bars of an update that was put off; nothing when none waits. Called before the
+// user scrolls and when a load ends.
+void Scroll_FlushBars(WindowContext* window);
+// The bar interval in milliseconds (SCROLL_BAR_INTERVAL unless set; 0 draws every update).
+enum { SCROLL_BAR_INTERVAL = 200 };
+void Scroll_SetBarInterval(uint32_t ms);
 // Lets the bar's positions run from minimum to maximum. On Windows 4 and later the page (in
 // bar units, 0 for none) also sizes the thumb; the positions reached stay the same.
 void Scroll_SetRange(HWND window, int bar, int32_t minimum, int32_t maximum, int32_t page,

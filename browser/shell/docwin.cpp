@@ -189,6 +189,7 @@ static void ScrollAxis(HWND doc, bool vertical, int code, int position) {
     if (!w || !w->current) return;
     Document* d = w->current;
     App_CloseDroppedCombo();
+    Scroll_FlushBars(w);  // the user scrolls on bars that show the whole layout
     RECT client;
     GetClientRect(doc, &client);
     const int32_t size = (vertical ? client.bottom : client.right) + 1;
@@ -244,6 +245,7 @@ void GDOC_ScrollTo(HWND doc, int32_t x, int32_t y) {
     WindowContext* w = Win_GetRecord(doc);
     if (!w || !w->current) return;
     Document* d = w->current;
+    Scroll_FlushBars(w);
     x = Clamp(x, d->h_limit);
     y = Clamp(y, d->v_limit);
     if (x == w->h_pos && y == w->v_pos) return;
@@ -259,6 +261,7 @@ void GDOC_ScrollElementIntoView(WindowContext* w, int32_t element) {
     if (!w || !w->current || !w->doc_window) return;
     Document* d = w->current;
     if (d->v_limit == 0 || !d->elements || element < 0 || element >= d->element_count) return;
+    Scroll_FlushBars(w);
     const Element& e = d->elements[element];
     RECT client;
     GetClientRect(w->doc_window, &client);

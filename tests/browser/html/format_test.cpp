@@ -22,6 +22,7 @@
 #include "browser/html/font.h"
 #include "browser/html/format.h"
 #include "browser/html/forms.h"
+#include "browser/html/scroll.h"
 #include "browser/html/style.h"
 #include "browser/image/image.h"
 #include "browser/shell/services.h"
@@ -859,13 +860,60 @@ class FmtViewTest : public FmtTest {
         w_->doc_window = view_;
     }
     void TearDown() override {
+        Scroll_SetBarInterval(SCROLL_BAR_INTERVAL);
         FmtTest::TearDown();
         DestroyWindow(view_);
         Font_FreeAll();
     }
+    SCROLLINFO VerticalBar() {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_ALL;
+        GetScrollInfo(view_, SB_VERT, &si);
+        return si;
+    }
     TestFont font_;
     HWND view_ = nullptr;
 };
+
+// While a page arrives its bars are drawn at a bounded rate; when it ends, completed or
+// stopped, they are drawn once more and show what an update of the whole layout shows.
+TEST_F(FmtViewTest, ArrivingPageDrawsItsBarsAgainWhenItEnds) {
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "completed");
+        Restart();
+        Scroll_SetBarInterval(0);
+        Text("first");
+        Fmt_LineBreak(s_);
+        Text("x");
+        Fmt_ScrollToFragment(s_);
+        const SCROLLINFO first = VerticalBar();
+        Scroll_SetBarInterval(0x7fffffff);
+        for (int i = 0; i < 40; ++i) {
+            Text("line");
+            Fmt_LineBreak(s_);
+            Fmt_ScrollToFragment(s_);
+        }
+        Document* d = Doc();
+        ASSERT_GT(d->v_limit, 200);
+        EXPECT_EQ(VerticalBar().nMax, first.nMax);  // not drawn again while it arrives
+        EXPECT_EQ(w_->bars_pending, 1);
+        if (stopped)
+            Fmt_Free(s_);
+        else
+            Fmt_EndDocument(s_);
+        s_ = nullptr;
+        EXPECT_EQ(w_->bars_pending, 0);
+        const SCROLLINFO end = VerticalBar();
+        EXPECT_GT(end.nMax, first.nMax);
+        Scroll_UpdateBars(w_);  // unthrottled
+        const SCROLLINFO direct = VerticalBar();
+        EXPECT_EQ(direct.nMax, end.nMax);
+        EXPECT_EQ(direct.nPage, end.nPage);
+        EXPECT_EQ(direct.nPos, end.nPos);
+        s_ = Start(w_);
+    }
+}
 
 TEST_F(FmtViewTest, FragmentWaitsForItsAnchorAndScrollsOnce) {
     Restart("Sec");

@@ -45,6 +45,7 @@ class ScrollTest : public ::testing::Test {
         w_.current = &doc_;
     }
     void TearDown() override {
+        Scroll_SetBarInterval(SCROLL_BAR_INTERVAL);
         App.windows_major = saved_major_;
         DestroyWindow(hwnd_);
     }
@@ -245,6 +246,80 @@ TEST_F(ScrollTest, ViewExtentAndInvalidation) {
     Scroll_DocChanged(&w_);
     EXPECT_EQ(viewdoubles::doc_changed, 1);
     EXPECT_EQ(docdoubles::cursor_refreshes, 1);
+}
+
+// An arriving page's layout passes come faster than bars can be drawn: the limits and the
+// window's positions follow every pass, the bars wait until they are flushed.
+TEST_F(ScrollTest, ArrivingPassesSetLimitsAtOnceAndDrawTheBarsWhenFlushed) {
+    Lay(300, 2000, 480, 400);  // drawn: limit 1620
+    const SCROLLINFO drawn = Bar(SB_VERT);
+    Scroll_SetBarInterval(0x7fffffff);
+    viewdoubles::Reset();
+    w_.v_pos = 1500;
+    const int32_t heights[] = {5000, 100000, 600};
+    for (int32_t height : heights) {
+        doc_.height = height;
+        Scroll_UpdateBarsThrottled(&w_);
+        EXPECT_EQ(doc_.v_limit, height - 400 + 20 > 0 ? height - 400 + 20 : 0);
+        EXPECT_EQ(doc_.v_scale, height == 100000 ? 4 : 1);
+        SCROLLINFO now = Bar(SB_VERT);
+        EXPECT_EQ(now.nMax, drawn.nMax) << height;
+        EXPECT_EQ(now.nPos, drawn.nPos) << height;
+    }
+    EXPECT_EQ(w_.v_pos, 220);               // clamped by the last pass at once
+    EXPECT_EQ(viewdoubles::positioned, 3);  // the controls follow every pass
+    EXPECT_EQ(w_.bars_pending, 1);
+
+    Scroll_FlushBars(&w_);
+    EXPECT_EQ(w_.bars_pending, 0);
+    const SCROLLINFO flushed = Bar(SB_VERT);
+    EXPECT_EQ(BarLimit(SB_VERT), 220);
+    EXPECT_EQ(flushed.nPos, 220);
+    // What an unthrottled update of the same layout draws.
+    Scroll_UpdateBars(&w_);
+    const SCROLLINFO direct = Bar(SB_VERT);
+    EXPECT_EQ(direct.nMax, flushed.nMax);
+    EXPECT_EQ(direct.nPage, flushed.nPage);
+    EXPECT_EQ(direct.nPos, flushed.nPos);
+
+    // A bar interval of 0 draws every pass.
+    Scroll_SetBarInterval(0);
+    doc_.height = 3000;
+    Scroll_UpdateBarsThrottled(&w_);
+    EXPECT_EQ(w_.bars_pending, 0);
+    EXPECT_EQ(BarLimit(SB_VERT), 2620);
+}
+
+TEST_F(ScrollTest, BarsThatWaitAreDrawnWhenTheIntervalIsOver) {
+    Lay(300, 2000, 480, 400);
+    Scroll_SetBarInterval(50);
+    WindowContext* saved = App.window_list;
+    App.window_list = &w_;  // the timer finds the window's context in the window list
+    doc_.height = 9000;
+    Scroll_UpdateBarsThrottled(&w_);
+    ASSERT_EQ(w_.bars_pending, 1);
+    const DWORD start = GetTickCount();
+    while (w_.bars_pending && GetTickCount() - start < 10000) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        Sleep(5);
+    }
+    App.window_list = saved;
+    EXPECT_EQ(w_.bars_pending, 0);
+    EXPECT_EQ(BarLimit(SB_VERT), 8620);
+}
+
+// A jump to an Element puts its position on a bar that has the current range.
+TEST_F(ScrollTest, ScrollToElementDrawsWaitingBarsFirst) {
+    Lay(300, 2000, 480, 400);
+    Scroll_SetBarInterval(0x7fffffff);
+    doc_.height = 100000;
+    Scroll_UpdateBarsThrottled(&w_);
+    elements_[3].top = 60000;
+    EXPECT_EQ(Scroll_ToElement(&w_, 3), 1);
+    EXPECT_EQ(w_.bars_pending, 0);
+    EXPECT_EQ(GetScrollPos(hwnd_, SB_VERT), 15000);
+    EXPECT_EQ(BarLimit(SB_VERT), 24905);
 }
 
 TEST_F(ScrollTest, PaletteRelativeColours) {

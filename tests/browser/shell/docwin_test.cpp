@@ -83,6 +83,44 @@ TEST_F(DocWindowTest, ScrollingByLinePageThumbAndEndsStaysWithinTheLimits) {
     EXPECT_EQ(GetScrollPos(w->doc_window, SB_VERT), max / d.v_scale);
 }
 
+// Bars that lag an arriving page's layout are brought up to date before the user's scroll, so
+// the position lands on a bar with the whole layout's range.
+TEST_F(DocWindowTest, ScrollingDrawsBarsThatWaitFirst) {
+    WindowContext* w = Open();
+    ASSERT_NE(w, nullptr);
+    ShowPage(w, 300, 2000);
+    struct Interval {
+        ~Interval() { Scroll_SetBarInterval(SCROLL_BAR_INTERVAL); }
+    } interval;
+    Scroll_SetBarInterval(0x7fffffff);
+    struct {
+        int32_t height;
+        UINT msg;
+        int code;
+    } cases[] = {
+        {200000, WM_VSCROLL, SB_BOTTOM},
+        {300000, GDOC_VSCROLL, SB_PAGEDOWN},
+        {400000, 0, 0},  // GDOC_ScrollTo
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        w->v_pos = 0;
+        doc_.height = c.height;
+        Scroll_UpdateBarsThrottled(w);
+        ASSERT_EQ(w->bars_pending, 1);
+        if (c.msg) {
+            const WPARAM wp = c.msg == WM_VSCROLL ? MAKEWPARAM(c.code, 0) : (WPARAM)c.code;
+            SendMessageA(w->doc_window, c.msg, wp, 0);
+        } else {
+            GDOC_ScrollTo(w->doc_window, 0, doc_.v_limit);
+        }
+        EXPECT_EQ(w->bars_pending, 0);
+        EXPECT_GT(w->v_pos, 0);
+        EXPECT_EQ(GetScrollPos(w->doc_window, SB_VERT), w->v_pos / doc_.v_scale);
+    }
+    EXPECT_EQ(w->v_pos, doc_.v_limit);
+}
+
 TEST_F(DocWindowTest, WithoutADocumentScrollMessagesAreIgnored) {
     WindowContext* w = Open();
     ASSERT_NE(w, nullptr);
