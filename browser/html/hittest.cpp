@@ -10,6 +10,7 @@
 #include "browser/html/element.h"
 #include "browser/html/font.h"
 #include "browser/html/gdi.h"
+#include "browser/html/layout.h"
 #include "browser/image/image.h"
 
 static bool Hit_Valid(const Document* d, int32_t i) {
@@ -28,6 +29,19 @@ int32_t Hit_Find(const Document* d, int32_t from, int32_t x, int32_t y,
         if (Hit_InBox(e, x, y) && (!accept || accept(e))) return i;
     }
     return -1;
+}
+
+int32_t Hit_ScanEnd(const Document* d, int32_t y) {
+    if (!d || !d->lines || d->line_count <= 0 || d->line_count > d->line_capacity) return -1;
+    int32_t low = 0, high = d->line_count;  // the first line with top > y lies in [low, high]
+    while (low < high) {
+        const int32_t mid = low + (high - low) / 2;
+        if (d->lines[mid].top > y)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low < d->line_count ? d->lines[low].first_element : -1;
 }
 
 static bool Hit_IsClickable(const Element& e) { return (e.flags & ELF_CLICKABLE) != 0; }

@@ -18,6 +18,11 @@ bool Hit_InBox(const Element& element, int32_t x, int32_t y);
 // takes; -1 when none does. A chain that runs in a circle still ends.
 int32_t Hit_Find(const Document* doc, int32_t from, int32_t x, int32_t y,
                  bool (*accept)(const Element& element));
+// Where a scan of the chain for a point at height y can stop: the first element of the first
+// laid-out line whose top lies below y, or -1 when there is none. Lines go down the page and
+// every element of a line lies at or below its top, so no element from there on holds the
+// point.
+int32_t Hit_ScanEnd(const Document* doc, int32_t y);
 // The first element from the start of the chain that a click acts on (inside a link, ISMAP or
 // USEMAP), and the one the popup menu is about (anything but a table or a table cell).
 int32_t Hit_Clickable(const Document* doc, int32_t x, int32_t y);

@@ -8,6 +8,7 @@
 #include "browser/core/dest.h"
 #include "browser/core/document.h"
 #include "browser/core/err.h"
+#include "browser/core/list.h"
 #include "browser/core/load.h"
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
@@ -79,16 +80,17 @@ void Image_RepaintAfterFetch(WindowContext* window, ImageFetch* f) {
     if (!doc || !doc->elements || (e->flags & IMG_NOT_LOADED)) return;
     if ((f->kind == FETCH_INLINE && Prefs.reformat_handling < 2) ||
         !Layout_AnyImageSizeChanged(doc)) {
+        // A picture that was never drawn while it decoded (an X bitmap arrives whole) is
+        // painted now, progressive display or not; one drawn already needs no walk of the page.
+        const bool drawn = Prefs.display_images_progressively && e->rows_drawn >= e->height;
+        if (drawn) return;
         int32_t guard = doc->element_count + 1;
         for (int32_t i = f->element; i >= 0 && i < doc->element_count && guard-- > 0;
              i = doc->elements[i].next) {
             const Element* el = &doc->elements[i];
             if (el->image != e) continue;
             Rect32 box = Image_Box(el);
-            // A picture that was never drawn while it decoded (an X bitmap arrives whole) is
-            // painted now, progressive display or not.
-            const bool drawn = Prefs.display_images_progressively && e->rows_drawn >= e->height;
-            if (!drawn && box.right - box.left == e->width && box.bottom - box.top == e->height) {
+            if (box.right - box.left == e->width && box.bottom - box.top == e->height) {
                 Rect32 view = {box.left - window->h_pos, box.top - window->v_pos,
                                box.right - window->h_pos, box.bottom - window->v_pos};
                 Scroll_InvalidateRect(window, &view);
@@ -101,9 +103,29 @@ void Image_RepaintAfterFetch(WindowContext* window, ImageFetch* f) {
 
 // The next map, from the fetch's element on, of an element that shows the fetched image and
 // whose map still waits for its document; the fetch's element moves past it.
+// Whether an element of the Document that shows the entry has a map still waiting for its
+// document: the entry's users say so without a walk of the page, which most pages never need.
+bool Image_HasPendingMapUser(const Document* doc, const ImageEntry* e) {
+    if (!e || !e->users_list) return false;
+    for (const List* n = e->users_list->next; n; n = n->next) {
+        const ImageUser* u = static_cast<const ImageUser*>(n->object);
+        if (!u || u->document != doc || u->element < 0 || u->element >= doc->element_count)
+            continue;
+        const Element* el = &doc->elements[u->element];
+        if (el->image == e && (el->flags & ELF_USEMAP) && el->map &&
+            (el->map->state & MAP_PENDING) && !el->map->parsing)
+            return true;
+    }
+    return false;
+}
+
 ImageMap* Image_PendingMap(WindowContext* window, ImageFetch* f, const ImageEntry* e) {
     const Document* doc = window->current;
     if (!doc || !doc->elements) return nullptr;
+    if (!Image_HasPendingMapUser(doc, e)) {
+        f->element = -1;
+        return nullptr;
+    }
     int32_t guard = doc->element_count + 1;
     for (int32_t i = f->element; i >= 0 && i < doc->element_count && guard-- > 0;
          i = doc->elements[i].next) {

@@ -77,8 +77,11 @@ static void Hover(HWND doc, WindowContext* w, Document* d, int32_t x, int32_t y)
     if (from < 0 || from >= d->element_count) from = 0;
     std::string text;
     bool stopped = false;
+    // The scan ends below the point, so a hover costs what the view holds, not the page.
+    const int32_t end = Hit_ScanEnd(d, y);
     int32_t steps = d->element_count;
     for (int32_t i = from; i >= 0 && i < d->element_count && steps-- > 0; i = d->elements[i].next) {
+        if (i == end) break;
         const Element& e = d->elements[i];
         if (!Hit_InBox(e, x, y)) continue;
         if (e.flags & ELF_USEMAP) {

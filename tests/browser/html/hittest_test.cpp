@@ -4,6 +4,7 @@
 
 #include "browser/core/nav.h"
 #include "browser/html/hittest.h"
+#include "browser/html/layout.h"
 #include "layout_fixture.h"
 
 namespace {
@@ -101,6 +102,26 @@ TEST(ElementHitTest, ClicksAndThePopupTakeTheFirstElementUnderThePoint) {
     // A chain that runs in a circle still ends.
     d[link].next = table;
     EXPECT_EQ(Hit_Clickable(&d.doc, 300, 300), -1);
+}
+
+TEST(ElementHitTest, AScanForAPointEndsAtTheFirstLineBelowIt) {
+    LayoutDoc d;
+    EXPECT_EQ(Hit_ScanEnd(&d.doc, 10), -1);  // nothing laid out
+    LineRecord lines[] = {
+        {0, 0, 10, 30, 0}, {1, 2, 30, 50, 0}, {3, 3, 30, 40, 0}, {4, 4, 60, 80, 0}};
+    d.doc.lines = lines;
+    d.doc.line_count = d.doc.line_capacity = 4;
+    struct Case {
+        int32_t y, end;
+    } cases[] = {
+        {0, 0},                        // above the first line
+        {10, 1},                       // on the first line's top: the line holds it
+        {29, 1}, {30, 4},              // two lines with one top both hold it
+        {59, 4}, {60, -1}, {500, -1},  // on or below the last line: the scan goes to the end
+    };
+    for (const Case& c : cases) EXPECT_EQ(Hit_ScanEnd(&d.doc, c.y), c.end) << c.y;
+    d.doc.lines = nullptr;
+    d.doc.line_count = d.doc.line_capacity = 0;
 }
 
 TEST(ElementHitTest, ImagePointCountsFromTheFirstPixelInsideTheBorder) {

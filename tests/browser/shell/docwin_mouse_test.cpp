@@ -12,6 +12,7 @@
 #include "browser/core/pool.h"
 #include "browser/core/request.h"
 #include "browser/html/element.h"
+#include "browser/html/layout.h"
 #include "browser/html/map.h"
 #include "browser/image/image.h"
 #include "browser/shell/browser_window_fixture.h"
@@ -342,6 +343,42 @@ TEST_F(MouseTest, HoverShowsTheLinkOnceAndClearsItOffTheLink) {
     strcpy(w_->status_text, "kept");
     Send(WM_MOUSEMOVE, 20, 20);
     EXPECT_STREQ(w_->status_text, "kept");
+}
+
+// On a laid-out page the hover scan ends at the first line below the point; a float placed
+// under its own line and reaching down past later lines is still found.
+TEST_F(MouseTest, HoverOnALaidOutPageStopsBelowThePointButFindsFloats) {
+    const int32_t float_link = Add(ELE_IMAGE, "", 300, 160, 380, 400);
+    Href(float_link, "http://h/float.html");
+    elements_[float_link].align = ALIGN_RIGHT;  // a float
+    const int32_t late = Add(ELE_TEXT, "late", 10, 420, 60, 440);
+    Href(late, "http://h/late.html");
+    // A box the next pass has not set yet: no line above it reaches it.
+    const int32_t stale = Add(ELE_TEXT, "stale", 160, 10, 260, 30);
+    Href(stale, "http://h/stale.html");
+    doc_.elements = elements_;
+    LineRecord lines[] = {{link_, link_, 10, 30, 0},     {plain_, plain_, 40, 60, 0},
+                          {ismap_, usemap_, 70, 134, 0}, {below_, float_link, 140, 160, 0},
+                          {late, late, 420, 440, 0},     {stale, stale, 450, 470, 0}};
+    doc_.lines = lines;
+    doc_.line_count = doc_.line_capacity = 6;
+    struct Case {
+        int x, y;
+        const char* text;
+    } cases[] = {
+        {20, 20, "Link: http://h/next.html"},
+        {320, 300, "Link: http://h/float.html"},  // in the float, below later lines' tops
+        {20, 430, "Link: http://h/late.html"},
+        {200, 20, ""},  // the stale box lies in a line below the point: not reached
+    };
+    for (const Case& c : cases) {
+        doc_.element_under_mouse = -1;
+        strcpy(w_->status_text, "");
+        Send(WM_MOUSEMOVE, c.x, c.y);
+        EXPECT_STREQ(w_->status_text, c.text) << c.x << "," << c.y;
+    }
+    doc_.lines = nullptr;
+    doc_.line_count = doc_.line_capacity = 0;
 }
 
 TEST_F(MouseTest, AMoveOfFiveOrLessKeepsAClickAndMoreStartsASelection) {
