@@ -332,18 +332,33 @@ static int Stream_PumpStart(WindowContext* window, PumpParams* p) {
     return PushReceive(window, p->buffer, p->status) ? 1 : THREAD_ABORT;
 }
 
+enum { PUMP_READY_BLOCKS = 256 };
+
 static int Stream_PumpData(WindowContext* window, PumpParams* p) {
     int32_t status = p->status ? *p->status : -1;
     if (status < 0) return Pump_End(p, 0);
     if (status == 0 || !p->stream) return Pump_End(p, 1);
     NetBuffer* b = p->buffer;
-    int32_t n = (int32_t)(b->end - b->read);
-    p->received += n;
-    int32_t length = p->request ? p->request->content_length : 0;
-    if (length > 0) Progress_Update(window, p->received);
-    int16_t more = p->stream->isa->put_block(p->stream, b->read, n);
-    b->read = b->end;
-    if (!more || (length > 0 && p->received >= length)) return Pump_End(p, 1);
+    const int32_t length = p->request ? p->request->content_length : 0;
+    // Blocks the socket has ready go on in this step, a bounded number of them and for about
+    // 10 ms (as the HTTP body does), so a fast peer costs few scheduler steps and the window
+    // keeps answering.
+    const DWORD started = GetTickCount();
+    for (int ready_blocks = 0;; ++ready_blocks) {
+        int32_t n = (int32_t)(b->end - b->read);
+        p->received += n;
+        if (length > 0) Progress_Update(window, p->received);
+        int16_t more = p->stream->isa->put_block(p->stream, b->read, n);
+        b->read = b->end;
+        if (!more || (length > 0 && p->received >= length)) return Pump_End(p, 1);
+        if (ready_blocks >= PUMP_READY_BLOCKS || GetTickCount() - started >= 10) break;
+        int32_t got = NetBuf_ReceiveReady(b);
+        if (got == SOCK_NOT_READY) break;
+        if (got == 0) {  // the peer closed
+            SetStatus(p->status, 0);
+            return Pump_End(p, 1);
+        }
+    }
     return PushReceive(window, b, p->status) ? 1 : THREAD_ABORT;
 }
 

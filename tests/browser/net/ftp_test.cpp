@@ -80,6 +80,44 @@ TEST_F(FtpTest, FilesComeInTheirModeByteForByte) {
     EXPECT_EQ(window_.kept.kind, KEPT_FTP);
 }
 
+// Bytes of a file far larger than a block, the same in every run.
+std::string Noise(size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t x = 1996;
+    for (char& c : bytes) {
+        x = x * 1103515245u + 12345u;
+        c = (char)(x >> 16);
+    }
+    return bytes;
+}
+
+// Whatever the socket has ready at a time, a large file arrives whole and in order, text keeps
+// its line ends across the blocks' edges, and a stream that stops gets no block after that.
+TEST_F(FtpTest, LargeFilesArriveWholeAcrossReadyBlocks) {
+    StartPyftpd("pyftpd-large");
+    const std::string binary = Noise(3 << 20);
+    std::string text, as_read;
+    for (int i = 0; text.size() < (1 << 20); ++i) {
+        const std::string line = "line " + std::to_string(i) + std::string(i % 97, 'x');
+        text += line + "\n";
+        as_read += line + "\r";
+    }
+    ASSERT_TRUE(Put("/big.bin", binary));
+    ASSERT_TRUE(Put("/big.txt", text));
+    EXPECT_EQ(Run(At("/big.bin")), LOAD_DONE);
+    EXPECT_EQ(Run(At("/big.txt")), LOAD_DONE);
+    g_refuseAfter = 3;
+    Run(At("/big.bin"));  // the transfer is broken off: how the server takes that is its own
+    ASSERT_EQ(g_docs.size(), 3u);
+    EXPECT_EQ(g_docs[0].bytes.size(), binary.size());
+    EXPECT_TRUE(g_docs[0].bytes == binary);
+    EXPECT_EQ(g_docs[0].end, "free");
+    EXPECT_EQ(g_docs[1].bytes.size(), as_read.size());
+    EXPECT_TRUE(g_docs[1].bytes == as_read);
+    EXPECT_EQ(g_docs[2].blocks.size(), 3u);
+    EXPECT_EQ(g_docs[2].end, "free");
+}
+
 TEST_F(FtpTest, ADirectoryBecomesASortedListingPage) {
     StartPyftpd("pyftpd-listing");
     for (const char* name : {"/pub/c.txt", "/pub/B.txt", "/pub/a.txt", "/pub/two words"})

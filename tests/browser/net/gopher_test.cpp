@@ -109,6 +109,27 @@ TEST_F(GopherTest, GophernicusServesMenusTextAndImages) {
     }
 }
 
+// A binary item far larger than a block arrives whole and in order, however many blocks the
+// socket has ready at a time.
+TEST_F(GopherTest, ALargeBinaryItemArrivesWhole) {
+    std::string root = peers::Scratch("gophernicus-large");
+    if (!peers::HostFileExists("/usr/sbin/gophernicus")) GTEST_SKIP() << "gophernicus missing";
+    if (!peer_.Start("gophernicus-large", "gopherd.py", root))
+        GTEST_SKIP() << "gophernicus did not start";
+    std::string bytes(3 << 20, '\0');
+    uint32_t x = 70;
+    for (char& c : bytes) {
+        x = x * 1103515245u + 12345u;
+        c = (char)(x >> 16);
+    }
+    ASSERT_TRUE(WriteFileBytes(peers::WinPath(root + "/big.bin"), bytes));
+    EXPECT_EQ(Run(At("/9/big.bin")), LOAD_DONE);
+    ASSERT_EQ(g_docs.size(), 1u);
+    EXPECT_EQ(g_docs[0].bytes.size(), bytes.size());
+    EXPECT_TRUE(g_docs[0].bytes == bytes);
+    EXPECT_EQ(g_docs[0].end, "free");
+}
+
 TEST_F(GopherTest, ASearchItemWithoutAQueryNeedsNoServer) {
     // The host does not exist: a search page must not even look it up.
     EXPECT_EQ(Run("gopher://no-such-host.invalid/7/find"), LOAD_DONE);
