@@ -60,6 +60,55 @@ TEST_F(CacheWriter, AWholeBodyIsCopiedAndCommitted) {
     EXPECT_EQ(DCache_BytesUsed(), 13u);
 }
 
+// A body of many pieces is written while it arrives, in blocks of every size the network gives,
+// and ends as an exact copy; one given up after several pieces leaves no file.
+TEST_F(CacheWriter, LargeBodiesAreCopiedExactlyOrNotAtAll) {
+    Prefs.disk_cache_size_kb = 8192;
+    std::string body(5 * 1024 * 1024 + 777, '\0');
+    uint32_t x = 42;
+    for (char& c : body) {
+        x = x * 1103515245u + 12345u;
+        c = (char)(x >> 16);
+    }
+    struct Case {
+        const char* name;
+        int ending;  // 0 free, 1 abort, 2 a block too large to write
+    } cases[] = {{"whole", 0}, {"aborted", 1}, {"too-large", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_docs.clear();
+        const std::string url = std::string("http://h/large-") + c.name;
+        Stream* w = Writer(url, c.ending == 0 ? (uint32_t)body.size() : 0);
+        ASSERT_NE(w, nullptr);
+        size_t at = 0;
+        for (int32_t step = 1; at < body.size(); step = step * 7 % 4096 + 1) {
+            const int32_t n = (int32_t)std::min<size_t>(step, body.size() - at);
+            if (n == 1)
+                w->isa->put_character(w, body[at]);
+            else
+                w->isa->put_block(w, body.data() + at, n);
+            at += n;
+        }
+        if (c.ending == 2) {
+            const std::string big(0x10000, 'b');
+            w->isa->put_block(w, big.data(), (int32_t)big.size());
+        }
+        if (c.ending == 1)
+            w->isa->abort(w, STREAM_USER_STOP);
+        else
+            w->isa->free(w);
+        ASSERT_EQ(g_docs.size(), 1u);
+        EXPECT_EQ(g_docs[0].bytes.size(), body.size() + (c.ending == 2 ? 0x10000 : 0));
+        if (c.ending == 0) {
+            ASSERT_TRUE(Cached(url));
+            EXPECT_TRUE(ReadFileBytes(path_) == body);
+        } else {
+            EXPECT_FALSE(Cached(url));
+            EXPECT_FALSE(CacheDirs::Exists(path_));
+        }
+    }
+}
+
 TEST_F(CacheWriter, NoIncompleteCopyIsKept) {
     struct Case {
         const char* name;
