@@ -34,10 +34,18 @@ for gif in photo.gif photo-interlaced.gif chart.gif; do
   echo "GIF $gif: $mine; $theirs; ratio navora / giflib: $(ratio "$(rate "$mine")" "$(rate "$theirs")")"
 done
 
-# Both decode the whole file from memory with the fast integer DCT into 24-bit rows; ours takes
-# it in 4 KB blocks through the stream, as from the network. The best of five rounds each.
+# Both decode the whole file from memory with the fast integer DCT into 24-bit rows of a new
+# bitmap; ours takes it in 4 KB blocks through the stream, as from the network. Each run reports
+# its best of 15 rounds; the two run in turn five times, and the ratio is the median of each
+# pair's ratio (the machine's speed drifts, a pair shares it).
 for jpg in photo.jpg photo-progressive.jpg; do
-  mine=$(ours jpeg "$files/$jpg" 5)
-  theirs=$("$jpeg_peer" "$jpg" 5)
-  echo "JPEG $jpg: $mine; $theirs; ratio navora stream / libjpeg-turbo: $(ratio "$(rate "$mine")" "$(rate "$theirs")")"
+  mine=(); theirs=(); pairs=()
+  for _ in 1 2 3 4 5; do
+    m=$(rate "$(ours jpeg "$files/$jpg" 15)")
+    t=$(rate "$("$jpeg_peer" "$jpg" 15)")
+    mine+=("$m"); theirs+=("$t"); pairs+=("$(ratio "$m" "$t")")
+  done
+  median() { python3 -c 'import sys; r = sorted(float(x) for x in sys.argv[1:]); print(r[len(r) // 2])' "$@"; }
+  echo "JPEG $jpg: navora: $(median "${mine[@]}") Mpx/s; libjpeg-turbo: $(median "${theirs[@]}") Mpx/s" \
+       "(medians of 5); ratio navora stream / libjpeg-turbo: $(median "${pairs[@]}")"
 done

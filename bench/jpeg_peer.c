@@ -1,7 +1,10 @@
 /* The JPEG benchmark's peer: libjpeg-turbo's decoder on the same files, natively and in-process.
    Decodes the file from memory ROUNDS times with the settings the image stream uses (the fast
    integer DCT, 24-bit blue-green-red output) into a new bitmap, and reports megapixels per
-   second of the best round; only the decode is timed, not reading the file. */
+   second of the best round; only the decode is timed, not reading the file. Each round's bitmap
+   is new memory, as each image's is in a browser: the allocator is kept from handing the last
+   round's pages back. */
+#include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
     if (!data || fread(data, 1, (size_t)size, f) != (size_t)size) return 2;
     fclose(f);
     int rounds = atoi(argv[2]);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     double pixels = 0, best = 1e30;
     for (int r = 0; r < rounds; ++r) {
         struct jpeg_decompress_struct c;
