@@ -141,12 +141,28 @@ void StoreRow(JpegDecoder* d, const JSAMPLE* in, int32_t row) {
     }
 }
 
+// 24-bit colour rows are already in the bitmap's form: the library writes them in place.
+bool RowsInPlace(const JpegDecoder* d) {
+    return d->color_mode == JPEG_MODE_RGB && d->library.out_color_components == 3;
+}
+
 // 1 when every row is stored, 0 when the library suspended.
 int JPEG_ReadRows(JpegDecoder* d) {
     while (d->row < d->height) {
-        JDIMENSION n = jpeg_read_scanlines(&d->library, d->rows, 8);
-        if (n == 0) return 0;
-        for (JDIMENSION i = 0; i < n && d->row < d->height; ++i) StoreRow(d, d->rows[i], d->row++);
+        if (RowsInPlace(d)) {
+            JSAMPROW rows[8];
+            JDIMENSION wanted = (JDIMENSION)(d->height - d->row) < 8 ? d->height - d->row : 8;
+            for (JDIMENSION i = 0; i < wanted; ++i)
+                rows[i] = d->bits + (size_t)(d->height - 1 - (d->row + (int32_t)i)) * d->stride;
+            JDIMENSION n = jpeg_read_scanlines(&d->library, rows, wanted);
+            if (n == 0) return 0;
+            d->row += (int32_t)n;
+        } else {
+            JDIMENSION n = jpeg_read_scanlines(&d->library, d->rows, 8);
+            if (n == 0) return 0;
+            for (JDIMENSION i = 0; i < n && d->row < d->height; ++i)
+                StoreRow(d, d->rows[i], d->row++);
+        }
         d->rows_ready = d->row - 1;
     }
     return 1;
@@ -227,6 +243,7 @@ int16_t JPEG_DecodeStep(const uint8_t* data, uint32_t length, JpegDecoder* d) {
     }
     if (!d->whole_buffer && !JPEG_AppendSourceData(d, data, length, d->end_of_data))
         return Fail(d, JPEG_ERR_BUFFER);
+    if (d->hold && !d->whole_buffer && !d->end_of_data) return d->state;
     if (d->state == JPEG_HEADER) {
         if (jpeg_read_header(c, TRUE) == JPEG_SUSPENDED) return d->state;
         ChooseOutput(d);

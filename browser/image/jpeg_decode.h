@@ -50,6 +50,7 @@ struct JpegDecoder {
     JSAMPARRAY rows;       // the sample rows of one batch, from the library's image pool
     int16_t whole_buffer;  // one complete image in memory
     int16_t end_of_data;
+    int16_t hold;        // take the block into the source but leave the library until more has come
     int16_t color_mode;  // JPEG_MODE_*, set before the first call
     int32_t width, height, stride;
     uint8_t* bits;  // bottom-up rows of `stride` bytes

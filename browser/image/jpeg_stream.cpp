@@ -20,7 +20,15 @@ struct JpegStream {
     JpegDecoder* decoder;
     int16_t last_result;
     ImageEntry* published;
+    uint32_t held;     // bytes taken into the source since the library last ran
+    DWORD decoded_at;  // when it last ran
 };
+
+// The library decodes fastest with plenty of data at hand. Full blocks that follow one another
+// quickly come from a fast transfer: they are gathered up to this much and decoded together. A
+// short block, or one after a pause, is decoded at once, so the picture grows as slow data
+// arrives.
+enum { JPEG_GATHER_BYTES = 64 * 1024, JPEG_FULL_BLOCK = 4096, JPEG_BURST_MS = 50 };
 
 JpegStream* Self(Stream* s) { return reinterpret_cast<JpegStream*>(s); }
 
@@ -62,8 +70,19 @@ void Destroy(JpegStream* s) {
 
 int16_t JPEG_PutBlock(Stream* stream, const char* data, int32_t length) {
     JpegStream* s = Self(stream);
-    s->decoder->end_of_data = 0;
-    s->last_result = Step(s->decoder, data, length);
+    JpegDecoder* d = s->decoder;
+    d->end_of_data = 0;
+    const DWORD now = GetTickCount();
+    const bool burst = length >= JPEG_FULL_BLOCK && now - s->decoded_at < JPEG_BURST_MS;
+    s->held += length > 0 ? (uint32_t)length : 0;
+    d->hold = burst && s->held < JPEG_GATHER_BYTES;
+    s->last_result = Step(d, data, length);
+    if (d->hold) {
+        d->hold = 0;
+        return s->last_result == JPEG_FAILED ? 0 : 1;
+    }
+    s->held = 0;
+    s->decoded_at = now;
     if (s->last_result != JPEG_FAILED && Prefs.display_images_progressively)
         JPEG_ProgressiveRedraw(s);
     return s->last_result == JPEG_FAILED ? 0 : 1;

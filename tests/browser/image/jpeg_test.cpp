@@ -147,6 +147,43 @@ TEST(JpegDecode, BlocksOfAnySizeDecodeLikeTheWholeFile) {
     }
 }
 
+// Blocks held back from the library (a burst being gathered) are decoded with the next block
+// that is not held: nothing is lost or decoded twice, and the rows stay put while held.
+TEST(JpegDecode, HeldBlocksAreDecodedWithTheNextOne) {
+    for (const char* name : {"baseline", "progressive", "restart", "comment", "truncated"}) {
+        std::string data = Fixture(name);
+        int32_t w = 0, h = 0;
+        void* whole = JPEG_DecodeMemoryRgb(data.data(), (uint32_t)data.size(), &w, &h);
+        ASSERT_NE(whole, nullptr) << name;
+        for (int every : {2, 7, 100000}) {
+            SCOPED_TRACE(std::string(name) + ", every " + std::to_string(every) + "th block");
+            JpegDecoder d = {};
+            d.color_mode = JPEG_MODE_RGB;
+            int16_t state = JPEG_DecodeStep(nullptr, 0, &d);
+            int i = 0;
+            for (size_t at = 0; at < data.size() && state != JPEG_FAILED; at += 97, ++i) {
+                d.end_of_data = 0;
+                d.hold = i % every != every - 1;
+                const int16_t before = d.state;
+                const int32_t rows = d.rows_ready;
+                state = JPEG_DecodeStep(reinterpret_cast<const uint8_t*>(data.data()) + at,
+                                        (uint32_t)std::min<size_t>(97, data.size() - at), &d);
+                if (d.hold && before >= JPEG_HEADER) {
+                    EXPECT_EQ(state, before);
+                    EXPECT_EQ(d.rows_ready, rows);
+                }
+            }
+            d.hold = 1;  // the end of the data is never held back
+            d.end_of_data = 1;
+            ASSERT_EQ(JPEG_DecodeStep(nullptr, 0, &d), JPEG_DONE);
+            EXPECT_EQ(d.rows_ready, h);
+            EXPECT_EQ(FirstDifference(d.bits, whole, w, h, 3), -1);
+            JPEG_ReleaseDecoder(&d);
+        }
+        Mem_Free(whole);
+    }
+}
+
 TEST(JpegDecode, RowsArriveBeforeTheEndOfASequentialFile) {
     std::string data = Fixture("baseline");
     JpegDecoder d = {};
@@ -297,6 +334,33 @@ TEST_F(JpegStreamTest, PublishesTheImageInTheDisplaysForm) {
         EXPECT_EQ(entry_->rows_ready, h);
         EXPECT_EQ(entry_->palette, nullptr);
         EXPECT_EQ(entry_->transparent, -1);
+        ASSERT_NE(entry_->bits, nullptr);
+        EXPECT_EQ(FirstDifference(entry_->bits, expected, w, h, c.bytes_per_pixel), -1);
+        Mem_Free(expected);
+    }
+}
+
+// Full network blocks that come in a burst are gathered before the library decodes them; the
+// picture, in the 24-bit rows the library writes in place or in the cube's indices, is the same.
+TEST_F(JpegStreamTest, FullBlocksInABurstDecodeLikeTheWholeFile) {
+    struct Case {
+        int16_t depth;
+        void* (*decode)(const void*, uint32_t, int32_t*, int32_t*);
+        int bytes_per_pixel;
+    } cases[] = {{32, JPEG_DecodeMemoryRgb, 3}, {8, JPEG_DecodeMemory256, 1}};
+    const std::string data = Fixture("comment");  // many full blocks
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        App.display_depth = c.depth;
+        Stream* s = Open();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(Send(s, data, 0, data.size(), 4096), 1);
+        s->isa->free(s);
+        int32_t w = 0, h = 0;
+        void* expected = c.decode(data.data(), (uint32_t)data.size(), &w, &h);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(entry_->width, w);
+        EXPECT_EQ(entry_->rows_ready, h);
         ASSERT_NE(entry_->bits, nullptr);
         EXPECT_EQ(FirstDifference(entry_->bits, expected, w, h, c.bytes_per_pixel), -1);
         Mem_Free(expected);
