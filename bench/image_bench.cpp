@@ -15,7 +15,6 @@
 #include "browser/core/request.h"
 #include "browser/image/gif_decode.h"
 #include "browser/image/image.h"
-#include "browser/image/image_module.h"
 #include "browser/image/jpeg_stream.h"
 #include "browser/shell/services.h"
 #include "support/files.h"
@@ -45,7 +44,7 @@ static double DecodeJpeg(const std::string& data) {
     dest.url = dest.working_url = const_cast<char*>(url);
     Request request = {};
     request.dest = &dest;
-    Stream* s = JPEG_NewStreamImpl(nullptr, &request, nullptr, 0, 0, nullptr);
+    Stream* s = JPEGNewStream(nullptr, &request, nullptr, 0, 0, nullptr);
     if (!s) return 0;
     for (size_t at = 0; at < data.size(); at += 4096) {
         const int32_t n = (int32_t)std::min<size_t>(4096, data.size() - at);
@@ -72,7 +71,7 @@ int main(int argc, char** argv) {
     App.display_depth = 32;
     Prefs.image_cache_number = 50;
     Prefs.display_images_progressively = 1;
-    Image_RegisterModule();
+    Image_Register();
     double best = 1e30, pixels = 0;
     for (int r = 0; r < rounds; ++r) {
         double start = Seconds();

@@ -1,6 +1,7 @@
-// The engine's modules that stand behind tables of their own (the disk cache, the security-module
-// host, the save-to-disk writer, the image fetches, decoders and viewer, the image maps) and the
-// protocol clients beyond HTTP and files register here, once, at start-up.
+// The engine's modules register here, once, at start-up: the protocol clients (the disk cache's
+// pseudo protocol among them) and the modules that stand behind tables of their own (the disk
+// cache, the security-module host, the save-to-disk writer, the image fetches, decoders and
+// viewer, the image maps).
 #pragma once
 
 void Engine_RegisterModules();

@@ -10,19 +10,15 @@
 #include "browser/core/request.h"
 #include "browser/core/url.h"
 #include "browser/net/dcache.h"
-#include "browser/net/protocols.h"
 #include "browser/shell/services.h"
 
 enum { SCHEME_MAX = 15 };
 
+// Every client registers its record (Proto_Register); a scheme without a record is reported by
+// the load driver as not supported.
 static List* s_registry;  // of const Protocol*, newest first
-
-// The clients built so far; each further client registers its record (Proto_Register). A scheme
-// without a record is reported by the load driver as not supported.
-static const Protocol s_http = {"http", nullptr, HTTP_Load};
-static const Protocol s_file = {"file", nullptr, FileProto_Load};
-// Never registered: only the choice below hands these out.
-static const Protocol s_dcache = {"dcache", nullptr, DCache_Load};
+// Never in the registry: only the choice below hands these out.
+static const Protocol* s_cache;
 static const Protocol s_viewsource = {"_viewsource_", Load_ViewSource, nullptr};
 
 int Proto_Register(const Protocol* protocol) {
@@ -33,10 +29,7 @@ int Proto_Register(const Protocol* protocol) {
     return List_Count(s_registry) > before ? 1 : 0;
 }
 
-void Proto_RegisterBuiltins() {
-    static const Protocol* const builtins[] = {&s_file, &s_http};
-    for (const Protocol* p : builtins) Proto_Register(p);
-}
+void Proto_SetCacheProtocol(const Protocol* protocol) { s_cache = protocol; }
 
 void Proto_FreeRegistry() {
     List_Free(s_registry);
@@ -98,9 +91,9 @@ const Protocol* Proto_Select(Request* request, Destination* dest) {
     if (request && request->source) return &s_viewsource;
 
     const char* url = dest->working_url;
-    if (Prefs.enable_disk_cache && !(request && (request->flags & REQ_RELOAD)) &&
+    if (s_cache && Prefs.enable_disk_cache && !(request && (request->flags & REQ_RELOAD)) &&
         Proto_FromDiskCache(url))
-        return &s_dcache;
+        return s_cache;
 
     char scheme[SCHEME_MAX + 1];
     if (dest->proxy_kind != PROXY_DIRECT) {

@@ -1,11 +1,18 @@
-// Tables of function pointers behind a module's functions, so a module that is not built (or a
-// test's recorder) can stand behind the same names.
+// Tables of function pointers behind a module's functions, so that a test's recorder can stand
+// behind the same names (and the defaults answer until the module registers).
 //
 // A module lists its functions once as X(result, name, parameters, arguments). From that list:
 // SERVICE_DECLARE declares the functions, SERVICE_ENTRY makes the table's fields (named like the
 // functions), SERVICE_DEFAULT fills a table with defaults that do nothing and answer 0 or null,
 // SERVICE_TAKE copies the set entries of `from` into `to`, and SERVICE_FORWARD defines each
 // function as a call through the file's table `s_table`.
+//
+// One shape for every module: its header declares the table (SERVICE_DECLARE_TABLE) and its
+// <Prefix>_Register(); its own file defines the table with its defaults (SERVICE_DEFINE_TABLE)
+// and registers a static const record, in the list's order, of the functions behind the entries.
+// The function behind an entry is named like the entry without its underscore (DCache_Lookup:
+// DCacheLookup), file-private where the record's file holds it. The shell's own table is the
+// one exception: each of its files fills the entries it serves (Shell_RegisterServices).
 #pragma once
 
 template <typename F>

@@ -8,9 +8,10 @@
 #include "browser/core/hash.h"
 #include "browser/core/mem.h"
 #include "browser/core/str.h"
+#include "browser/core/thread.h"
 #include "browser/html/html.h"
 #include "browser/html/map_area.h"
-#include "browser/html/map_module.h"
+#include "browser/html/map_internal.h"
 #include "browser/shell/services.h"
 
 struct MapParse {
@@ -99,7 +100,7 @@ void Map_CacheAdd(const char* url, ImageMap* map) {
     Hash_Add(t, url, nullptr, reinterpret_cast<int32_t>(map));
 }
 
-ImageMap* Map_GetImpl(const char* url) {
+ImageMap* MapGet(const char* url) {
     if (!url) return nullptr;
     if (ImageMap* map = Map_Find(url)) {
         // A page that asks for a map whose document could not be loaded tries it again.
@@ -109,7 +110,7 @@ ImageMap* Map_GetImpl(const char* url) {
     return Map_New(url);
 }
 
-MapParse* Map_BeginMapImpl(const char* name, const char* document_url, const char* base_url) {
+MapParse* MapBeginMap(const char* name, const char* document_url, const char* base_url) {
     if (!name) return nullptr;
     std::string url = std::string(document_url ? document_url : "") + "#" + name;
     ImageMap* map = Map_Find(url);
@@ -128,8 +129,7 @@ MapParse* Map_BeginMapImpl(const char* name, const char* document_url, const cha
     return parse;
 }
 
-void Map_AddAreaImpl(MapParse* parse, const char* coords, const char* href, int,
-                     const char* shape) {
+void MapAddArea(MapParse* parse, const char* coords, const char* href, int, const char* shape) {
     // NOHREF changes nothing: only the presence of HREF decides whether an area has a link.
     if (!parse || !coords || !*coords) return;
     ImageMap* map = parse->map;
@@ -155,7 +155,7 @@ void Map_AddAreaImpl(MapParse* parse, const char* coords, const char* href, int,
     ++map->area_count;
 }
 
-void Map_EndParseImpl(MapParse* parse) {
+void MapEndParse(MapParse* parse) {
     if (!parse) return;
     ImageMap* map = parse->map;
     if (map->area_count == 0) {
@@ -177,7 +177,7 @@ void Map_EndParseImpl(MapParse* parse) {
     Mem_Free(parse);
 }
 
-void Map_FreeImpl(MapParse* parse) {
+void MapFree(MapParse* parse) {
     if (!parse) return;
     Map_ClearAreas(parse->map);
     parse->map->parsing = 0;
@@ -195,11 +195,11 @@ void Map_ClearAreas(ImageMap* map) {
     map->state = MAP_PENDING;
 }
 
-void Map_ReleaseIfIdleImpl(ImageMap* map) {
+void MapReleaseIfIdle(ImageMap* map) {
     if (map && !map->parsing) Map_ClearAreas(map);
 }
 
-const char* Map_HitTestImpl(ImageMap* map, int32_t x, int32_t y) {
+const char* MapHitTest(ImageMap* map, int32_t x, int32_t y) {
     if (!map) return nullptr;
     for (int32_t i = 0; i < map->area_count; ++i) {
         const MapArea* area = &map->areas[i];
@@ -238,4 +238,26 @@ void Map_FlushCache() {
     Hash_Delete(s_cache);
     s_cache = nullptr;
     s_loading.clear();
+}
+
+// ---- The table ----
+
+// Until the module registers, no map is kept: a USEMAP finds none and a MAP's areas are dropped.
+namespace {
+int MapNoneLoaded(WindowContext*, int32_t, void**) { return THREAD_DONE; }
+
+constexpr MapServices Defaults() {
+    MapServices d = {MAP_SERVICES(SERVICE_DEFAULT)};
+    d.Map_LoadTask = MapNoneLoaded;
+    return d;
+}
+}  // namespace
+
+SERVICE_DEFINE_TABLE(MapServices, MAP_SERVICES, Map_SetServices)
+
+void Map_Register() {
+    static const MapServices services = {MapReleaseIfIdle, MapGet,      MapBeginMap,
+                                         MapAddArea,       MapEndParse, MapFree,
+                                         HTMLToMapNew,     MapHitTest,  MapLoadTask};
+    Map_SetServices(&services);
 }

@@ -68,3 +68,6 @@ struct MapLoad {
       (window, state, data))
 
 SERVICE_DECLARE_TABLE(MapServices, MAP_SERVICES, Map_SetServices)
+
+// Registers the map cache, reader and loader in the table (start-up).
+void Map_Register();

@@ -17,7 +17,7 @@
 #include "browser/core/window.h"
 #include "browser/html/dtd.h"
 #include "browser/html/html.h"
-#include "browser/html/map_module.h"
+#include "browser/html/map_internal.h"
 #include "browser/html/sgml.h"
 #include "browser/resource.h"
 #include "browser/shell/services.h"
@@ -143,7 +143,7 @@ std::string Map_ProgressText(const char* url) {
 
 }  // namespace
 
-Stream* HTMLToMap_NewImpl(WindowContext* window, Request* request, void*, Atom, Atom, Stream*) {
+Stream* HTMLToMapNew(WindowContext* window, Request* request, void*, Atom, Atom, Stream*) {
     HTMLToMap* r = static_cast<HTMLToMap*>(Mem_Alloc(sizeof(HTMLToMap)));
     if (!r) {
         Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
@@ -161,7 +161,7 @@ Stream* HTMLToMap_NewImpl(WindowContext* window, Request* request, void*, Atom, 
     return parser;
 }
 
-int Map_LoadTaskImpl(WindowContext* window, int32_t state, void** data) {
+int MapLoadTask(WindowContext* window, int32_t state, void** data) {
     MapLoad* load = static_cast<MapLoad*>(*data);
     if (!load) return THREAD_DONE;
     ImageMap* map = load->map;

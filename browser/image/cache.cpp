@@ -1,4 +1,4 @@
-// The program-wide image cache, keyed by URL, in insertion order.
+// The program-wide image cache, keyed by URL, in insertion order, and the image modules' table.
 #include <cstring>
 #include <vector>
 
@@ -8,9 +8,15 @@
 #include "browser/core/list.h"
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
+#include "browser/core/thread.h"
 #include "browser/html/element.h"
 #include "browser/html/map.h"
+#include "browser/image/draw.h"
+#include "browser/image/fetch.h"
+#include "browser/image/gif_stream.h"
 #include "browser/image/image.h"
+#include "browser/image/jpeg_stream.h"
+#include "browser/image/xbm_stream.h"
 #include "browser/shell/services.h"
 
 static HashTable* s_cache;
@@ -212,4 +218,35 @@ void Image_CacheFlush() {
     }
     Hash_Delete(s_cache);
     s_cache = nullptr;
+}
+
+// ---- The table ----
+
+// Until the image modules register, no image is fetched, decoded or drawn.
+namespace {
+int ImageNoneLoaded(WindowContext*, int32_t, void**) { return THREAD_DONE; }
+
+constexpr ImageServices Defaults() {
+    ImageServices d = {IMAGE_SERVICES(SERVICE_DEFAULT)};
+    d.Image_LoadDocumentImagesTask = ImageNoneLoaded;
+    d.Image_FetchOneTask = ImageNoneLoaded;
+    return d;
+}
+}  // namespace
+
+SERVICE_DEFINE_TABLE(ImageServices, IMAGE_SERVICES, Image_SetServices)
+
+void Image_Register() {
+    static const ImageServices services = {ImageLoadDocumentImagesTask,
+                                           ImageFetchOneTask,
+                                           GIFNewStream,
+                                           JPEGNewStream,
+                                           XBMNewStream,
+                                           ImageDraw,
+                                           ImageStretchDraw,
+                                           ImageTileBackground,
+                                           ImageDrawBitmap,
+                                           ImageDrawBitmapTransparent,
+                                           ImageRebuildPalettes};
+    Image_SetServices(&services);
 }

@@ -47,7 +47,7 @@ void FillBehind(WindowContext* w, HDC dc, int32_t x, int32_t y, int32_t width, i
         FillSolid(dc, width, height, color);
         return;
     }
-    Image_TileBackgroundImpl(w, dc, x, y, x + width, y + height, x, y);
+    ImageTileBackground(w, dc, x, y, x + width, y + height, x, y);
 }
 
 }  // namespace
@@ -100,15 +100,15 @@ bool Image_DrawTransparent(WindowContext* w, HDC dc, int32_t x, int32_t y, int32
     if (old_palette) SelectPalette(mem, old_palette, FALSE);
     SelectObject(mem, old_bitmap);
     DeleteDC(mem);
-    Image_DrawBitmapImpl(dc, target, x - ScrollX(w), y - ScrollY(w), width, height);
+    ImageDrawBitmap(dc, target, x - ScrollX(w), y - ScrollY(w), width, height);
     DeleteObject(target);
     return true;
 }
 
-int32_t Image_DrawImpl(WindowContext* w, HDC dc, int32_t left, int32_t top, int32_t right,
-                       int32_t bottom, int32_t border, int32_t sx, int32_t sy, int32_t sw,
-                       int32_t sh, const void* bits, BITMAPINFO* info, UINT color_use, DWORD rop,
-                       int32_t transparent) {
+int32_t ImageDraw(WindowContext* w, HDC dc, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom, int32_t border, int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                  const void* bits, BITMAPINFO* info, UINT color_use, DWORD rop,
+                  int32_t transparent) {
     if (!dc || !bits || !info) return 0;
     const int32_t x = left + border, y = top + border;
     const int32_t width = right - left - 2 * border, height = bottom - top - 2 * border;
@@ -119,8 +119,8 @@ int32_t Image_DrawImpl(WindowContext* w, HDC dc, int32_t left, int32_t top, int3
                          info, color_use, rop);
 }
 
-int32_t Image_StretchDrawImpl(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height,
-                              int32_t sx, int32_t sy, int32_t sw, int32_t sh, ImageEntry* e) {
+int32_t ImageStretchDraw(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height, int32_t sx,
+                         int32_t sy, int32_t sw, int32_t sh, ImageEntry* e) {
     if (!dc || !e || !e->bits) return 0;
     const bool one_bit = (e->flags & IMG_ONE_BIT) != 0;
     BITMAPINFO* info = nullptr;
@@ -149,8 +149,8 @@ int32_t Image_StretchDrawImpl(HDC dc, int32_t x, int32_t y, int32_t width, int32
     return lines;
 }
 
-void Image_TileBackgroundImpl(WindowContext* w, HDC dc, int32_t left, int32_t top, int32_t right,
-                              int32_t bottom, int32_t origin_x, int32_t origin_y) {
+void ImageTileBackground(WindowContext* w, HDC dc, int32_t left, int32_t top, int32_t right,
+                         int32_t bottom, int32_t origin_x, int32_t origin_y) {
     ImageEntry* bg = w && w->current ? w->current->background : nullptr;
     if (!dc || !bg || !bg->bits || !bg->display_info) return;
     const int32_t tw = bg->width, th = bg->height;
@@ -180,8 +180,7 @@ void Image_TileBackgroundImpl(WindowContext* w, HDC dc, int32_t left, int32_t to
     if (mem) DeleteDC(mem);
 }
 
-void Image_DrawBitmapImpl(HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t width,
-                          int32_t height) {
+void ImageDrawBitmap(HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t width, int32_t height) {
     HDC mem = CreateCompatibleDC(dc);
     if (!mem) return;
     HGDIOBJ old = SelectObject(mem, bitmap);
@@ -190,8 +189,8 @@ void Image_DrawBitmapImpl(HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t 
     DeleteDC(mem);
 }
 
-void Image_DrawBitmapTransparentImpl(HDC dc, HBITMAP bitmap, int32_t x, int32_t y,
-                                     COLORREF transparent) {
+void ImageDrawBitmapTransparent(HDC dc, HBITMAP bitmap, int32_t x, int32_t y,
+                                COLORREF transparent) {
     BITMAP bm;
     if (!dc || !bitmap || !GetObjectA(bitmap, sizeof bm, &bm)) return;
     const int w = bm.bmWidth, h = bm.bmHeight;
@@ -233,7 +232,7 @@ void Image_DrawBitmapTransparentImpl(HDC dc, HBITMAP bitmap, int32_t x, int32_t 
         if (m) DeleteDC(m);
 }
 
-void Image_RebuildPalettesImpl() {
+void ImageRebuildPalettes() {
     for (int32_t i = 0; ImageEntry* e = Image_CacheEntry(i); ++i) {
         const bool one_bit = (e->flags & IMG_ONE_BIT) != 0;
         if (!one_bit && !(e->palette && e->transparent >= 0)) continue;

@@ -277,7 +277,7 @@ int Image_WaitFetchSlotTask(WindowContext* window, int32_t state, void** data) {
     return THREAD_DONE;
 }
 
-int Image_LoadDocumentImagesTaskImpl(WindowContext* window, int32_t state, void** data) {
+int ImageLoadDocumentImagesTask(WindowContext* window, int32_t state, void** data) {
     ImageLoadParams* job = static_cast<ImageLoadParams*>(*data);
     Document* doc = window->current;
     switch (state) {
@@ -333,7 +333,7 @@ int Image_LoadDocumentImagesTaskImpl(WindowContext* window, int32_t state, void*
     }
 }
 
-int Image_FetchOneTaskImpl(WindowContext* window, int32_t state, void** data) {
+int ImageFetchOneTask(WindowContext* window, int32_t state, void** data) {
     ImageLoadParams* job = static_cast<ImageLoadParams*>(*data);
     Document* doc = window->current;
     if (state == 0) {

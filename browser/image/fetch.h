@@ -28,8 +28,8 @@ struct ParallelFetch {
     int16_t counted;  // it is in the window's count of running fetches
 };
 
-int Image_LoadDocumentImagesTaskImpl(WindowContext* window, int32_t state, void** data);
-int Image_FetchOneTaskImpl(WindowContext* window, int32_t state, void** data);
+int ImageLoadDocumentImagesTask(WindowContext* window, int32_t state, void** data);
+int ImageFetchOneTask(WindowContext* window, int32_t state, void** data);
 int Image_FetchTask(WindowContext* window, int32_t state, void** data);
 int Image_WaitFetchSlotTask(WindowContext* window, int32_t state, void** data);
 int Image_ParallelFetchTask(WindowContext* window, int32_t state, void** data);

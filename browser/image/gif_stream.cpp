@@ -136,7 +136,7 @@ const StreamClass kGifClass = {
 
 }  // namespace
 
-Stream* GIF_NewStreamImpl(WindowContext* window, Request* request, void*, Atom, Atom, Stream*) {
+Stream* GIFNewStream(WindowContext* window, Request* request, void*, Atom, Atom, Stream*) {
     void *stream, *decoder;
     if (!ImageStream_Alloc(request, sizeof(GifStream), &stream, sizeof(GifDecoder), &decoder))
         return nullptr;

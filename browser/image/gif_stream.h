@@ -3,8 +3,8 @@
 #include "browser/core/stream.h"
 #include "browser/image/gif_decode.h"
 
-Stream* GIF_NewStreamImpl(WindowContext* window, Request* request, void* extra, Atom type,
-                          Atom format, Stream* sink);
+Stream* GIFNewStream(WindowContext* window, Request* request, void* extra, Atom type, Atom format,
+                     Stream* sink);
 // Decodes a GIF held whole in memory into a bottom-up 8-bit bitmap (cube indices on 8-bit
 // displays, palette indices elsewhere) and fills the 256-entry colour table. Null on failure
 // (20071 when memory ran out).

@@ -133,3 +133,6 @@ struct ImageLoadParams {
     X(void, Image_RebuildPalettes, (), ())
 
 SERVICE_DECLARE_TABLE(ImageServices, IMAGE_SERVICES, Image_SetServices)
+
+// Registers the image fetches, decoders and drawing in the table (start-up).
+void Image_Register();

@@ -153,7 +153,7 @@ void* DecodeMemory(const void* data, uint32_t length, int16_t mode, int32_t* wid
 
 }  // namespace
 
-Stream* JPEG_NewStreamImpl(WindowContext* window, Request* request, void*, Atom, Atom, Stream*) {
+Stream* JPEGNewStream(WindowContext* window, Request* request, void*, Atom, Atom, Stream*) {
     void *stream, *decoder;
     if (!ImageStream_Alloc(request, sizeof(JpegStream), &stream, sizeof(JpegDecoder), &decoder))
         return nullptr;

@@ -5,8 +5,8 @@
 
 #include "browser/core/stream.h"
 
-Stream* JPEG_NewStreamImpl(WindowContext* window, Request* request, void* extra, Atom type,
-                           Atom format, Stream* sink);
+Stream* JPEGNewStream(WindowContext* window, Request* request, void* extra, Atom type, Atom format,
+                      Stream* sink);
 
 // Decode a JPEG held whole in memory into a bottom-up bitmap in the display's own form, rows
 // padded to 4 bytes: 8-bit indices into the 6x6x6 cube (256), 8-bit indices into the 16-colour

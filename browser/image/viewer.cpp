@@ -142,7 +142,7 @@ void DecodeJpeg(ImageViewer* v, const uint8_t* data, uint32_t length) {
     v->transparent = -1;
 }
 
-Stream* Present(WindowContext* window, Request* request, void*, Atom type, Atom, Stream*) {
+Stream* ViewerPresent(WindowContext* window, Request* request, void*, Atom type, Atom, Stream*) {
     const char* name = Atom_Name(type);
     int16_t kind = !name                             ? 0
                    : strcmp(name, "image/gif") == 0  ? VIEWER_GIF
@@ -194,7 +194,7 @@ Stream* Present(WindowContext* window, Request* request, void*, Atom type, Atom,
     return writer;
 }
 
-int Activate(const char* url) {
+int ViewerActivate(const char* url) {
     if (!s_viewers || !url) return 0;
     int32_t data = 0;
     if (Hash_Find(s_viewers, url, nullptr, &data) < 0) return 0;
@@ -207,7 +207,7 @@ int Activate(const char* url) {
     return 1;
 }
 
-HWND EnumWindows(int restart) {
+HWND ViewerEnumWindows(int restart) {
     if (restart)
         s_position = 0;
     else
@@ -219,7 +219,7 @@ HWND EnumWindows(int restart) {
     return nullptr;
 }
 
-void DestroyAll() {
+void ViewerDestroyAll() {
     // Each window's destruction takes its record out of the table, so the first is taken anew.
     for (int32_t guard = Hash_Count(s_viewers); guard > 0 && Hash_Count(s_viewers) > 0; --guard) {
         ImageViewer* v = At(0);
@@ -268,7 +268,7 @@ void Viewer_Open(ImageViewer* v, const char* url) {
     if (!v) return;
     Str_CopyN(v->url, url ? url : "", sizeof v->url - 1);
     // Two loads of one URL that ran side by side: the first viewer stays, and comes forward.
-    if (Activate(v->url)) {
+    if (ViewerActivate(v->url)) {
         Viewer_Free(v);
         return;
     }
@@ -290,11 +290,15 @@ void Viewer_Open(ImageViewer* v, const char* url) {
     if (!v->bits || !v->header || !Viewer_OpenWindow(v)) Viewer_Free(v);
 }
 
-void Viewer_RegisterModule() {
-    ViewerServices s = {};
-    s.Viewer_Present = Present;
-    s.Viewer_Activate = Activate;
-    s.Viewer_EnumWindows = EnumWindows;
-    s.Viewer_DestroyAll = DestroyAll;
-    Viewer_SetServices(&s);
+// ---- The table ----
+
+// Until the viewer registers, no image is viewed (no stream) and there are no viewer windows.
+SERVICE_PLAIN_DEFAULTS(ViewerServices, VIEWER_SERVICES)
+
+SERVICE_DEFINE_TABLE(ViewerServices, VIEWER_SERVICES, Viewer_SetServices)
+
+void Viewer_Register() {
+    static const ViewerServices services = {ViewerPresent, ViewerActivate, ViewerEnumWindows,
+                                            ViewerDestroyAll};
+    Viewer_SetServices(&services);
 }

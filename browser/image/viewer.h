@@ -22,4 +22,4 @@
 SERVICE_DECLARE_TABLE(ViewerServices, VIEWER_SERVICES, Viewer_SetServices)
 
 // Registers the viewer's table.
-void Viewer_RegisterModule();
+void Viewer_Register();

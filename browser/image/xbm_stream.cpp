@@ -123,7 +123,7 @@ const StreamClass kXbmClass = {
 
 }  // namespace
 
-Stream* XBM_NewStreamImpl(WindowContext* window, Request* request, void*, Atom, Atom, Stream*) {
+Stream* XBMNewStream(WindowContext* window, Request* request, void*, Atom, Atom, Stream*) {
     XbmStream* s = static_cast<XbmStream*>(Mem_Alloc(sizeof(XbmStream)));
     if (!s) return nullptr;
     s->base.isa = &kXbmClass;

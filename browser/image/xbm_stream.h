@@ -2,5 +2,5 @@
 #pragma once
 #include "browser/core/stream.h"
 
-Stream* XBM_NewStreamImpl(WindowContext* window, Request* request, void* extra, Atom type,
-                          Atom format, Stream* sink);
+Stream* XBMNewStream(WindowContext* window, Request* request, void* extra, Atom type, Atom format,
+                     Stream* sink);

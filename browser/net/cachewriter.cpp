@@ -248,7 +248,7 @@ const StreamClass kCacheWriterClass = {
 
 }  // namespace
 
-Stream* CacheWriter_Create(Stream* next, DiskCacheEntry* entry, const char* url) {
+Stream* CacheWriterNew(Stream* next, DiskCacheEntry* entry, const char* url) {
     if (!next || !entry || !entry->path || !url) return nullptr;
     CacheWriter* w = static_cast<CacheWriter*>(Mem_Alloc(sizeof(CacheWriter)));
     char* copy = Str_Dup(url);

@@ -12,6 +12,7 @@
 #include "browser/core/err.h"
 #include "browser/core/hash.h"
 #include "browser/core/mem.h"
+#include "browser/core/proto.h"
 #include "browser/core/request.h"
 #include "browser/core/str.h"
 #include "browser/core/thread.h"
@@ -97,7 +98,7 @@ int FileLength(const char* path, uint32_t* length) {
     return 1;
 }
 
-char* ReadSection(const char* section) {
+char* DCache_ReadSection(const char* section) {
     uint32_t size = 1024;
     for (;;) {
         char* buffer = static_cast<char*>(Mem_AllocRaw(size));
@@ -198,7 +199,7 @@ void AddEntryLine(char** f, int n, bool counted, const char* indexDir) {
     if (counted) s_bytesUsed += e->size;
 }
 
-int ReadIndex(const char* indexPath, bool counted) {
+int DCache_ReadIndex(const char* indexPath, bool counted) {
     char* path = DCache_ExpandPath(indexPath);
     if (!path) return 0;
     FILE* f = s_index ? fopen(path, "rt") : nullptr;
@@ -231,20 +232,20 @@ int ReadIndex(const char* indexPath, bool counted) {
     return 1;
 }
 
-int ReadDiskCaches() {
+int DCache_ReadDiskCaches() {
     int read = 0;
     if (HaveMainDir()) {
         char path[MAX_PATH + 16];
         snprintf(path, sizeof path, "%s%s", MainDir(), kIndexName);
-        read += ReadIndex(path, true);
+        read += DCache_ReadIndex(path, true);
     }
-    char* caches = ReadSection("DiskCaches");
+    char* caches = DCache_ReadSection("DiskCaches");
     for (char* line = caches; line && *line; line += strlen(line) + 1) {
         char* eq = strchr(line, '=');
         if (!eq) continue;
         *eq = 0;
         FreeMacros();
-        char* section = ReadSection(line);
+        char* section = DCache_ReadSection(line);
         for (char* m = section; m && *m; m += strlen(m) + 1) {
             char* meq = strchr(m, '=');
             if (!meq) continue;
@@ -268,7 +269,7 @@ int ReadDiskCaches() {
             s_macros = macro;
         }
         Mem_Free(section);
-        read += ReadIndex(eq + 1, false);
+        read += DCache_ReadIndex(eq + 1, false);
         *eq = '=';
     }
     Mem_Free(caches);
@@ -280,7 +281,7 @@ void DeleteCacheFile(const char* path) {
     if (path && DCache_IsCacheFile(path)) DeleteFileA(path);
 }
 
-int RemoveIndex(int32_t position) {
+int DCache_RemoveIndex(int32_t position) {
     int32_t data = 0;
     if (!s_index || Hash_GetByIndex(s_index, position, nullptr, nullptr, &data) != 0) return 0;
     DiskCacheEntry* e = EntryAt(data);
@@ -295,7 +296,7 @@ int RemoveIndex(int32_t position) {
     return 1;
 }
 
-int32_t PickVictim() {
+int32_t DCache_PickVictim() {
     int32_t best = -1;
     DiskCacheEntry* chosen = nullptr;
     for (int32_t i = 0; i < Hash_Count(s_index); ++i) {
@@ -335,7 +336,7 @@ void BareType(Atom type, char* out, size_t size) {
     out[n] = 0;
 }
 
-void WriteIndex() {
+void DCache_WriteIndex() {
     if (!HaveMainDir() || !s_index) return;
     char path[MAX_PATH + 16], fresh[MAX_PATH + 16];
     snprintf(path, sizeof path, "%s%s", MainDir(), kIndexName);
@@ -364,12 +365,12 @@ void WriteIndex() {
     if (!ok || !MoveFileExA(fresh, path, MOVEFILE_REPLACE_EXISTING)) DeleteFileA(fresh);
 }
 
-void DeleteAll() {
+void DCache_DeleteAll() {
     if (!HaveMainDir() || !s_index) return;
     for (int32_t i = Hash_Count(s_index) - 1; i >= 0; --i) {
         int32_t data = 0;
         Hash_GetByIndex(s_index, i, nullptr, nullptr, &data);
-        if (EntryAt(data) && EntryAt(data)->main) RemoveIndex(i);
+        if (EntryAt(data) && EntryAt(data)->main) DCache_RemoveIndex(i);
     }
     char path[MAX_PATH + 16];
     snprintf(path, sizeof path, "%s%s", MainDir(), kIndexName);
@@ -386,7 +387,7 @@ bool NamedByIndex(const char* path) {
     return false;
 }
 
-void SweepOrphans() {
+void DCache_SweepOrphans() {
     if (!HaveMainDir()) return;
     char pattern[MAX_PATH + 16];
     snprintf(pattern, sizeof pattern, "%s~kvt*.tmp", MainDir());
@@ -404,7 +405,7 @@ void SweepOrphans() {
 }
 
 // The "file:///" URL of a local path.
-char* FileUrl(const char* path) {
+char* DCache_FileUrl(const char* path) {
     char* url = static_cast<char*>(Mem_AllocRaw((uint32_t)strlen(path) + 9));
     if (!url) return nullptr;
     strcpy(url, "file:///");
@@ -439,7 +440,7 @@ void SetOuts(Atom* type, uint32_t* size, char** path, Atom t, uint32_t s, char* 
 
 // ---- The table's entries ----
 
-DiskCacheEntry* Lookup(const char* url, Atom* type, uint32_t* size, char** path) {
+DiskCacheEntry* DCacheLookup(const char* url, Atom* type, uint32_t* size, char** path) {
     int32_t data = 0;
     DiskCacheEntry* e =
         s_index && url && Hash_Find(s_index, url, nullptr, &data) >= 0 ? EntryAt(data) : nullptr;
@@ -448,28 +449,28 @@ DiskCacheEntry* Lookup(const char* url, Atom* type, uint32_t* size, char** path)
     return e;
 }
 
-void Touch(DiskCacheEntry* e) {
+void DCacheTouch(DiskCacheEntry* e) {
     if (!e) return;
     ++e->use_count;
     e->last_access = (uint32_t)time(nullptr);
 }
 
-int MakeRoom(uint32_t need) {
+int DCacheMakeRoom(uint32_t need) {
     uint32_t limit = LimitBytes();
     while ((uint64_t)s_bytesUsed + need > limit) {
-        int32_t victim = s_index ? PickVictim() : -1;
+        int32_t victim = s_index ? DCache_PickVictim() : -1;
         if (victim < 0) return 0;
-        RemoveIndex(victim);
+        DCache_RemoveIndex(victim);
     }
     return 1;
 }
 
-DiskCacheEntry* NewEntry(const char* url, Atom type, uint32_t expected) {
+DiskCacheEntry* DCacheNewEntry(const char* url, Atom type, uint32_t expected) {
     if (!s_started || !s_index || !url || SplitsLine(url)) return nullptr;
-    DiskCacheEntry* existing = Lookup(url, nullptr, nullptr, nullptr);
+    DiskCacheEntry* existing = DCacheLookup(url, nullptr, nullptr, nullptr);
     if (existing && !existing->main) return nullptr;
     if (expected > LimitBytes()) return nullptr;  // evicting could never make it fit
-    if (!MakeRoom(expected)) return nullptr;
+    if (!DCacheMakeRoom(expected)) return nullptr;
     char* name = DCache_NewFileName();
     if (!name) return nullptr;
     DiskCacheEntry* e = static_cast<DiskCacheEntry*>(Mem_Alloc(sizeof(DiskCacheEntry)));
@@ -485,35 +486,35 @@ DiskCacheEntry* NewEntry(const char* url, Atom type, uint32_t expected) {
     return e;
 }
 
-void FreeEntry(DiskCacheEntry* e) {
+void DCacheFreeEntry(DiskCacheEntry* e) {
     // Not in the index, so its file holds no live copy.
     if (e && e->main) DeleteCacheFile(e->path);
     FreeEntryRecord(e);
 }
 
-int RemoveUrl(const char* url) {
+int DCacheRemoveUrl(const char* url) {
     int32_t position = s_index && url ? Hash_Find(s_index, url, nullptr, nullptr) : -1;
-    return position >= 0 ? RemoveIndex(position) : 0;
+    return position >= 0 ? DCache_RemoveIndex(position) : 0;
 }
 
-void Commit(DiskCacheEntry* e, const char* url) {
+void DCacheCommit(DiskCacheEntry* e, const char* url) {
     if (!e) return;
     uint32_t length = 0;
     if (!s_index || !url || FileLength(e->path, &length) != 1 || length == 0) {
-        FreeEntry(e);
+        DCacheFreeEntry(e);
         return;
     }
     e->size = length;
     e->verified = 1;
-    RemoveUrl(url);
+    DCacheRemoveUrl(url);
     if (Hash_Add(s_index, url, nullptr, reinterpret_cast<int32_t>(e)) < 0) {
-        FreeEntry(e);
+        DCacheFreeEntry(e);
         return;
     }
     s_bytesUsed += length;
 }
 
-char* MapRoot(const char* url, Atom* type, uint32_t* size, char** path) {
+char* DCacheMapRoot(const char* url, Atom* type, uint32_t* size, char** path) {
     if (!url) return nullptr;
     for (DiskCacheRoot* r = s_roots; r; r = r->next) {
         size_t n = strlen(r->prefix);
@@ -526,7 +527,7 @@ char* MapRoot(const char* url, Atom* type, uint32_t* size, char** path) {
         if (local) {
             strcpy(local, r->directory);
             strcat(local, rest);
-            result = FileUrl(local);
+            result = DCache_FileUrl(local);
         }
         if (!result) {
             Mem_Free(local);
@@ -539,26 +540,26 @@ char* MapRoot(const char* url, Atom* type, uint32_t* size, char** path) {
     return nullptr;
 }
 
-char* LocalUrl(const char* url, Atom* type, uint32_t* size, char** path) {
+char* DCacheLocalUrl(const char* url, Atom* type, uint32_t* size, char** path) {
     char* local = nullptr;
-    if (DiskCacheEntry* e = Lookup(url, type, size, &local)) {
-        Touch(e);
-        char* result = local ? FileUrl(local) : nullptr;
+    if (DiskCacheEntry* e = DCacheLookup(url, type, size, &local)) {
+        DCacheTouch(e);
+        char* result = local ? DCache_FileUrl(local) : nullptr;
         SetOuts(nullptr, nullptr, path, 0, 0, local);
         return result;
     }
-    if (char* mapped = MapRoot(url, type, size, path)) return mapped;
+    if (char* mapped = DCacheMapRoot(url, type, size, path)) return mapped;
     SetOuts(type, size, path, 0, 0, nullptr);
     return Str_Dup(url);
 }
 
-int Open(WindowContext* window, FileReadState* reader, const char* url, char** path_out) {
+int DCacheOpen(WindowContext* window, FileReadState* reader, const char* url, char** path_out) {
     Request* r = reader->request;
     Atom type = 0;
     uint32_t size = 0;
     char* path = nullptr;
-    bool hit = Lookup(url, nullptr, nullptr, nullptr) != nullptr;
-    Mem_Free(LocalUrl(url, &type, &size, &path));
+    bool hit = DCacheLookup(url, nullptr, nullptr, nullptr) != nullptr;
+    Mem_Free(DCacheLocalUrl(url, &type, &size, &path));
     r->content_length = (int32_t)size;
     if (!path) {
         if (reader->status) *reader->status = LOAD_NOT_FOUND;
@@ -574,14 +575,14 @@ int Open(WindowContext* window, FileReadState* reader, const char* url, char** p
 }
 
 // The file reader in its cache mode; every later state is the file reader's own.
-int Load(WindowContext* window, int32_t state, void** data) {
+int DCacheLoad(WindowContext* window, int32_t state, void** data) {
     if (state != 0) return FileProto_Load(window, state, data);
     LoadParams* p = static_cast<LoadParams*>(*data);
     if (p && p->request) p->request->flags |= REQ_FROM_CACHE;
     return FileProto_Open(window, data, FILE_MODE_CACHE);
 }
 
-int Init() {
+int DCacheInit() {
     if (s_started) return 1;
     s_bytesUsed = 0;
     if (!Prefs.enable_disk_cache) return 1;
@@ -596,19 +597,19 @@ int Init() {
         dir[n] = '\\';
         dir[n + 1] = 0;
     }
-    ReadDiskCaches();
+    DCache_ReadDiskCaches();
     FreeMacros();
-    MakeRoom(0);
+    DCacheMakeRoom(0);
     return 1;
 }
 
-void Shutdown() {
+void DCacheShutdown() {
     if (!s_started || !Prefs.enable_disk_cache) return;
     if (Prefs.disk_cache_clear_on_exit) {
-        DeleteAll();
+        DCache_DeleteAll();
     } else {
-        WriteIndex();
-        SweepOrphans();
+        DCache_WriteIndex();
+        DCache_SweepOrphans();
     }
     FreeMacros();
     for (int32_t i = 0; i < Hash_Count(s_index); ++i) {
@@ -624,15 +625,15 @@ void Shutdown() {
     s_started = false;
 }
 
-void Clear() {
+void DCacheClear() {
     int16_t saved = Prefs.disk_cache_clear_on_exit;
     Prefs.disk_cache_clear_on_exit = 1;
-    Shutdown();
-    Init();
+    DCacheShutdown();
+    DCacheInit();
     Prefs.disk_cache_clear_on_exit = saved;
 }
 
-uint32_t BytesUsed() { return s_bytesUsed; }
+uint32_t DCacheBytesUsed() { return s_bytesUsed; }
 
 }  // namespace
 
@@ -692,23 +693,31 @@ char* DCache_NewFileName() {
     return nullptr;
 }
 
+// ---- The table ----
+
+// Until the module registers, the cache is off: every look-up misses, nothing is written or read.
+namespace {
+int DCacheOff() { return 1; }
+int DCacheNothingToLoad(WindowContext*, int32_t, void**) { return THREAD_DONE; }
+
+constexpr DCacheServices Defaults() {
+    DCacheServices d = {DCACHE_SERVICES(SERVICE_DEFAULT)};
+    d.DCache_Init = DCacheOff;
+    d.DCache_Load = DCacheNothingToLoad;
+    return d;
+}
+}  // namespace
+
+SERVICE_DEFINE_TABLE(DCacheServices, DCACHE_SERVICES, DCache_SetServices)
+
 void DCache_Register() {
-    DCacheServices s = {};
-    s.DCache_Lookup = Lookup;
-    s.DCache_Touch = Touch;
-    s.DCache_NewEntry = NewEntry;
-    s.DCache_FreeEntry = FreeEntry;
-    s.DCache_Commit = Commit;
-    s.DCache_Clear = Clear;
-    s.DCache_BytesUsed = BytesUsed;
-    s.DCache_MakeRoom = MakeRoom;
-    s.DCache_RemoveUrl = RemoveUrl;
-    s.DCache_Open = Open;
-    s.DCache_MapRoot = MapRoot;
-    s.DCache_Load = Load;
-    s.DCache_LocalUrl = LocalUrl;
-    s.DCache_Init = Init;
-    s.DCache_Shutdown = Shutdown;
-    s.CacheWriter_New = CacheWriter_Create;
-    DCache_SetServices(&s);
+    static const DCacheServices services = {
+        DCacheLookup,    DCacheTouch, DCacheNewEntry,  DCacheFreeEntry,
+        DCacheCommit,    DCacheClear, DCacheBytesUsed, DCacheMakeRoom,
+        DCacheRemoveUrl, DCacheOpen,  DCacheMapRoot,   DCacheLoad,
+        DCacheLocalUrl,  DCacheInit,  DCacheShutdown,  CacheWriterNew};
+    DCache_SetServices(&services);
+    // The load driver's pseudo protocol for URLs the cache serves; never in the registry.
+    static const Protocol record = {"dcache", nullptr, DCache_Load};
+    Proto_SetCacheProtocol(&record);
 }

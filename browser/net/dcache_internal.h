@@ -14,4 +14,4 @@ bool DCache_IsCacheFile(const char* path);
 // main directory or no free name.
 char* DCache_NewFileName();
 // The cache writer's constructor (CacheWriter_New).
-Stream* CacheWriter_Create(Stream* next, DiskCacheEntry* entry, const char* url);
+Stream* CacheWriterNew(Stream* next, DiskCacheEntry* entry, const char* url);

@@ -14,6 +14,7 @@
 #include "browser/core/filetype.h"
 #include "browser/core/host.h"
 #include "browser/core/mem.h"
+#include "browser/core/proto.h"
 #include "browser/core/receive.h"
 #include "browser/core/request.h"
 #include "browser/core/str.h"
@@ -349,4 +350,9 @@ const char* FileProto_PreferredSuffix(Atom type) {
     if (FileType_GetSuffix(suffix, record, chosen < 0 ? 0 : chosen) != 0) return nullptr;
     Str_CopyN(s_preferredSuffix, suffix, SUFFIX_MAX - 1);
     return s_preferredSuffix;
+}
+
+void FileProto_Register() {
+    static const Protocol record = {"file", nullptr, FileProto_Load};
+    Proto_Register(&record);
 }

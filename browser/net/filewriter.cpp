@@ -84,7 +84,7 @@ bool IsDeviceName(const char* base) {
            base[3] >= '0' && base[3] <= '9' && base[4] == 0;
 }
 
-void DownloadName(char* name, const char* url, Atom type) {
+void FileWriterDownloadName(char* name, const char* url, Atom type) {
     char base[256] = "", extension[32] = "";
     if (!url) url = "";
     const char* slash = strrchr(url, '/');
@@ -114,7 +114,7 @@ FILE* OpenTemporary(FileWriter* w, char* path, size_t size) {
     char directory[MAX_PATH + 1] = "";
     Prefs_GetTempDir(MAX_PATH, 0, directory);
     char name[FILEWRITER_NAME];
-    DownloadName(name, WorkingUrl(w->request), w->type);
+    FileWriterDownloadName(name, WorkingUrl(w->request), w->type);
     if (!FileWriter_FreePath(path, size, directory, name)) return nullptr;
     FILE* f = FileWriter_CreateNew(path, !TextMode(w->request));
     if (f) Temp_Register(path);
@@ -298,7 +298,7 @@ int FileWriter_Setup(WindowContext* window, int32_t state, void** data) {
         }
     }
     char name[FILEWRITER_NAME];
-    DownloadName(name, WorkingUrl(r), w->type);
+    FileWriterDownloadName(name, WorkingUrl(r), w->type);
     Str_CopyN(p->path, name, sizeof p->path - 1);
     p->content_type = w->type;
     p->content_length = w->content_length;
@@ -338,7 +338,8 @@ FileWriter* NewWriter(WindowContext* window, Request* request, Atom type) {
     return w;
 }
 
-Stream* NewForHelper(WindowContext* window, Request* request, void*, Atom type, Atom, Stream*) {
+Stream* FileWriterNewForHelper(WindowContext* window, Request* request, void*, Atom type, Atom,
+                               Stream*) {
     FileWriter* w = NewWriter(window, request, type);
     if (!w) return nullptr;
     w->record = FileType_FindAtom(type);
@@ -360,7 +361,7 @@ Stream* NewForHelper(WindowContext* window, Request* request, void*, Atom type, 
     return &w->base;
 }
 
-Stream* NewAsk(WindowContext* window, Request* request, void*, Atom type, Atom, Stream*) {
+Stream* FileWriterNewAsk(WindowContext* window, Request* request, void*, Atom type, Atom, Stream*) {
     FileWriter* w = NewWriter(window, request, type);
     if (!w) return nullptr;
     w->ask = 1;
@@ -368,8 +369,8 @@ Stream* NewAsk(WindowContext* window, Request* request, void*, Atom type, Atom, 
     return &w->base;
 }
 
-Stream* NewWithCallback(WindowContext* window, Request* request, void* argument, Atom type,
-                        FileWriterCallback callback) {
+Stream* FileWriterNewWithCallback(WindowContext* window, Request* request, void* argument,
+                                  Atom type, FileWriterCallback callback) {
     FileWriter* w = NewWriter(window, request, type);
     if (!w) return nullptr;
     w->record = FileType_FindAtom(type);
@@ -459,11 +460,15 @@ bool FileWriter_FreePath(char* out, size_t size, const char* directory, const ch
     return false;
 }
 
+// ---- The table ----
+
+// Until the writer registers, no such stream is made, so such a load ends without a document.
+SERVICE_PLAIN_DEFAULTS(FileWriterServices, FILEWRITER_SERVICES)
+
+SERVICE_DEFINE_TABLE(FileWriterServices, FILEWRITER_SERVICES, FileWriter_SetServices)
+
 void FileWriter_Register() {
-    FileWriterServices s = {};
-    s.FileWriter_NewForHelper = NewForHelper;
-    s.FileWriter_NewAsk = NewAsk;
-    s.FileWriter_NewWithCallback = NewWithCallback;
-    s.FileWriter_DownloadName = DownloadName;
-    FileWriter_SetServices(&s);
+    static const FileWriterServices services = {FileWriterNewForHelper, FileWriterNewAsk,
+                                                FileWriterNewWithCallback, FileWriterDownloadName};
+    FileWriter_SetServices(&services);
 }

@@ -13,6 +13,7 @@
 #include "browser/core/list.h"
 #include "browser/core/mem.h"
 #include "browser/core/netbuf.h"
+#include "browser/core/proto.h"
 #include "browser/core/receive.h"
 #include "browser/core/request.h"
 #include "browser/core/str.h"
@@ -396,4 +397,9 @@ int HTTP_Load(WindowContext* window, int32_t state, void** data) {
         default:
             return THREAD_DONE;
     }
+}
+
+void HTTP_Register() {
+    static const Protocol record = {"http", nullptr, HTTP_Load};
+    Proto_Register(&record);
 }

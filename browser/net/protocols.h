@@ -8,3 +8,6 @@ struct WindowContext;
 
 int HTTP_Load(WindowContext* window, int32_t state, void** data);
 int FileProto_Load(WindowContext* window, int32_t state, void** data);
+// The "http" and "file" protocol records.
+void HTTP_Register();
+void FileProto_Register();

@@ -95,4 +95,4 @@ enum {
 SERVICE_DECLARE_TABLE(SPMServices, SPM_SERVICES, SPM_SetServices)
 
 // Registers the host itself (start-up, and tests of the host).
-void SPM_RegisterHost();
+void SPM_Register();

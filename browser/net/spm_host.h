@@ -66,6 +66,6 @@ enum {
 uint16_t SPM_HostService(SecurityContext* context, uint16_t service, void* first, void* second);
 uint16_t SPM_AddScheme(const SPM_SchemeBlock* block);
 SecurityModuleInterface* SPM_MatchScheme(const HttpHeader* header);
-SecurityModuleInterface* SPM_FindScheme(int32_t status, HttpMessage* response,
-                                        HttpHeader** header_out);
-void SPM_ClearSchemes();
+SecurityModuleInterface* SPMFindSchemeModule(int32_t status, HttpMessage* response,
+                                             HttpHeader** header_out);
+void SPMFreeSchemes();

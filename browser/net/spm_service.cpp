@@ -21,7 +21,14 @@ struct SecurityScheme {
 };
 SecurityScheme* s_schemes;  // registration order
 
-uint16_t Allocate(void* first, void* second, bool zero) {
+uint16_t SPM_SvcInitHandle(void* first) {
+    if (!first) return SPM_BAD_ARGUMENT;
+    *static_cast<uint32_t*>(first) = 0;
+    return SPM_DONE;
+}
+
+// SPM_SvcAlloc and SPM_SvcAllocZero alike, but for the zeroing.
+uint16_t SPM_Allocate(void* first, void* second, bool zero) {
     uint32_t* size = static_cast<uint32_t*>(first);
     void** out = static_cast<void**>(second);
     if (!size || !out || *size == 0) return SPM_BAD_ARGUMENT;
@@ -30,17 +37,26 @@ uint16_t Allocate(void* first, void* second, bool zero) {
     *out = block;
     return SPM_DONE;
 }
+uint16_t SPM_SvcAlloc(void* first, void* second) { return SPM_Allocate(first, second, false); }
+uint16_t SPM_SvcAllocZero(void* first, void* second) { return SPM_Allocate(first, second, true); }
 
-uint16_t WindowInfo(SecurityContext* context, void* first, void* second) {
-    uint32_t* flag = static_cast<uint32_t*>(first);
-    SPM_WindowInfo** out = static_cast<SPM_WindowInfo**>(second);
-    if (!context || !context->window || !flag || !out) return SPM_BAD_ARGUMENT;
-    if (*flag == 0) {
-        // The release: nothing was taken from the window, so only the block goes.
-        if (*out) Mem_Free(*out);
-        *out = nullptr;
-        return SPM_DONE;
-    }
+uint16_t SPM_SvcFree(void* first) {
+    if (first) Mem_Free(first);
+    return SPM_DONE;
+}
+
+uint16_t SPM_SvcShowMessage(void* first) {
+    if (first) Err_Report(nullptr, ERR_TEXT, static_cast<const char*>(first), "");
+    return SPM_DONE;
+}
+
+uint16_t SPM_SvcNop() { return SPM_DONE; }
+
+uint16_t SPM_SvcRegisterScheme(void* first) {
+    return SPM_AddScheme(static_cast<SPM_SchemeBlock*>(first));
+}
+
+uint16_t SPM_SvcGetWindow(SecurityContext* context, SPM_WindowInfo** out) {
     SPM_WindowInfo* info = static_cast<SPM_WindowInfo*>(Mem_Alloc(sizeof(SPM_WindowInfo)));
     if (!info) return SPM_OUT_OF_MEMORY;
     info->instance = App.instance;
@@ -48,42 +64,58 @@ uint16_t WindowInfo(SecurityContext* context, void* first, void* second) {
     *out = info;
     return SPM_DONE;
 }
+
+// The release: nothing was taken from the window, so only the block goes.
+uint16_t SPM_SvcReleaseWindow(SPM_WindowInfo** out) {
+    if (*out) Mem_Free(*out);
+    *out = nullptr;
+    return SPM_DONE;
+}
+
+uint16_t SPM_SvcWindowInfo(SecurityContext* context, void* first, void* second) {
+    uint32_t* flag = static_cast<uint32_t*>(first);
+    SPM_WindowInfo** out = static_cast<SPM_WindowInfo**>(second);
+    if (!context || !context->window || !flag || !out) return SPM_BAD_ARGUMENT;
+    return *flag == 0 ? SPM_SvcReleaseWindow(out) : SPM_SvcGetWindow(context, out);
+}
+
+uint16_t SPM_SvcParseHeaderValue(void* first, void* second) {
+    if (!first || !second) return SPM_BAD_ARGUMENT;
+    HttpHeader* parsed = HTTP_ParseHeaderValue(static_cast<HttpHeader*>(first));
+    *static_cast<HttpHeader**>(second) = parsed;
+    return parsed ? SPM_DONE : SPM_FAILED;
+}
+
+uint16_t SPM_SvcBuildRequest(SecurityContext* context, void* first) {
+    if (!context || !context->window || !context->request || !first) return SPM_BAD_ARGUMENT;
+    HTTP_BuildRequestMessage(context->window, context->request,
+                             static_cast<HttpRequestTarget*>(first));
+    return SPM_DONE;
+}
 }  // namespace
 
 uint16_t SPM_HostService(SecurityContext* context, uint16_t service, void* first, void* second) {
     switch (service) {
         case SPM_SVC_INIT_HANDLE:
-            if (!first) return SPM_BAD_ARGUMENT;
-            *static_cast<uint32_t*>(first) = 0;
-            return SPM_DONE;
+            return SPM_SvcInitHandle(first);
         case SPM_SVC_ALLOC:
-            return Allocate(first, second, false);
+            return SPM_SvcAlloc(first, second);
         case SPM_SVC_ALLOC_ZERO:
-            return Allocate(first, second, true);
+            return SPM_SvcAllocZero(first, second);
         case SPM_SVC_FREE:
-            if (first) Mem_Free(first);
-            return SPM_DONE;
+            return SPM_SvcFree(first);
         case SPM_SVC_SHOW_MESSAGE:
-            if (first) Err_Report(nullptr, ERR_TEXT, static_cast<const char*>(first), "");
-            return SPM_DONE;
+            return SPM_SvcShowMessage(first);
         case SPM_SVC_NOP:
-            return SPM_DONE;
+            return SPM_SvcNop();
         case SPM_SVC_REGISTER_SCHEME:
-            return SPM_AddScheme(static_cast<SPM_SchemeBlock*>(first));
+            return SPM_SvcRegisterScheme(first);
         case SPM_SVC_WINDOW_INFO:
-            return WindowInfo(context, first, second);
-        case SPM_SVC_PARSE_HEADER_VALUE: {
-            if (!first || !second) return SPM_BAD_ARGUMENT;
-            HttpHeader* parsed = HTTP_ParseHeaderValue(static_cast<HttpHeader*>(first));
-            *static_cast<HttpHeader**>(second) = parsed;
-            return parsed ? SPM_DONE : SPM_FAILED;
-        }
+            return SPM_SvcWindowInfo(context, first, second);
+        case SPM_SVC_PARSE_HEADER_VALUE:
+            return SPM_SvcParseHeaderValue(first, second);
         case SPM_SVC_BUILD_REQUEST:
-            if (!context || !context->window || !context->request || !first)
-                return SPM_BAD_ARGUMENT;
-            HTTP_BuildRequestMessage(context->window, context->request,
-                                     static_cast<HttpRequestTarget*>(first));
-            return SPM_DONE;
+            return SPM_SvcBuildRequest(context, first);
         default:
             return SPM_UNKNOWN_SERVICE;
     }
@@ -120,8 +152,8 @@ SecurityModuleInterface* SPM_MatchScheme(const HttpHeader* header) {
     return nullptr;
 }
 
-SecurityModuleInterface* SPM_FindScheme(int32_t status, HttpMessage* response,
-                                        HttpHeader** header_out) {
+SecurityModuleInterface* SPMFindSchemeModule(int32_t status, HttpMessage* response,
+                                             HttpHeader** header_out) {
     if (status < 0) status = -status;
     if (!response) return nullptr;
     for (HttpHeader* h = response->first_header; h; h = h->next) {
@@ -135,7 +167,7 @@ SecurityModuleInterface* SPM_FindScheme(int32_t status, HttpMessage* response,
     return nullptr;
 }
 
-void SPM_ClearSchemes() {
+void SPMFreeSchemes() {
     while (SecurityScheme* s = s_schemes) {
         s_schemes = s->next;
         Mem_Free(s->header_name);

@@ -273,10 +273,10 @@ INT_PTR InitDialog(HWND dlg, int kind) {
     return TRUE;
 }
 
-HWND HotlistWindow() { return s_window[HISTWIN_HOTLIST]; }
-HWND HistoryWindow() { return s_window[HISTWIN_HISTORY]; }
+HWND HotlistGetWindow() { return s_window[HISTWIN_HOTLIST]; }
+HWND HistoryGetWindow() { return s_window[HISTWIN_HISTORY]; }
 
-void EnableBoth(int enable) {
+void HistWinEnableBoth(int enable) {
     for (HWND w : s_window)
         if (w) EnableWindow(w, enable ? TRUE : FALSE);
 }
@@ -391,10 +391,12 @@ void HistWin_AddServices(ShellServices* services) {
     services->HotWin_Refresh = HotlistRefresh;
 }
 
-void HistWin_RegisterTable() {
-    ToolWinServices table = {};
-    table.Hotlist_GetWindow = HotlistWindow;
-    table.History_GetWindow = HistoryWindow;
-    table.HistWin_EnableBoth = EnableBoth;
-    ToolWin_SetServices(&table);
+// Until the tool windows register, neither is ever open.
+SERVICE_PLAIN_DEFAULTS(ToolWinServices, TOOLWIN_SERVICES)
+
+SERVICE_DEFINE_TABLE(ToolWinServices, TOOLWIN_SERVICES, ToolWin_SetServices)
+
+void ToolWin_Register() {
+    static const ToolWinServices services = {HotlistGetWindow, HistoryGetWindow, HistWinEnableBoth};
+    ToolWin_SetServices(&services);
 }

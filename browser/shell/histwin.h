@@ -18,9 +18,8 @@ INT_PTR CALLBACK HistWin_DlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
 // frame's, else the first browser frame below the Hotlist window; null for none.
 WindowContext* HistWin_FindBrowserWindow();
 
-// Fills the shell's refresh entries and registers the tool-window table.
+// Fills the shell's refresh entries.
 void HistWin_AddServices(ShellServices* services);
-void HistWin_RegisterTable();
 
 // The Edit Hotlist Entry dialog over `owner`: 0, or -1 when it cannot be made (reported). Its
 // answer reaches the owner as WM_DIALOG_RESULT, wParam 1 (OK, the buffers filled) or 0.

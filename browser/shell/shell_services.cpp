@@ -3,6 +3,7 @@
 #include "browser/shell/app.h"
 #include "browser/shell/helpersdlg.h"
 #include "browser/shell/histwin.h"
+#include "browser/shell/toolwin.h"
 #include "browser/shell/unhandled.h"
 #include "browser/shell/winlist.h"
 
@@ -36,5 +37,5 @@ void Shell_RegisterServices() {
     Unhandled_SetFileTypeOpener(OpenFileTypeDialog);
     ShellServices services = Shell_BuildServices();
     Shell_SetServices(&services);
-    HistWin_RegisterTable();
+    ToolWin_Register();
 }

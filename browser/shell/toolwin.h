@@ -13,3 +13,6 @@
     X(void, HistWin_EnableBoth, (int enable), (enable))
 
 SERVICE_DECLARE_TABLE(ToolWinServices, TOOLWIN_SERVICES, ToolWin_SetServices)
+
+// Registers the tool windows' table (start-up).
+void ToolWin_Register();

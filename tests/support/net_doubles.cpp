@@ -216,5 +216,8 @@ static const bool s_registered = [] {
     tables::DCache().CacheWriter_New = Rec_CacheWriter_New;
     tables::DCache().DCache_LocalUrl = Rec_DCache_LocalUrl;
     tables::Apply();
+    // The pseudo protocol goes through the table's DCache_Load, as the real cache's does.
+    static const Protocol dcache = {"dcache", nullptr, DCache_Load};
+    Proto_SetCacheProtocol(&dcache);
     return true;
 }();

@@ -26,7 +26,7 @@
 #include "browser/html/html.h"
 #include "browser/html/layout.h"
 #include "browser/html/map.h"
-#include "browser/html/map_module.h"
+#include "browser/html/map_internal.h"
 #include "browser/html/sgml.h"
 #include "browser/html/style.h"
 #include "browser/html/table.h"
@@ -1161,7 +1161,7 @@ TEST_F(PageTest, PendingStyleBeforeATableStaysOutsideItsCells) {
 
 TEST_F(PageTest, APagesOwnMapAnswersForItsImage) {
     // With the real map module: the MAP after the image defines the map the image names.
-    Map_RegisterModule();
+    Map_Register();
     const char page[] =
         "<IMG SRC=i.gif USEMAP=#nav><MAP NAME=nav>"
         "<AREA SHAPE=circle COORDS='20,20,10' HREF=round.html>"

@@ -11,7 +11,7 @@
 #include "browser/core/thread.h"
 #include "browser/html/map.h"
 #include "browser/html/map_area.h"
-#include "browser/html/map_module.h"
+#include "browser/html/map_internal.h"
 #include "browser/shell/services.h"
 #include "support/doubles.h"
 #include "support/tables.h"
@@ -25,7 +25,7 @@ class MapTest : public ::testing::Test {
     void SetUp() override {
         doubles::Reset();
         Prefs.image_cache_number = 50;
-        Map_RegisterModule();
+        Map_Register();
         Atom_Get("text/html");  // atoms live in a table of their own
         Atom_Get("www/map");
         live_ = Mem_LiveCount();

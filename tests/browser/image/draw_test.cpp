@@ -112,9 +112,9 @@ TEST_F(DrawTest, TransparentPixelsShowWhatLiesBehindAndTheTableIsRestored) {
         w.current = &doc;
         w.h_pos = 5;  // document x 7 is view x 2
         Canvas canvas(8, 3, RGB(99, 99, 99));
-        int32_t lines = Image_DrawImpl(c.window ? &w : nullptr, canvas.dc(), c.window ? 7 : 2, 1,
-                                       c.window ? 11 : 6, 2, 0, 0, 0, 4, 1, img.bits, img.info,
-                                       DIB_RGB_COLORS, SRCCOPY, 1);
+        int32_t lines =
+            ImageDraw(c.window ? &w : nullptr, canvas.dc(), c.window ? 7 : 2, 1, c.window ? 11 : 6,
+                      2, 0, 0, 0, 4, 1, img.bits, img.info, DIB_RGB_COLORS, SRCCOPY, 1);
         EXPECT_EQ(lines, 1);
         EXPECT_EQ(canvas.At(2, 1), kRed);
         EXPECT_EQ(canvas.At(3, 1), c.behind);
@@ -129,8 +129,8 @@ TEST_F(DrawTest, OpaqueDrawingHonoursTheBorderAndTheSourceRows) {
     StripImage img;
     Canvas canvas(8, 4, RGB(99, 99, 99));
     // Box 0..6 x 0..3 with a border of 1: the image goes to (1,1), 4 wide, 1 high.
-    Image_DrawImpl(nullptr, canvas.dc(), 0, 0, 6, 3, 1, 0, 0, 4, 1, img.bits, img.info,
-                   DIB_RGB_COLORS, SRCCOPY, -1);
+    ImageDraw(nullptr, canvas.dc(), 0, 0, 6, 3, 1, 0, 0, 4, 1, img.bits, img.info, DIB_RGB_COLORS,
+              SRCCOPY, -1);
     EXPECT_EQ(canvas.At(1, 1), kRed);
     EXPECT_EQ(canvas.At(2, 1), RGB(10, 20, 30));  // opaque: the table's background entry
     EXPECT_EQ(canvas.At(0, 0), RGB(99, 99, 99));
@@ -146,8 +146,8 @@ TEST_F(DrawTest, TransparentEntryOutsideATwoEntryTableIsLeftAlone) {
     std::vector<uint8_t> before = block;
     uint8_t bits[4] = {0xF0, 0, 0, 0};
     Canvas canvas(16, 1, RGB(99, 99, 99));
-    Image_DrawImpl(nullptr, canvas.dc(), 0, 0, 16, 1, 0, 0, 0, 16, 1, bits, info, DIB_RGB_COLORS,
-                   SRCCOPY, 216);
+    ImageDraw(nullptr, canvas.dc(), 0, 0, 16, 1, 0, 0, 0, 16, 1, bits, info, DIB_RGB_COLORS,
+              SRCCOPY, 216);
     EXPECT_EQ(block, before);
     EXPECT_EQ(canvas.At(0, 0), RGB(200, 100, 0));  // set bits in the text colour
     EXPECT_EQ(canvas.At(8, 0), RGB(10, 20, 30));
@@ -179,7 +179,7 @@ TEST_F(DrawTest, TilesSitOnMultiplesOfTheImageSizeFromTheDocumentCorner) {
     Background bg;
     Canvas canvas(6, 6, RGB(99, 99, 99));
     // The view is scrolled by (3, 1): document (3..8, 1..6) is drawn at (0..5, 0..5).
-    Image_TileBackgroundImpl(&bg.window, canvas.dc(), 3, 1, 9, 7, 3, 1);
+    ImageTileBackground(&bg.window, canvas.dc(), 3, 1, 9, 7, 3, 1);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x) {
             int dx = (x + 3) % 2, dy = (y + 1) % 2;
@@ -189,7 +189,7 @@ TEST_F(DrawTest, TilesSitOnMultiplesOfTheImageSizeFromTheDocumentCorner) {
     // A zero-size image has no tiles.
     bg.entry.width = 0;
     Canvas untouched(4, 4, RGB(99, 99, 99));
-    Image_TileBackgroundImpl(&bg.window, untouched.dc(), 0, 0, 4, 4, 0, 0);
+    ImageTileBackground(&bg.window, untouched.dc(), 0, 0, 4, 4, 0, 0);
     EXPECT_EQ(untouched.At(0, 0), RGB(99, 99, 99));
 }
 
@@ -199,8 +199,8 @@ TEST_F(DrawTest, TransparentImageOverATiledBackgroundWhenScrolled) {
     bg.window.h_pos = 1;
     Canvas canvas(8, 2, RGB(99, 99, 99));
     // The image at document (3, 1): its transparent pixel is document (4, 1), tile (0, 1): blue.
-    Image_DrawImpl(&bg.window, canvas.dc(), 3, 1, 7, 2, 0, 0, 0, 4, 1, img.bits, img.info,
-                   DIB_RGB_COLORS, SRCCOPY, 1);
+    ImageDraw(&bg.window, canvas.dc(), 3, 1, 7, 2, 0, 0, 0, 4, 1, img.bits, img.info,
+              DIB_RGB_COLORS, SRCCOPY, 1);
     EXPECT_EQ(canvas.At(2, 1), kRed);
     EXPECT_EQ(canvas.At(3, 1), kBlue);
     EXPECT_EQ(canvas.At(4, 1), kBlue);
@@ -223,15 +223,15 @@ TEST_F(DrawTest, PaletteIndexImagesOnAnEightBitDisplay) {
     {
         Canvas canvas(4, 1, RGB(99, 99, 99));
         Palette_Select(canvas.dc());
-        Image_DrawImpl(nullptr, canvas.dc(), 0, 0, 3, 1, 0, 0, 0, 3, 1, e.bits, e.display_info,
-                       DIB_PAL_COLORS, SRCCOPY, e.transparent);
+        ImageDraw(nullptr, canvas.dc(), 0, 0, 3, 1, 0, 0, 0, 3, 1, e.bits, e.display_info,
+                  DIB_PAL_COLORS, SRCCOPY, e.transparent);
         EXPECT_EQ(canvas.At(0, 0), kRed);
         EXPECT_EQ(canvas.At(2, 0), kBlue);
     }
     {
         // On paper the transparent pixel is white and the cube is given as RGB.
         Canvas paper(3, 1, RGB(99, 99, 99));
-        EXPECT_EQ(Image_StretchDrawImpl(paper.dc(), 0, 0, 3, 1, 0, 0, 3, 1, &e), 1);
+        EXPECT_EQ(ImageStretchDraw(paper.dc(), 0, 0, 3, 1, 0, 0, 3, 1, &e), 1);
         EXPECT_EQ(paper.At(0, 0), kRed);
         EXPECT_EQ(paper.At(1, 0), RGB(255, 255, 255));
         EXPECT_EQ(paper.At(2, 0), kBlue);
@@ -251,7 +251,7 @@ TEST_F(DrawTest, StretchDrawGivesPrintersRgbColours) {
     uint8_t bits[4] = {2, 1, 0, 0};
     e.bits = bits;
     Canvas paper(4, 2, RGB(99, 99, 99));
-    EXPECT_EQ(Image_StretchDrawImpl(paper.dc(), 0, 0, 4, 2, 0, 0, 2, 1, &e), 1);
+    EXPECT_EQ(ImageStretchDraw(paper.dc(), 0, 0, 4, 2, 0, 0, 2, 1, &e), 1);
     EXPECT_EQ(paper.At(0, 0), kBlue);
     EXPECT_EQ(paper.At(1, 1), kBlue);
     EXPECT_EQ(paper.At(2, 0), RGB(255, 255, 255));  // the transparent entry on paper
@@ -262,7 +262,7 @@ TEST_F(DrawTest, StretchDrawGivesPrintersRgbColours) {
     j.flags = IMG_DISPLAY_FORM;
     uint8_t bgr[4] = {30, 20, 10, 0};
     j.bits = bgr;
-    EXPECT_EQ(Image_StretchDrawImpl(paper.dc(), 3, 1, 1, 1, 0, 0, 1, 1, &j), 1);
+    EXPECT_EQ(ImageStretchDraw(paper.dc(), 3, 1, 1, 1, 0, 0, 1, 1, &j), 1);
     EXPECT_EQ(paper.At(3, 1), RGB(10, 20, 30));
     DeleteObject(palette);
 }
@@ -275,14 +275,14 @@ TEST_F(DrawTest, BitmapWithOneTransparentColourKeepsTheBitmap) {
     // The button's own DC holds its bitmap: hand over a copy of it, as the shell does.
     HBITMAP copy = (HBITMAP)CopyImage(button.bitmap(), IMAGE_BITMAP, 0, 0, 0);
     ASSERT_NE(copy, nullptr);
-    Image_DrawBitmapTransparentImpl(target.dc(), copy, 1, 0, RGB(255, 0, 255));
+    ImageDrawBitmapTransparent(target.dc(), copy, 1, 0, RGB(255, 0, 255));
     EXPECT_EQ(target.At(0, 0), kRed);
     EXPECT_EQ(target.At(1, 0), kBlue);
     EXPECT_EQ(target.At(2, 0), kRed);  // the transparent colour shows the target
     EXPECT_EQ(target.At(3, 0), kGreen);
     // The bitmap is unchanged.
     Canvas again(5, 1, RGB(0, 0, 0));
-    Image_DrawBitmapImpl(again.dc(), copy, 0, 0, 3, 1);
+    ImageDrawBitmap(again.dc(), copy, 0, 0, 3, 1);
     EXPECT_EQ(again.At(1, 0), RGB(255, 0, 255));
     DeleteObject(copy);
 }
@@ -302,7 +302,7 @@ TEST_F(DrawTest, RebuiltPalettesTakeTheBackgroundPreference) {
     xbm->height = 1;
     xbm->flags = IMG_ONE_BIT;
     Prefs.background_color = RGB(7, 8, 9);
-    Image_RebuildPalettesImpl();
+    ImageRebuildPalettes();
     PALETTEENTRY pe = {};
     GetPaletteEntries(gif->palette, 1, 1, &pe);
     EXPECT_EQ(RGB(pe.peRed, pe.peGreen, pe.peBlue), RGB(7, 8, 9));

@@ -197,7 +197,7 @@ class GifStreamTest : public ImageStreamFixture {
 
 TEST_F(GifStreamTest, WholeStreamPublishesTheImage) {
     std::string data = ReadFileBytes(kDir + "plasma4.gif");
-    Stream* s = GIF_NewStreamImpl(nullptr, &request_, nullptr, 0, 0, nullptr);
+    Stream* s = GIFNewStream(nullptr, &request_, nullptr, 0, 0, nullptr);
     ASSERT_NE(s, nullptr);
     EXPECT_STREQ(s->isa->name, "GIF");
     for (size_t at = 0; at < data.size(); at += 100)
@@ -227,14 +227,14 @@ TEST_F(GifStreamTest, StopsKeepRowsOrMarkTheEntry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        Stream* s = GIF_NewStreamImpl(nullptr, &request_, nullptr, 0, 0, nullptr);
+        Stream* s = GIFNewStream(nullptr, &request_, nullptr, 0, 0, nullptr);
         s->isa->put_block(s, data.data(), (int32_t)c.bytes);
         s->isa->abort(s, c.reason);
         EXPECT_EQ(entry_->flags & (IMG_PARTIAL | IMG_NOT_LOADED | IMG_FAILED), c.flags);
         EXPECT_EQ(entry_->bits != nullptr, c.keeps_bits);
     }
     // A bad stream stops the transfer and fails the entry at its end.
-    Stream* s = GIF_NewStreamImpl(nullptr, &request_, nullptr, 0, 0, nullptr);
+    Stream* s = GIFNewStream(nullptr, &request_, nullptr, 0, 0, nullptr);
     EXPECT_EQ(s->isa->put_block(s, "GIF00a", 6), 0);
     s->isa->free(s);
     EXPECT_EQ(entry_->flags, IMG_FAILED);

@@ -287,7 +287,7 @@ class JpegStreamTest : public ImageStreamFixture {
         doubles::Reset();
     }
     Stream* Open() {
-        Stream* s = JPEG_NewStreamImpl(nullptr, &request_, nullptr, 0, 0, nullptr);
+        Stream* s = JPEGNewStream(nullptr, &request_, nullptr, 0, 0, nullptr);
         EXPECT_NE(s, nullptr);
         return s;
     }
@@ -435,7 +435,7 @@ TEST_F(JpegStreamTest, ABlockThatFindsNoRoomFailsTheImage) {
 
 TEST_F(JpegStreamTest, NoMemoryForTheStreamLeavesTheImageNotLoaded) {
     Mem_FailAfter(1);
-    EXPECT_EQ(JPEG_NewStreamImpl(nullptr, &request_, nullptr, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(JPEGNewStream(nullptr, &request_, nullptr, 0, 0, nullptr), nullptr);
     Mem_FailAfter(0);
     EXPECT_EQ(entry_->flags, IMG_NOT_LOADED);
 }

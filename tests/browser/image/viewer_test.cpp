@@ -100,7 +100,7 @@ class ViewerTest : public ::testing::Test {
         App.instance = GetModuleHandleA(nullptr);
         App.display_depth = 24;
         FileWriter_Register();
-        Viewer_RegisterModule();
+        Viewer_Register();
         tables::Shell().Dlg_SaveFileAs = SaveDialog;
         tables::Shell().WinList_TopFrame = TopFrame;
         ShellServices shell = tables::Shell();

@@ -1263,7 +1263,7 @@ TEST_F(NginxTest, TheTestModuleAnswersABasicChallenge) {
     WritePrivateProfileStringA("SecurityProtocols", "Basic",
                                (std::string("Init,Z:") + NAVORA_TEST_SPM).c_str(), App.ini_path);
     SetEnvironmentVariableA("SPM_TEST_CREDENTIALS", "dXNlcjpwYXNz");  // user:pass
-    SPM_RegisterHost();
+    SPM_Register();
     ASSERT_EQ(SPM_LoadAll(), 1);
     EXPECT_EQ(Run(NewRequest(nginx_.Url("/private.html"))), LOAD_DONE);
     SPM_FreeSchemes();

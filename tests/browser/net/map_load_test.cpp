@@ -6,7 +6,7 @@
 #include "browser/core/document.h"
 #include "browser/html/element.h"
 #include "browser/html/map.h"
-#include "browser/html/map_module.h"
+#include "browser/html/map_internal.h"
 #include "browser/image/image.h"
 #include "client_fixture.h"
 

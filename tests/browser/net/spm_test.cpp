@@ -38,7 +38,7 @@ class SpmTest : public ::testing::Test {
         SetEnvironmentVariableA("SPM_TEST_LOG", log_.c_str());
         SetEnvironmentVariableA("SPM_TEST_LOAD_ANSWER", nullptr);
         SetEnvironmentVariableA("SPM_TEST_MENU_URL", nullptr);
-        SPM_RegisterHost();
+        SPM_Register();
     }
     void TearDown() override {
         SPM_FreeSchemes();

@@ -1,5 +1,5 @@
-// The security modules themselves: loading those named in the ini file, the requests sent to
-// them, their Security menu and their unloading at exit.
+// The security-module host: loading the modules named in the ini file, the requests sent to
+// them, their Security menu, their unloading at exit, and the host's table.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,10 +28,11 @@ constexpr size_t kMaxEntryName = 63;
 constexpr uint16_t SPM_VERSION_MISMATCH = 0x4103;
 constexpr uint16_t SPM_UNLOADED_PLAIN = 0x4000;
 
-uint16_t CallEntry(SPM_LoadEntry entry, SecurityContext* context, SecurityModuleInterface* m) {
+uint16_t SPM_CallEntry(SPM_LoadEntry entry, SPM_ServiceCallback service, SecurityContext* context,
+                       SecurityModuleInterface* m) {
     m->major_version = 2;
     m->minor_version = 0;
-    return entry(SPM_HostService, context, m);
+    return entry(service, context, m);
 }
 
 // Sends a request to the module's request function; 0x4101 when it has none.
@@ -46,7 +47,7 @@ void ReportLoadFailure(int message, const char* line) {
 }
 
 // One line "key=_entry,library". Fails with one message; a line without "=" is no module.
-void LoadModule(SecurityContext* context, const char* line) {
+void SPM_LoadModule(SecurityContext* context, const char* line) {
     const char* equals = strchr(line, '=');
     if (!equals) return;
     const char* entry_name = equals + 1;
@@ -83,7 +84,7 @@ void LoadModule(SecurityContext* context, const char* line) {
         if (!load) {
             failure = IDS_SPM_NO_ENTRY;
         } else {
-            uint16_t answer = CallEntry(load, context, m);
+            uint16_t answer = SPM_CallEntry(load, SPM_HostService, context, m);
             if (answer == SPM_VERSION_MISMATCH)
                 failure = IDS_SPM_VERSION;
             else if ((answer & 0x4100) == 0x4100)
@@ -117,7 +118,7 @@ std::vector<std::string> SectionKeys(const char* section, const char* file) {
     return out;
 }
 
-int LoadAll() {
+int SPMLoadAll() {
     const std::string section = App_LoadString(IDS_SPM_SECTION);
     std::vector<std::string> lines;
     for (const std::string& key : SectionKeys(section.c_str(), App.ini_path)) {
@@ -130,30 +131,35 @@ int LoadAll() {
         }
         lines.push_back(key + "=_" + value.data());
     }
-    for (const std::string& line : lines) LoadModule(nullptr, line.c_str());
+    for (const std::string& line : lines) SPM_LoadModule(nullptr, line.c_str());
     return 1;
 }
 
-void UnloadAll() {
+// 0x4000 when the module has no request function.
+uint16_t SPM_UnloadModule(SecurityContext* context, SecurityModuleInterface* m) {
+    if (!m || !m->request) return SPM_UNLOADED_PLAIN;
+    return Send(SPM_REQ_UNLOAD, context, m, nullptr);
+}
+
+void SPMUnloadAll() {
     while (SecurityModule* record = s_modules) {
         s_modules = record->next;
-        if (record->module && record->module->request)
-            Send(SPM_REQ_UNLOAD, nullptr, record->module, nullptr);
+        SPM_UnloadModule(nullptr, record->module);
         if (record->library) FreeLibrary(record->library);
         Mem_Free(record->module);
         Mem_Free(record);
     }
 }
 
-uint16_t ProcessMessage(SecurityContext* context, SecurityModuleInterface* m, HttpHeader* header,
-                        HttpMessage* request, HttpMessage* response, HttpMessage** replacement,
-                        int16_t caller) {
+uint16_t SPMProcessMessage(SecurityContext* context, SecurityModuleInterface* m, HttpHeader* header,
+                           HttpMessage* request, HttpMessage* response, HttpMessage** replacement,
+                           int16_t caller) {
     SPM_MessageBlock block = {header, request, response, replacement, caller};
     return Send(SPM_REQ_MESSAGE, context, m, &block);
 }
 
-uint16_t CheckResponse(SecurityContext* context, SecurityModuleInterface* m, HttpHeader* header,
-                       HttpMessage* request, HttpMessage* response) {
+uint16_t SPMCheckResponse(SecurityContext* context, SecurityModuleInterface* m, HttpHeader* header,
+                          HttpMessage* request, HttpMessage* response) {
     SPM_ResponseBlock block = {header, request, response};
     return Send(SPM_REQ_RESPONSE, context, m, &block);
 }
@@ -164,7 +170,7 @@ SecurityModule* ModuleWithCommand(int command) {
     return nullptr;
 }
 
-void AddSecurityMenu(HMENU menu_bar) {
+void SPMAddSecurityMenu(HMENU menu_bar) {
     HMENU popup = CreatePopupMenu();
     if (!popup) return;
     int added = 0;
@@ -182,29 +188,63 @@ void AddSecurityMenu(HMENU menu_bar) {
         DestroyMenu(popup);
 }
 
-uint16_t MenuCommand(SecurityContext* context, int command, char** url_out) {
-    SecurityModule* r = ModuleWithCommand(command);
-    if (!r) return SPM_NO_MODULE;
+uint16_t SPM_SendMenuCommand(SecurityContext* context, SecurityModuleInterface* m, char** url_out) {
     SPM_MenuBlock block = {url_out};
-    return Send(SPM_REQ_MENU, context, r->module, &block);
+    return Send(SPM_REQ_MENU, context, m, &block);
 }
 
-const char* MenuHelpText(int command) {
+uint16_t SPMMenuCommand(SecurityContext* context, int command, char** url_out) {
+    SecurityModule* r = ModuleWithCommand(command);
+    return r ? SPM_SendMenuCommand(context, r->module, url_out) : (uint16_t)SPM_NO_MODULE;
+}
+
+const char* SPMMenuHelpText(int command) {
     SecurityModule* r = ModuleWithCommand(command);
     return r && r->module ? r->module->menu_help_text : nullptr;
 }
 }  // namespace
 
-void SPM_RegisterHost() {
-    SPMServices host = {};
-    host.SPM_FindSchemeModule = SPM_FindScheme;
-    host.SPM_ProcessMessage = ProcessMessage;
-    host.SPM_CheckResponse = CheckResponse;
-    host.SPM_LoadAll = LoadAll;
-    host.SPM_FreeSchemes = SPM_ClearSchemes;
-    host.SPM_UnloadAll = UnloadAll;
-    host.SPM_AddSecurityMenu = AddSecurityMenu;
-    host.SPM_MenuCommand = MenuCommand;
-    host.SPM_MenuHelpText = MenuHelpText;
-    SPM_SetServices(&host);
+// ---- The table ----
+
+// Until the host registers, no module is loaded: nothing matches a challenge, so 401 and 402 are
+// reported as unanswered.
+namespace {
+int SPMLoaded() { return 1; }
+// What the host answers when no module registered the challenge's scheme.
+SecurityModuleInterface* SPMNoModule(int32_t status, HttpMessage*, HttpHeader** header_out) {
+    if (header_out) *header_out = nullptr;
+    if (status == 401 || status == -401) Err_Report(nullptr, IDS_AUTH_NO_METHOD, nullptr, nullptr);
+    if (status == 402 || status == -402)
+        Err_Report(nullptr, IDS_PAYMENT_NO_METHOD, nullptr, nullptr);
+    return nullptr;
+}
+uint16_t SPMNoAnswer(SecurityContext*, SecurityModuleInterface*, HttpHeader*, HttpMessage*,
+                     HttpMessage*, HttpMessage** replacement_out, int16_t) {
+    if (replacement_out) *replacement_out = nullptr;
+    return SPM_NO_MODULE;
+}
+uint16_t SPMNoCheck(SecurityContext*, SecurityModuleInterface*, HttpHeader*, HttpMessage*,
+                    HttpMessage*) {
+    return SPM_NO_MODULE;
+}
+uint16_t SPMNoMenuCommand(SecurityContext*, int, char**) { return SPM_NO_MODULE; }
+
+constexpr SPMServices Defaults() {
+    SPMServices d = {SPM_SERVICES(SERVICE_DEFAULT)};
+    d.SPM_FindSchemeModule = SPMNoModule;
+    d.SPM_ProcessMessage = SPMNoAnswer;
+    d.SPM_CheckResponse = SPMNoCheck;
+    d.SPM_LoadAll = SPMLoaded;
+    d.SPM_MenuCommand = SPMNoMenuCommand;
+    return d;
+}
+}  // namespace
+
+SERVICE_DEFINE_TABLE(SPMServices, SPM_SERVICES, SPM_SetServices)
+
+void SPM_Register() {
+    static const SPMServices services = {SPMFindSchemeModule, SPMProcessMessage, SPMCheckResponse,
+                                         SPMLoadAll,          SPMFreeSchemes,    SPMUnloadAll,
+                                         SPMAddSecurityMenu,  SPMMenuCommand,    SPMMenuHelpText};
+    SPM_SetServices(&services);
 }
