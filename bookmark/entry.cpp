@@ -42,7 +42,7 @@ extern "C" int WINAPI HOTACTIVATE(HWND owner, int show, LPSTR title, LPSTR text)
         Hot.window_count = 0;
         return 0;
     }
-    HotStore_Load(title ? title : HotStr(IDS_ROOT_TITLE), text);
+    HotFile_Load(title ? title : HotStr(IDS_ROOT_TITLE), text);
     HotView_FillFolders();
     HotView_FillContents();
     HotView_SetModified(false);

@@ -44,9 +44,9 @@ std::string HotDlgText(HWND dialog, int id, int max);
 // Sends the hotlist window one of its own commands.
 LRESULT HotSendWindow(int command, int high, LPARAM lParam);
 
-// The hotlist file: load into a new root, and Save.
-void HotStore_Load(const char* title, const char* text);
-void HotStore_Save();
+// The hotlist file: load into a new root (always 1), and Save.
+int HotFile_Load(const char* title, const char* text);
+void HotFile_Save();
 
 // The window (hotview.cpp, hotmenu.cpp).
 bool HotView_Register();

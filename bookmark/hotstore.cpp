@@ -5,7 +5,7 @@
 #include "bookmark/hotstate.h"
 #include "bookmark/resource.h"
 
-void HotStore_Load(const char* title, const char* text) {
+int HotFile_Load(const char* title, const char* text) {
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     // A new load replaces the tree; the old one is freed, not leaked.
     if (Hot.root) HotTree_Delete(Hot.root, nullptr);
@@ -22,9 +22,10 @@ void HotStore_Load(const char* title, const char* text) {
             HotMsgReadError(Hot.window, load.result, load.line, load.read_path.c_str());
     }
     SetCursor(old);
+    return 1;
 }
 
-void HotStore_Save() {
+void HotFile_Save() {
     if (!Hot.modified || !Hot.root) return;
     char text[600];
     if (Hot.path_unread) {

@@ -35,7 +35,7 @@ bool HotView_Register() {
 }
 
 static bool HotView_CreateControls(HWND hwnd) {
-    SftTree_Register(Hot.instance);
+    SFTTREE_REGISTERAPP();
     Hot.expand = LoadBitmapA(Hot.instance, "ExpandBitmap");
     Hot.contract = LoadBitmapA(Hot.instance, "ContractBitmap");
     Hot.url = LoadBitmapA(Hot.instance, "UrlBitmap");
@@ -435,7 +435,7 @@ static void OnCommand(HWND hwnd, int id, int high, LPARAM lParam) {
                  id == IDM_COPY_LEFT ? IDC_GRAB_FOLDER : IDC_GRAB_CONTENTS, true);
             return;
         case IDM_SAVE:
-            HotStore_Save();
+            HotFile_Save();
             return;
         case IDM_IMPORT:
             OpenModeless(&Hot.import, "ImportDlg", IMPORTDLG);
@@ -513,11 +513,11 @@ extern "C" LRESULT CALLBACK HOTWNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARA
             if (hwnd != Hot.window) return 0;
             HotView_CloseDialogs();
             if (Hot.save_on_exit) {
-                HotStore_Save();
+                HotFile_Save();
             } else if (Hot.modified &&
                        MessageBoxA(nullptr, HotStr(IDS_SAVE_QUESTION), HotStr(IDS_FORGOT),
                                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
-                HotStore_Save();
+                HotFile_Save();
             }
             HotWatch_Clear();
             Hot.contents_rows.clear();

@@ -21,7 +21,7 @@ int(WINAPI* s_endPage)(HDC) = EndPage;
 
 constexpr DWORD kSetupFlags = PD_NOSELECTION | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
 
-void CancelDlgInit(HWND dialog) {
+void Print_CancelDlgInit(HWND dialog) {
     WindowContext* w = s_job.window;
     ShowWindow(GetDlgItem(dialog, IDC_PRINT_ICON), w && w->type == 1 ? SW_SHOW : SW_HIDE);
     s_job.cancel_dialog = dialog;
@@ -32,7 +32,7 @@ void CancelDlgInit(HWND dialog) {
     Print_UpdatePageText(dialog);
 }
 
-void CancelDlgCommand(HWND dialog, int command) {
+void Print_CancelDlgCommand(HWND dialog, int command) {
     if (command != IDCANCEL) return;
     s_job.cancelled = 1;
     AbortDoc(s_job.printer);
@@ -42,13 +42,13 @@ void CancelDlgCommand(HWND dialog, int command) {
     s_job.cancel_dialog = nullptr;
 }
 
-INT_PTR CALLBACK CancelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK Print_CancelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
-            CancelDlgInit(dialog);
+            Print_CancelDlgInit(dialog);
             return TRUE;
         case WM_COMMAND:
-            CancelDlgCommand(dialog, LOWORD(wParam));
+            Print_CancelDlgCommand(dialog, LOWORD(wParam));
             return TRUE;
         default:
             return FALSE;
@@ -140,7 +140,8 @@ int Print_Document(WindowContext* window, Print_PageCallback pages) {
     s_job.window = window;
     s_job.printer = printer;
     CreateDialogParamA(App.instance, MAKEINTRESOURCEA(IDD_PRINT_CANCEL),
-                       window->doc_window ? window->doc_window : window->frame, CancelDlgProc, 0);
+                       window->doc_window ? window->doc_window : window->frame, Print_CancelDlgProc,
+                       0);
     SetAbortProc(printer, Print_AbortProc);
     char title[257] = "";
     if (window->frame) GetWindowTextA(window->frame, title, sizeof title);

@@ -20,15 +20,15 @@ struct SavedView {
     Document* current;
 };
 
-void SaveView(const WindowContext* w, SavedView* saved) {
+void Print_SaveView(const WindowContext* w, SavedView* saved) {
     *saved = {w->h_pos, w->v_pos, w->hdc, w->current};
 }
-void SetView(WindowContext* w, HDC printer, Document* copy) {
+void Print_SetView(WindowContext* w, HDC printer, Document* copy) {
     w->h_pos = w->v_pos = 0;
     w->hdc = printer;
     w->current = copy;
 }
-void RestoreView(WindowContext* w, const SavedView& saved) {
+void Print_RestoreView(WindowContext* w, const SavedView& saved) {
     w->h_pos = saved.h_pos;
     w->v_pos = saved.v_pos;
     w->hdc = saved.hdc;
@@ -121,18 +121,18 @@ void Print_DocumentPages(HDC printer, WindowContext* window) {
     int32_t offset = g.top;
     for (int page = 0; page < pages; ++page) {
         SavedView saved;
-        SaveView(window, &saved);
-        SetView(window, printer, copy);
+        Print_SaveView(window, &saved);
+        Print_SetView(window, printer, copy);
         const int started =
             Print_StartPage(window, g.top, g.left, g.bottom, g.right, g.page_height);
         if (started < 0) {
-            RestoreView(window, saved);
+            Print_RestoreView(window, saved);
             break;
         }
         int32_t limit = g.bottom;
         const int32_t band = Print_Band(copy, offset, g.top, g.bottom, &limit);
         if (started == 0) {
-            RestoreView(window, saved);
+            Print_RestoreView(window, saved);
             offset -= band;
             continue;
         }
@@ -143,7 +143,7 @@ void Print_DocumentPages(HDC printer, WindowContext* window) {
         Paint_DrawElements(window, g.left, g.top, g.right, limit, 1, 1);
         SelectClipRgn(printer, nullptr);
         DeleteObject(clip);
-        RestoreView(window, saved);
+        Print_RestoreView(window, saved);
         if (!Print_EndPage()) break;
         offset -= band;
     }

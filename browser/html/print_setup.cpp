@@ -45,7 +45,7 @@ float ParseMargin(const char* text) {
     return (float)value;
 }
 
-void Init(HWND dialog) {
+void Print_PageSetupInit(HWND dialog) {
     for (const Field& f : kMargins)
         SetDlgItemTextA(dialog, f.control, FormatMargin(s_working.*f.margin).c_str());
     for (const Field& f : kTexts) {
@@ -54,7 +54,7 @@ void Init(HWND dialog) {
     }
 }
 
-void Command(HWND dialog, int command) {
+void Print_PageSetupCommand(HWND dialog, int command) {
     if (command == IDOK) {
         for (const Field& f : kMargins) {
             char text[64] = "";
@@ -72,19 +72,19 @@ void Command(HWND dialog, int command) {
     }
 }
 
-INT_PTR CALLBACK DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK Print_PageSetupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
             App.active_dialog = dialog;
             s_dialog = dialog;
             s_confirmed = 0;
-            Init(dialog);
+            Print_PageSetupInit(dialog);
             return TRUE;
         case WM_ACTIVATE:
             App.active_dialog = LOWORD(wParam) != WA_INACTIVE ? dialog : nullptr;
             return 0;
         case WM_COMMAND:
-            Command(dialog, LOWORD(wParam));
+            Print_PageSetupCommand(dialog, LOWORD(wParam));
             return TRUE;
         case WM_CLOSE:
             EnableWindow(dialog, FALSE);
@@ -105,8 +105,6 @@ INT_PTR CALLBACK DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 }  // namespace
 
-HWND Print_PageSetupWindow() { return s_dialog; }
-
 void Print_PageSetupDialog(HWND owner, PageSetup* setup) {
     if (!setup) return;
     s_working = *setup;
@@ -116,7 +114,8 @@ void Print_PageSetupDialog(HWND owner, PageSetup* setup) {
         return;
     }
     if (!App_EnableAllWindows(0, 1)) return;
-    if (!CreateDialogParamA(App.instance, MAKEINTRESOURCEA(IDD_PAGE_SETUP), owner, DlgProc, 0)) {
+    if (!CreateDialogParamA(App.instance, MAKEINTRESOURCEA(IDD_PAGE_SETUP), owner,
+                            Print_PageSetupDlgProc, 0)) {
         App_EnableAllWindows(1, 1);
         App_ReportError(nullptr, IDS_CANNOT_CREATE_DIALOG, "Page Setup", nullptr);
     }

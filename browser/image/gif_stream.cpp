@@ -57,7 +57,7 @@ int16_t Run(GifStream* s) {
     return state;
 }
 
-ImageEntry* Publish(GifStream* s) {
+ImageEntry* GIF_PublishImage(GifStream* s) {
     GifDecoder* d = s->decoder;
     ImageEntry* e =
         Image_SetResult(s->request, d->bits, d->width, d->height, s->palette, d->transparent, 0);
@@ -68,9 +68,9 @@ ImageEntry* Publish(GifStream* s) {
     return e;
 }
 
-void Redraw(GifStream* s) {
+void GIF_ProgressiveRedraw(GifStream* s) {
     GifDecoder* d = s->decoder;
-    if (!s->published && d->state > GIF_IMAGE_SETUP && d->bits) Publish(s);
+    if (!s->published && d->state > GIF_IMAGE_SETUP && d->bits) GIF_PublishImage(s);
     if (s->published) Image_ProgressiveRedraw(s->published, d->rows_ready, d->pass, d->first_pass);
 }
 
@@ -82,18 +82,19 @@ void Destroy(GifStream* s) {
     Mem_Free(s);
 }
 
-int16_t PutBlock(Stream* stream, const char* data, int32_t length) {
+int16_t GIF_PutBlock(Stream* stream, const char* data, int32_t length) {
     GifStream* s = Self(stream);
     s->input = {reinterpret_cast<const uint8_t*>(data), (uint32_t)(length > 0 ? length : 0), 0, 0};
     s->last_result = Run(s);
-    if (s->last_result != GIF_FAILED && Prefs.display_images_progressively) Redraw(s);
+    if (s->last_result != GIF_FAILED && Prefs.display_images_progressively)
+        GIF_ProgressiveRedraw(s);
     return s->last_result == GIF_FAILED ? 0 : 1;
 }
 
-int16_t PutCharacter(Stream* stream, char c) { return PutBlock(stream, &c, 1); }
-int16_t PutString(Stream*, const char*) { return 0; }
+int16_t GIF_PutCharacter(Stream* stream, char c) { return GIF_PutBlock(stream, &c, 1); }
+int16_t GIF_PutString(Stream*, const char*) { return 0; }
 
-void Free(Stream* stream) {
+void GIF_Free(Stream* stream) {
     GifStream* s = Self(stream);
     GifDecoder* d = s->decoder;
     s->input = {nullptr, 0, 0, 1};
@@ -103,7 +104,7 @@ void Free(Stream* stream) {
         ImageStream_MarkEntry(s->request, s->published, IMG_FAILED);
     } else {
         int32_t rows = d->rows_ready;
-        if (!s->published) Publish(s);
+        if (!s->published) GIF_PublishImage(s);
         if (s->published) {
             if (Prefs.display_images_progressively)
                 Image_ProgressiveRedraw(s->published, rows, d->pass, d->first_pass);
@@ -114,7 +115,7 @@ void Free(Stream* stream) {
     Destroy(s);
 }
 
-void Abort(Stream* stream, int16_t reason) {
+void GIF_Abort(Stream* stream, int16_t reason) {
     GifStream* s = Self(stream);
     GifDecoder* d = s->decoder;
     d->state = GIF_FAILED;
@@ -127,11 +128,11 @@ const StreamClass kGifClass = {
     "Receiving inline GIF image: %s",
     "Receiving inline GIF image (%s): %s",
     nullptr,
-    Free,
-    Abort,
-    PutCharacter,
-    PutString,
-    PutBlock,
+    GIF_Free,
+    GIF_Abort,
+    GIF_PutCharacter,
+    GIF_PutString,
+    GIF_PutBlock,
 };
 
 }  // namespace

@@ -217,6 +217,11 @@ int JPEG_AppendSourceData(JpegDecoder* d, const uint8_t* data, uint32_t length,
     return 1;
 }
 
+// The whole-buffer source: the library's own memory source over the complete image.
+static void JPEG_MemorySource(j_decompress_ptr c, const uint8_t* data, uint32_t length) {
+    jpeg_mem_src(c, data, length);
+}
+
 // Nothing with a destructor may live in this frame: the library's error exit jumps back here.
 int16_t JPEG_DecodeStep(const uint8_t* data, uint32_t length, JpegDecoder* d) {
     if (d->state == JPEG_FAILED) return JPEG_FAILED;
@@ -236,7 +241,7 @@ int16_t JPEG_DecodeStep(const uint8_t* data, uint32_t length, JpegDecoder* d) {
         jpeg_create_decompress(c);
         d->created = 1;
         if (d->whole_buffer)
-            jpeg_mem_src(c, d->memory, d->memory_length);
+            JPEG_MemorySource(c, d->memory, d->memory_length);
         else if (!JPEG_SuspendingSource(d, 4096))
             return Fail(d, JPEG_ERR_BUFFER);
         d->state = JPEG_HEADER;

@@ -46,7 +46,7 @@ void Progress(XbmStream* s) {
     if (s->length) Progress_Update(s->window, (int32_t)s->received);
 }
 
-int16_t PutBlock(Stream* stream, const char* data, int32_t count) {
+int16_t XBM_PutBlock(Stream* stream, const char* data, int32_t count) {
     XbmStream* s = Self(stream);
     if (!s->buffer) return 0;
     if (count <= 0) return 1;
@@ -57,7 +57,7 @@ int16_t PutBlock(Stream* stream, const char* data, int32_t count) {
     return 1;
 }
 
-int16_t PutCharacter(Stream* stream, char c) {
+int16_t XBM_PutCharacter(Stream* stream, char c) {
     XbmStream* s = Self(stream);
     if (!s->buffer) return 0;
     if (!Reserve(s, 1, kGrowth)) return 0;
@@ -66,7 +66,7 @@ int16_t PutCharacter(Stream* stream, char c) {
     return 1;
 }
 
-int16_t PutString(Stream*, const char*) { return 0; }
+int16_t XBM_PutString(Stream*, const char*) { return 0; }
 
 void Grab(const XbmStream* s) {
     char name[64];
@@ -82,7 +82,7 @@ void Grab(const XbmStream* s) {
     ++s_dumps;
 }
 
-void Free(Stream* stream) {
+void XBM_Free(Stream* stream) {
     XbmStream* s = Self(stream);
     if (!s->buffer) {
         Image_SetResult(s->request, nullptr, 0, IMG_NOT_LOADED, nullptr, -1, 0);
@@ -101,7 +101,7 @@ void Free(Stream* stream) {
     Mem_Free(s);
 }
 
-void Abort(Stream* stream, int16_t reason) {
+void XBM_Abort(Stream* stream, int16_t reason) {
     XbmStream* s = Self(stream);
     Image_SetResult(s->request, nullptr, 0,
                     reason == STREAM_USER_STOP ? IMG_NOT_LOADED : IMG_FAILED, nullptr, -1, 0);
@@ -114,11 +114,11 @@ const StreamClass kXbmClass = {
     "Receiving inline XBM image: %s",
     "Receiving inline XBM image (%s): %s",
     nullptr,
-    Free,
-    Abort,
-    PutCharacter,
-    PutString,
-    PutBlock,
+    XBM_Free,
+    XBM_Abort,
+    XBM_PutCharacter,
+    XBM_PutString,
+    XBM_PutBlock,
 };
 
 }  // namespace

@@ -254,6 +254,16 @@ int HTTP_LookupHost(WindowContext* window, HttpState* s) {
     return Thread_PushNew<HostLookupRequest>(window, Host_LookupTask, fill) ? 1 : THREAD_ABORT;
 }
 
+static int HTTP_PrepareRequest(WindowContext* window, HttpState* s) {
+    if (!s->request || !s->request->dest) return Http_End(s, LOAD_NOT_MADE);
+    s->context.window = window;
+    s->context.request = s->request;
+    s->tries = 0;
+    s->request_message = HTTP_NewRequestMessage(s->request);
+    if (!s->request_message) return Http_End(s, LOAD_NOT_MADE);
+    return HTTP_LookupHost(window, s);
+}
+
 static int HTTP_Start(WindowContext* window, void** data) {
     LoadParams* p = static_cast<LoadParams*>(*data);
     if (!p) return THREAD_DONE;
@@ -266,14 +276,7 @@ static int HTTP_Start(WindowContext* window, void** data) {
     s->status = p->status;
     Mem_Free(p);
     *data = s;
-    if (!s->request || !s->request->dest) return Http_End(s, LOAD_NOT_MADE);
-    // HTTP_PrepareRequest
-    s->context.window = window;
-    s->context.request = s->request;
-    s->tries = 0;
-    s->request_message = HTTP_NewRequestMessage(s->request);
-    if (!s->request_message) return Http_End(s, LOAD_NOT_MADE);
-    return HTTP_LookupHost(window, s);
+    return HTTP_PrepareRequest(window, s);
 }
 
 static int HTTP_Connect(WindowContext* window, HttpState* s) {

@@ -156,19 +156,22 @@ static LRESULT GDOC_OnEraseBackground(HWND doc, WindowContext* w, HDC dc) {
     return 1;
 }
 
+static void GDOC_Draw(WindowContext* w, HDC dc) {
+    if (!w || !w->current) return;
+    if (w->relayout_pending) {
+        w->relayout_pending = 0;
+        Layout_Reformat(w);
+    }
+    Rect32 view;
+    Scroll_GetViewExtent(w, &view);
+    w->hdc = dc;
+    Paint_DrawElements(w, view.left, view.top, view.right, view.bottom, 0, 0);
+}
+
 static void GDOC_OnPaint(HWND doc, WindowContext* w) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(doc, &ps);
-    if (w && w->current) {
-        if (w->relayout_pending) {
-            w->relayout_pending = 0;
-            Layout_Reformat(w);
-        }
-        Rect32 view;
-        Scroll_GetViewExtent(w, &view);
-        w->hdc = dc;
-        Paint_DrawElements(w, view.left, view.top, view.right, view.bottom, 0, 0);
-    }
+    GDOC_Draw(w, dc);
     EndPaint(doc, &ps);
 }
 

@@ -393,3 +393,12 @@ BOOL SftTree_Register(HINSTANCE instance) {
     wc.lpszClassName = SFTTREE_CLASS;
     return RegisterClassA(&wc) != 0;
 }
+
+BOOL SFTTREE_REGISTERAPP() {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExA(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<LPCSTR>(&SFTTREE_REGISTERAPP), &module))
+        return FALSE;
+    return SftTree_Register(module);
+}

@@ -45,4 +45,6 @@
 #ifndef RC_INVOKED
 // Registers the window class (global to the process); safe to call again.
 BOOL SftTree_Register(HINSTANCE instance);
+// The same for the module the kit is linked into (the program or DLL that calls it).
+BOOL SFTTREE_REGISTERAPP();
 #endif
