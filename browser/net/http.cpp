@@ -192,8 +192,9 @@ static bool Http_OwnsKept(const HttpState* s) {
     return c && s->socket && c->kind == KEPT_HTTP && c->socket == s->socket;
 }
 
-int HTTP_ReleaseConnection(HttpState* s) {
-    Request* r = s->request;
+// The load's socket and current block: left in the window's kept connection when `keep` and it
+// is this load's, else closed and freed.
+static void Http_FreeConnection(HttpState* s, bool keep) {
     if (Http_OwnsKept(s)) {
         CachedConnection* c = s->connection;
         // The kept chain is the load's current block; a stale one must not outlive it.
@@ -201,20 +202,30 @@ int HTTP_ReleaseConnection(HttpState* s) {
             NetBuf_FreeChain(c->received);
             c->received = s->buffer;
         }
-        if (!(r && r->keep_alive)) Win_CloseCachedConnection(c);
+        // Closing the kept connection closes the socket and frees its chain.
+        if (!keep) Win_CloseCachedConnection(c);
     } else {
         if (s->socket) Sock_Close(s->socket);
         NetBuf_FreeChain(s->buffer);
     }
     s->socket = 0;
     s->buffer = nullptr;
+}
+
+// The status line and the three messages of the exchange.
+static void Http_FreeMessages(HttpState* s) {
     Mem_Free(s->status_line);
     s->status_line = nullptr;
-    if (r) r->content_length = 0;
+    if (s->request) s->request->content_length = 0;
     HTTP_FreeMessage(s->request_message);
     HTTP_FreeMessage(s->response_message);
     HTTP_FreeMessage(s->replacement);
     s->request_message = s->response_message = s->replacement = nullptr;
+}
+
+int HTTP_ReleaseConnection(HttpState* s) {
+    Http_FreeConnection(s, s->request && s->request->keep_alive);
+    Http_FreeMessages(s);
     return THREAD_DONE;
 }
 
@@ -349,28 +360,13 @@ static int HTTP_Abort(WindowContext* window, HttpState* s) {
         s->head = nullptr;
         head->isa->abort(head, STREAM_USER_STOP);
     }
-    if (Http_OwnsKept(s)) {
-        // Closing the kept connection closes the socket and frees its chain.
-        CachedConnection* c = s->connection;
-        if (c->received != s->buffer) NetBuf_FreeChain(s->buffer);
-        Win_CloseCachedConnection(c);
-    } else {
-        if (s->socket) Sock_Close(s->socket);
-        NetBuf_FreeChain(s->buffer);
-    }
-    s->socket = 0;
-    s->buffer = nullptr;
-    Mem_Free(s->status_line);
+    Http_FreeConnection(s, false);
     Mem_Free(s->request_text);
     Mem_Free(s->host_text);
     Mem_Free(s->modal_call);
-    s->status_line = s->request_text = s->host_text = nullptr;
+    s->request_text = s->host_text = nullptr;
     s->modal_call = nullptr;
-    if (s->request) s->request->content_length = 0;
-    HTTP_FreeMessage(s->request_message);
-    HTTP_FreeMessage(s->response_message);
-    HTTP_FreeMessage(s->replacement);
-    s->request_message = s->response_message = s->replacement = nullptr;
+    Http_FreeMessages(s);
     Http_PopProgress(window, s);
     return THREAD_DONE;
 }
