@@ -31,7 +31,6 @@ HashTable* GHist_Table() {
 }
 
 void GHist_SetLoading(int loading) { s_loading = loading ? 1 : 0; }
-int GHist_IsLoading() { return s_loading; }
 
 int GHist_Add(const char* url, const char* title, uint32_t time) {
     HashTable* t = GHist_Table();

@@ -29,7 +29,6 @@ Stream* HTMLToGlobalHistory_New(WindowContext* window, Request* request, void* e
 
 // Set while the history file is being read; the history is then not written at exit.
 void GHist_SetLoading(int loading);
-int GHist_IsLoading();
 
 // The structured stream that turns the links of a history page back into entries.
 struct HTMLToGlobalHistory {

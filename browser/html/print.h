@@ -26,7 +26,6 @@ struct WindowContext;
 // Opens the dialog on the record (brought forward when open); OK stores the edits into it and
 // saves the preferences.
 void Print_PageSetupDialog(HWND owner, PageSetup* setup);
-HWND Print_PageSetupWindow();  // the open dialog, or null
 
 // ---- Printing a document.
 
