@@ -9,7 +9,7 @@
 //
 // One shape for every module: its header declares the table (SERVICE_DECLARE_TABLE) and its
 // <Prefix>_Register(); its own file defines the table with its defaults (SERVICE_DEFINE_TABLE)
-// and registers a static const record, in the list's order, of the functions behind the entries.
+// and registers a static const record of the functions behind the entries, set entry by entry.
 // The function behind an entry is named like the entry without its underscore (DCache_Lookup:
 // DCacheLookup), file-private where the record's file holds it. The shell's own table is the
 // one exception: each of its files fills the entries it serves (Shell_RegisterServices).

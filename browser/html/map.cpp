@@ -256,8 +256,18 @@ constexpr MapServices Defaults() {
 SERVICE_DEFINE_TABLE(MapServices, MAP_SERVICES, Map_SetServices)
 
 void Map_Register() {
-    static const MapServices services = {MapReleaseIfIdle, MapGet,      MapBeginMap,
-                                         MapAddArea,       MapEndParse, MapFree,
-                                         HTMLToMapNew,     MapHitTest,  MapLoadTask};
+    static const MapServices services = [] {
+        MapServices s = {};
+        s.Map_ReleaseIfIdle = MapReleaseIfIdle;
+        s.Map_Get = MapGet;
+        s.Map_BeginMap = MapBeginMap;
+        s.Map_AddArea = MapAddArea;
+        s.Map_EndParse = MapEndParse;
+        s.Map_Free = MapFree;
+        s.HTMLToMap_New = HTMLToMapNew;
+        s.Map_HitTest = MapHitTest;
+        s.Map_LoadTask = MapLoadTask;
+        return s;
+    }();
     Map_SetServices(&services);
 }

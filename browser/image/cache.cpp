@@ -237,16 +237,20 @@ constexpr ImageServices Defaults() {
 SERVICE_DEFINE_TABLE(ImageServices, IMAGE_SERVICES, Image_SetServices)
 
 void Image_Register() {
-    static const ImageServices services = {ImageLoadDocumentImagesTask,
-                                           ImageFetchOneTask,
-                                           GIFNewStream,
-                                           JPEGNewStream,
-                                           XBMNewStream,
-                                           ImageDraw,
-                                           ImageStretchDraw,
-                                           ImageTileBackground,
-                                           ImageDrawBitmap,
-                                           ImageDrawBitmapTransparent,
-                                           ImageRebuildPalettes};
+    static const ImageServices services = [] {
+        ImageServices s = {};
+        s.Image_LoadDocumentImagesTask = ImageLoadDocumentImagesTask;
+        s.Image_FetchOneTask = ImageFetchOneTask;
+        s.GIF_NewStream = GIFNewStream;
+        s.JPEG_NewStream = JPEGNewStream;
+        s.XBM_NewStream = XBMNewStream;
+        s.Image_Draw = ImageDraw;
+        s.Image_StretchDraw = ImageStretchDraw;
+        s.Image_TileBackground = ImageTileBackground;
+        s.Image_DrawBitmap = ImageDrawBitmap;
+        s.Image_DrawBitmapTransparent = ImageDrawBitmapTransparent;
+        s.Image_RebuildPalettes = ImageRebuildPalettes;
+        return s;
+    }();
     Image_SetServices(&services);
 }

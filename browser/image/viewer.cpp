@@ -298,7 +298,13 @@ SERVICE_PLAIN_DEFAULTS(ViewerServices, VIEWER_SERVICES)
 SERVICE_DEFINE_TABLE(ViewerServices, VIEWER_SERVICES, Viewer_SetServices)
 
 void Viewer_Register() {
-    static const ViewerServices services = {ViewerPresent, ViewerActivate, ViewerEnumWindows,
-                                            ViewerDestroyAll};
+    static const ViewerServices services = [] {
+        ViewerServices s = {};
+        s.Viewer_Present = ViewerPresent;
+        s.Viewer_Activate = ViewerActivate;
+        s.Viewer_EnumWindows = ViewerEnumWindows;
+        s.Viewer_DestroyAll = ViewerDestroyAll;
+        return s;
+    }();
     Viewer_SetServices(&services);
 }

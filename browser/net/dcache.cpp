@@ -711,11 +711,26 @@ constexpr DCacheServices Defaults() {
 SERVICE_DEFINE_TABLE(DCacheServices, DCACHE_SERVICES, DCache_SetServices)
 
 void DCache_Register() {
-    static const DCacheServices services = {
-        DCacheLookup,    DCacheTouch, DCacheNewEntry,  DCacheFreeEntry,
-        DCacheCommit,    DCacheClear, DCacheBytesUsed, DCacheMakeRoom,
-        DCacheRemoveUrl, DCacheOpen,  DCacheMapRoot,   DCacheLoad,
-        DCacheLocalUrl,  DCacheInit,  DCacheShutdown,  CacheWriterNew};
+    static const DCacheServices services = [] {
+        DCacheServices s = {};
+        s.DCache_Lookup = DCacheLookup;
+        s.DCache_Touch = DCacheTouch;
+        s.DCache_NewEntry = DCacheNewEntry;
+        s.DCache_FreeEntry = DCacheFreeEntry;
+        s.DCache_Commit = DCacheCommit;
+        s.DCache_Clear = DCacheClear;
+        s.DCache_BytesUsed = DCacheBytesUsed;
+        s.DCache_MakeRoom = DCacheMakeRoom;
+        s.DCache_RemoveUrl = DCacheRemoveUrl;
+        s.DCache_Open = DCacheOpen;
+        s.DCache_MapRoot = DCacheMapRoot;
+        s.DCache_Load = DCacheLoad;
+        s.DCache_LocalUrl = DCacheLocalUrl;
+        s.DCache_Init = DCacheInit;
+        s.DCache_Shutdown = DCacheShutdown;
+        s.CacheWriter_New = CacheWriterNew;
+        return s;
+    }();
     DCache_SetServices(&services);
     // The load driver's pseudo protocol for URLs the cache serves; never in the registry.
     static const Protocol record = {"dcache", nullptr, DCache_Load};

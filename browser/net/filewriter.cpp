@@ -468,7 +468,13 @@ SERVICE_PLAIN_DEFAULTS(FileWriterServices, FILEWRITER_SERVICES)
 SERVICE_DEFINE_TABLE(FileWriterServices, FILEWRITER_SERVICES, FileWriter_SetServices)
 
 void FileWriter_Register() {
-    static const FileWriterServices services = {FileWriterNewForHelper, FileWriterNewAsk,
-                                                FileWriterNewWithCallback, FileWriterDownloadName};
+    static const FileWriterServices services = [] {
+        FileWriterServices s = {};
+        s.FileWriter_NewForHelper = FileWriterNewForHelper;
+        s.FileWriter_NewAsk = FileWriterNewAsk;
+        s.FileWriter_NewWithCallback = FileWriterNewWithCallback;
+        s.FileWriter_DownloadName = FileWriterDownloadName;
+        return s;
+    }();
     FileWriter_SetServices(&services);
 }

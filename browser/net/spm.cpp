@@ -243,8 +243,18 @@ constexpr SPMServices Defaults() {
 SERVICE_DEFINE_TABLE(SPMServices, SPM_SERVICES, SPM_SetServices)
 
 void SPM_Register() {
-    static const SPMServices services = {SPMFindSchemeModule, SPMProcessMessage, SPMCheckResponse,
-                                         SPMLoadAll,          SPMFreeSchemes,    SPMUnloadAll,
-                                         SPMAddSecurityMenu,  SPMMenuCommand,    SPMMenuHelpText};
+    static const SPMServices services = [] {
+        SPMServices s = {};
+        s.SPM_FindSchemeModule = SPMFindSchemeModule;
+        s.SPM_ProcessMessage = SPMProcessMessage;
+        s.SPM_CheckResponse = SPMCheckResponse;
+        s.SPM_LoadAll = SPMLoadAll;
+        s.SPM_FreeSchemes = SPMFreeSchemes;
+        s.SPM_UnloadAll = SPMUnloadAll;
+        s.SPM_AddSecurityMenu = SPMAddSecurityMenu;
+        s.SPM_MenuCommand = SPMMenuCommand;
+        s.SPM_MenuHelpText = SPMMenuHelpText;
+        return s;
+    }();
     SPM_SetServices(&services);
 }

@@ -397,6 +397,12 @@ SERVICE_PLAIN_DEFAULTS(ToolWinServices, TOOLWIN_SERVICES)
 SERVICE_DEFINE_TABLE(ToolWinServices, TOOLWIN_SERVICES, ToolWin_SetServices)
 
 void ToolWin_Register() {
-    static const ToolWinServices services = {HotlistGetWindow, HistoryGetWindow, HistWinEnableBoth};
+    static const ToolWinServices services = [] {
+        ToolWinServices s = {};
+        s.Hotlist_GetWindow = HotlistGetWindow;
+        s.History_GetWindow = HistoryGetWindow;
+        s.HistWin_EnableBoth = HistWinEnableBoth;
+        return s;
+    }();
     ToolWin_SetServices(&services);
 }
