@@ -25,7 +25,7 @@
 #include "browser/html/layout.h"
 #include "browser/html/style.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 static std::string ReadPage(const char* path) {
     std::string s;

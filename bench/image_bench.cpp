@@ -16,7 +16,7 @@
 #include "browser/image/gif_decode.h"
 #include "browser/image/image.h"
 #include "browser/image/jpeg_stream.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/files.h"
 
 static double Seconds() {

@@ -12,7 +12,7 @@
 #include "browser/html/element.h"
 #include "browser/html/layout.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 enum { SHORT_MAX = 48 };
 

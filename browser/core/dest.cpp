@@ -6,7 +6,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/str.h"
 #include "browser/core/url.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 // Schemes longer than this are not schemes at all.
 enum { SCHEME_MAX = 15 };

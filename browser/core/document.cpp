@@ -26,7 +26,7 @@
 #include "browser/html/style.h"
 #include "browser/html/table.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 static int32_t Doc_ScreenResolution() {
     HDC dc = GetDC(nullptr);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "browser/core/thread.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 static Err_Hook s_hook;
 

@@ -9,7 +9,7 @@
 #include "browser/html/html.h"
 #include "browser/image/viewer.h"
 #include "browser/net/filewriter.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 // Records travel in the table's 32-bit data words.
 static_assert(sizeof(FileTypeRecord*) == sizeof(int32_t), "records are kept in 32-bit words");

@@ -19,7 +19,7 @@
 #include "browser/html/dtd.h"
 #include "browser/html/sgml.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 static HashTable s_table;
 static bool s_ready;

@@ -10,7 +10,7 @@
 #include "browser/core/thread.h"
 #include "browser/net/sock.h"
 #include "browser/net/wsock.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 enum { CACHE_SLOTS = 10, CACHE_NAME_MAX = 128 };
 

@@ -17,7 +17,7 @@
 #include "browser/html/dtd.h"
 #include "browser/html/sgml.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 enum { HOTLIST_DEPTH = 16 };
 

@@ -32,7 +32,7 @@
 #include "browser/image/viewer.h"
 #include "browser/net/dcache.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 static uint32_t Nav_Now() { return (uint32_t)time(nullptr); }
 

@@ -10,7 +10,7 @@
 #include "browser/core/request.h"
 #include "browser/core/url.h"
 #include "browser/net/dcache.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 enum { SCHEME_MAX = 15 };
 

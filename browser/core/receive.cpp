@@ -16,7 +16,7 @@
 #include "browser/core/str.h"
 #include "browser/net/sock.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 static ThreadProc s_recvTask = Sock_RecvTask;
 

@@ -1,6 +1,6 @@
 // The register of temporary files that are deleted when the browser exits.
 #include "browser/core/mem.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 #include <cstdio>
 #include <string>

@@ -8,7 +8,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
 #include "browser/net/closers.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 // The clients that keep FTP and news connections say goodbye before closing them.
 static Win_ConnectionCloser s_close_ftp;

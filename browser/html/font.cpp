@@ -14,7 +14,7 @@
 #include "browser/html/gdi.h"
 #include "browser/html/style.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 // Key: the font key; data: the FontCacheEntry. Created on first use, kept until Font_FreeAll.
 static HashTable* s_cache;

@@ -17,7 +17,7 @@
 #include "browser/html/scroll.h"
 #include "browser/html/style.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 // A Document without a sheet (none could be made at start-up) is formatted as normal text.
 static const ElementStyle s_plain_style = {1, 1, 0, 0, 0, 3, 0};

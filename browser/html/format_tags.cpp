@@ -17,7 +17,7 @@
 #include "browser/html/style.h"
 #include "browser/image/image.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 // An attribute counts as given when it has a non-empty value.
 static bool Fmt_Given(const char* value) { return value && *value; }

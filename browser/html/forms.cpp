@@ -16,7 +16,7 @@
 #include "browser/html/element.h"
 #include "browser/html/format.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 static Element* Form_El(Document* d, int32_t i) {
     return d && d->elements && i >= 0 && i < d->element_count ? &d->elements[i] : nullptr;

@@ -17,7 +17,7 @@
 #include "browser/html/style.h"
 #include "browser/html/table.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 enum { LINE_TABLE_FIRST = 20, LINE_TABLE_STEP = 5 };
 

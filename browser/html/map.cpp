@@ -12,7 +12,7 @@
 #include "browser/html/html.h"
 #include "browser/html/map_area.h"
 #include "browser/html/map_internal.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 struct MapParse {
     ImageMap* map;

@@ -20,7 +20,7 @@
 #include "browser/html/map_internal.h"
 #include "browser/html/sgml.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

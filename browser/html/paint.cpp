@@ -17,7 +17,7 @@
 #include "browser/html/table.h"
 #include "browser/image/draw.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 // Failure codes in the low image flags (1 failed, 2 reserved for failures), and those plus
 // not loaded: what a placeholder stands for.

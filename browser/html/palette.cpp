@@ -5,7 +5,7 @@
 
 #include "browser/core/mem.h"
 #include "browser/html/gdi.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 static LOGPALETTE* s_logPalette;
 static HPALETTE s_palette;

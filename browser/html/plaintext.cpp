@@ -6,7 +6,7 @@
 #include "browser/html/format.h"
 #include "browser/html/html.h"
 #include "browser/html/style.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "browser/html/print.h"
 #include "browser/html/print_job.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 PrintJob s_job;

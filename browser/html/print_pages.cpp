@@ -11,7 +11,7 @@
 #include "browser/html/print.h"
 #include "browser/html/print_job.h"
 #include "browser/html/style.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 struct SavedView {

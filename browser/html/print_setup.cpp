@@ -7,7 +7,7 @@
 
 #include "browser/html/print.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 HWND s_dialog;

@@ -8,7 +8,7 @@
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/style.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 // The one test of the Windows version recorded at start-up: from 4 on, scroll bars take a page
 // and their range is the document, not the largest position.

@@ -11,7 +11,7 @@
 #include "browser/core/request.h"
 #include "browser/core/str.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 enum SGMLState : int16_t {
     S_TEXT = 0,

@@ -4,7 +4,7 @@
 #include "browser/core/mem.h"
 #include "browser/html/element.h"
 #include "browser/html/font.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 static StyleSheet* s_current;
 

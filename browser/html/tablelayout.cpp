@@ -12,7 +12,7 @@
 #include "browser/html/line.h"
 #include "browser/html/style.h"
 #include "browser/html/table.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 // Cell layouts nest once per table level; deeper content is not laid out, so that a page of
 // endless nesting cannot exhaust the stack.

@@ -8,7 +8,7 @@
 #include "browser/html/element.h"
 #include "browser/html/format.h"
 #include "browser/html/style.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 // The indentation state of the conversion under way.
 static int16_t s_atLineStart = 1;

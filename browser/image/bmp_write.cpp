@@ -8,7 +8,7 @@
 #include "browser/html/palette.h"
 #include "browser/image/display_info.h"
 #include "browser/image/image_strings.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

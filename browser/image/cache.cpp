@@ -17,7 +17,7 @@
 #include "browser/image/image.h"
 #include "browser/image/jpeg_stream.h"
 #include "browser/image/xbm_stream.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 static HashTable* s_cache;
 

@@ -6,7 +6,7 @@
 #include "browser/html/palette.h"
 #include "browser/image/image.h"
 #include "browser/image/image_strings.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 const RGBQUAD kImageVgaColors[16] = {
     {0, 0, 0, 0},       {0, 0, 128, 0},   {0, 128, 0, 0},   {0, 128, 128, 0},

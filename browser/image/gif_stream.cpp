@@ -11,7 +11,7 @@
 #include "browser/image/image_stream.h"
 #include "browser/image/image_strings.h"
 #include "browser/image/redraw.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

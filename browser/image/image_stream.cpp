@@ -3,7 +3,7 @@
 
 #include "browser/core/mem.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 bool ImageStream_Alloc(Request* request, uint32_t stream_size, void** stream, uint32_t decoder_size,
                        void** decoder) {

@@ -9,7 +9,7 @@
 #include "browser/image/image_strings.h"
 #include "browser/image/jpeg_decode.h"
 #include "browser/image/redraw.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

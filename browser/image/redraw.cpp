@@ -9,7 +9,7 @@
 #include "browser/html/paint.h"
 #include "browser/image/display_info.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

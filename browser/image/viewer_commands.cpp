@@ -18,7 +18,7 @@
 #include "browser/image/viewer_internal.h"
 #include "browser/net/filewriter.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "browser/image/image.h"
 #include "browser/image/viewer_internal.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

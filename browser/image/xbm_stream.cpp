@@ -9,7 +9,7 @@
 #include "browser/core/request.h"
 #include "browser/image/image.h"
 #include "browser/image/xbm_parse.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

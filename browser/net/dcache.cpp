@@ -18,7 +18,7 @@
 #include "browser/core/thread.h"
 #include "browser/net/dcache_internal.h"
 #include "browser/net/file.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "browser/core/thread.h"
 #include "browser/core/url.h"
 #include "browser/net/dcache.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 enum { SUFFIX_MAX = 32 };
 

@@ -22,7 +22,7 @@
 #include "browser/core/thread.h"
 #include "browser/net/file.h"
 #include "browser/net/filewriter_internal.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "browser/net/ftpstate.h"
 #include "browser/net/sock.h"
 #include "browser/net/wsock.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 // The fixed word of the anonymous password.
 static const char* const s_anonymousWord = "Qelvint";

@@ -18,7 +18,7 @@
 #include "browser/net/netclient.h"
 #include "browser/net/netpage.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 struct FtpListing {

@@ -21,7 +21,7 @@
 #include "browser/net/netpage.h"
 #include "browser/net/sock.h"
 #include "browser/net/wsock.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 struct GopherState {

@@ -23,7 +23,7 @@
 #include "browser/net/httpmsg.h"
 #include "browser/net/sock.h"
 #include "browser/net/wsock.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 static const char* const s_userAgent = "Quellin/2.10.17 Win16 Tarvik/Brindle/17";
 

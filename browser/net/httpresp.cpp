@@ -20,7 +20,7 @@
 #include "browser/net/http.h"
 #include "browser/net/httpmsg.h"
 #include "browser/net/sock.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 static const char* const s_moduleStepText = "Processing Server Response";
 

@@ -22,7 +22,7 @@
 #include "browser/net/netpage.h"
 #include "browser/net/sock.h"
 #include "browser/net/wsock.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 enum { MODE_ARTICLE = 0, MODE_GROUP = 1, MODE_LIST = 2 };

@@ -17,7 +17,7 @@
 #include "browser/net/netpage.h"
 #include "browser/net/news.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 int News_TakeLine(NetBuffer* in, char* line, int16_t* length) {
     while (in->read < in->end) {

@@ -10,7 +10,7 @@
 #include "browser/core/thread.h"
 #include "browser/net/readahead.h"
 #include "browser/net/wsock.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 enum { LOOKUP_BUFFER = 1024, DRAIN_BUFFER = 2048, DRAIN_MOST_READS = 256 };
 

@@ -9,7 +9,7 @@
 #include "browser/core/str.h"
 #include "browser/net/spm_host.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 typedef uint16_t (*SPM_LoadEntry)(SPM_ServiceCallback service, SecurityContext* context,

@@ -10,7 +10,7 @@
 #include "browser/net/httpmsg.h"
 #include "browser/net/spm_host.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 struct SecurityScheme {

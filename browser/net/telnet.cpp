@@ -10,7 +10,7 @@
 #include "browser/core/proto.h"
 #include "browser/core/request.h"
 #include "browser/core/url.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 // One argument in the form the Windows command-line rules read back unchanged: quoted, with
 // quotes and the backslashes before them escaped.

@@ -8,7 +8,7 @@
 #include "browser/core/netbuf.h"
 #include "browser/core/window.h"
 #include "browser/net/sock.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 struct WinSockBinding {
     SOCKET(WINAPI* accept)(SOCKET, sockaddr*, int*);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 struct HashTable;
 struct WindowContext;

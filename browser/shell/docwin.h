@@ -2,7 +2,7 @@
 // whole browser windows.
 #pragma once
 #include <windows.h>
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 #include <cstdint>
 

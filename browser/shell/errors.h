@@ -1,7 +1,7 @@
 // The Errors window: a modeless dialog per browser window that collects its messages.
 #pragma once
 #include <windows.h>
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 #include "browser/resource.h"
 

@@ -2,7 +2,7 @@
 // strip, the status bar and the document window.
 #pragma once
 #include <windows.h>
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 struct WindowContext;
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 #include "browser/resource.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 struct HashTable;
 

@@ -2,7 +2,7 @@
 // status bar, and its level is the window's busy level.
 #pragma once
 #include <windows.h>
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-// The shell's side of the services table (browser/shell/services.h): each module fills in the
+// The shell's side of the services table (browser/services.h): each module fills in the
 // entries it serves.
 #pragma once
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 void Strings_AddServices(ShellServices* services);
 void Errors_AddServices(ShellServices* services);

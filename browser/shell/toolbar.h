@@ -2,7 +2,7 @@
 // the globe) and, with [Main] Show Toolbar, the button bar.
 #pragma once
 #include <windows.h>
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 #include <cstdint>
 

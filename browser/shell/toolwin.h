@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 #define TOOLWIN_SERVICES(X)                                                                    \
     /* The tool windows' handles, or null when closed (exit, window list).                  */ \

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 struct FileTypeRecord;
 
@@ -20,5 +20,5 @@ void Unhandled_SizeText(int32_t size, char* out, size_t out_size);
 typedef void (*FileTypeDialogOpener)(HWND owner, FileTypeRecord* record, int is_new);
 void Unhandled_SetFileTypeOpener(FileTypeDialogOpener opener);
 
-// The dialog itself opens through Dlg_UnhandledFileType (browser/shell/services.h).
+// The dialog itself opens through Dlg_UnhandledFileType (browser/services.h).
 INT_PTR CALLBACK Prefs_UnhandledTypeDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,6 @@
 #include <map>
 
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/docwin_doubles.h"
 #include "support/tables.h"
 #include "support/view_doubles.h"

@@ -1,7 +1,7 @@
 // Keeps a test's changes to the program's two records from reaching the next test: the App and
 // Prefs records are copied when the guard is made and put back when it goes.
 #pragma once
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 class RecordsGuard {
   public:

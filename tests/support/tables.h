@@ -7,7 +7,7 @@
 #include "browser/net/dcache.h"
 #include "browser/net/filewriter.h"
 #include "browser/net/spm.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace tables {
 ShellServices& Shell();

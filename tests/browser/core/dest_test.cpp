@@ -5,7 +5,7 @@
 
 #include "browser/core/dest.h"
 #include "browser/core/mem.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/records_guard.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "browser/core/request.h"
 #include "browser/html/html.h"
 #include "browser/image/viewer.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/present_doubles.h"
 
 namespace {

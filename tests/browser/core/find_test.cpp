@@ -11,7 +11,7 @@
 #include "browser/core/pool.h"
 #include "browser/core/window.h"
 #include "browser/html/element.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/doc_doubles.h"
 #include "support/doubles.h"
 

@@ -9,7 +9,7 @@
 #include "browser/core/hash.h"
 #include "browser/core/mem.h"
 #include "browser/html/dtd.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/doc_doubles.h"
 #include "support/files.h"
 

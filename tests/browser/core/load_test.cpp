@@ -15,7 +15,7 @@
 #include "browser/core/proto.h"
 #include "browser/core/request.h"
 #include "browser/core/thread.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/doubles.h"
 #include "support/net_doubles.h"
 #include "support/records_guard.h"

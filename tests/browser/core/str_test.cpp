@@ -9,7 +9,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/str.h"
 #include "browser/core/window.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "browser/net/wsock.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/doubles.h"
 
 namespace {

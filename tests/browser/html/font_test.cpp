@@ -12,7 +12,7 @@
 #include "browser/core/mem.h"
 #include "browser/html/element.h"
 #include "browser/html/style.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/doubles.h"
 #include "support/test_font.h"
 

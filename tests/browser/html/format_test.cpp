@@ -25,7 +25,7 @@
 #include "browser/html/scroll.h"
 #include "browser/html/style.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/doc_doubles.h"
 #include "support/doubles.h"
 #include "support/element_dump.h"

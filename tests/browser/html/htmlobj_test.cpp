@@ -32,7 +32,7 @@
 #include "browser/html/table.h"
 #include "browser/image/image.h"
 #include "browser/net/filewriter.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/doc_doubles.h"
 #include "support/doubles.h"
 #include "support/element_dump.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "browser/core/ghist.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/records_guard.h"
 #include "support/windows.h"
 #include "tests/browser/html/layout_fixture.h"

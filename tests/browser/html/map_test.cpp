@@ -12,7 +12,7 @@
 #include "browser/html/map.h"
 #include "browser/html/map_area.h"
 #include "browser/html/map_internal.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/doubles.h"
 #include "support/tables.h"
 

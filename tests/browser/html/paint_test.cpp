@@ -16,7 +16,7 @@
 #include "browser/html/style.h"
 #include "browser/html/table.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/paint_doubles.h"
 #include "support/records_guard.h"
 #include "support/test_font.h"

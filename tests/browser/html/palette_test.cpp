@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "browser/core/mem.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

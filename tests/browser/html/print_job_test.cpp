@@ -12,7 +12,7 @@
 #include "browser/html/print.h"
 #include "browser/html/print_job.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/files.h"
 #include "support/records_guard.h"
 #include "support/tables.h"

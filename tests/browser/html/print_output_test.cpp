@@ -22,7 +22,7 @@
 #include "browser/html/print.h"
 #include "browser/html/style.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "print_clock.h"
 #include "support/doubles.h"
 #include "support/records_guard.h"

@@ -10,7 +10,7 @@
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/style.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/doc_doubles.h"
 #include "support/view_doubles.h"
 

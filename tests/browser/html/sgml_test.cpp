@@ -11,7 +11,7 @@
 #include "browser/core/buffer.h"
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/doubles.h"
 
 namespace {

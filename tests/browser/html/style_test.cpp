@@ -4,7 +4,7 @@
 #include "browser/html/element.h"
 #include "browser/html/font.h"
 #include "browser/html/style.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "browser/html/dtd.h"
 #include "browser/html/font.h"
 #include "browser/html/layout.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "page_fixture.h"
 
 namespace {

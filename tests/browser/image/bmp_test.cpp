@@ -6,7 +6,7 @@
 #include "browser/image/bmp_write.h"
 #include "browser/image/display_info.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/files.h"
 #include "support/records_guard.h"
 

@@ -6,7 +6,7 @@
 #include "browser/core/mem.h"
 #include "browser/html/element.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/doc_doubles.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "browser/html/palette.h"
 #include "browser/image/display_info.h"
 #include "browser/image/draw.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/records_guard.h"
 
 namespace {

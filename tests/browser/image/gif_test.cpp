@@ -11,7 +11,7 @@
 #include "browser/image/gif_decode.h"
 #include "browser/image/gif_stream.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "manifest.h"
 #include "stream_fixture.h"
 #include "support/files.h"

@@ -14,7 +14,7 @@
 #include "browser/image/jpeg_decode.h"
 #include "browser/image/jpeg_stream.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "manifest.h"
 #include "stream_fixture.h"
 #include "support/doubles.h"

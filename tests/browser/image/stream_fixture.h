@@ -7,7 +7,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/records_guard.h"
 
 class ImageStreamFixture : public ::testing::Test {

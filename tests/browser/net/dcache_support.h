@@ -12,7 +12,7 @@
 #include "browser/core/atom.h"
 #include "browser/core/mem.h"
 #include "browser/net/dcache.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/files.h"
 #include "support/records_guard.h"
 #include "support/tables.h"

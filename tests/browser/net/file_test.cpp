@@ -16,7 +16,7 @@
 #include "browser/core/str.h"
 #include "browser/core/thread.h"
 #include "browser/net/file.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "doc_recorder.h"
 #include "support/doubles.h"
 #include "support/files.h"

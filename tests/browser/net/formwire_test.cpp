@@ -16,7 +16,7 @@
 #include "browser/html/html.h"
 #include "browser/html/style.h"
 #include "browser/image/image.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "net_support.h"
 #include "peer_support.h"
 #include "support/windows.h"

@@ -16,7 +16,7 @@
 #include "browser/net/spm.h"
 #include "browser/net/spm_host.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "support/doubles.h"
 #include "support/tables.h"
 

@@ -7,7 +7,7 @@
 #include "browser/core/request.h"
 #include "browser/core/stream.h"
 #include "browser/net/telnet.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "net_support.h"
 #include "support/doubles.h"
 #include "support/files.h"

@@ -4,7 +4,7 @@
 
 #include "browser/core/ghist.h"
 #include "browser/resource.h"
-#include "browser/shell/services.h"
+#include "browser/services.h"
 #include "commands_fixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // What the browser's engine (browser/core, net, html, image) uses of its shell: the program's
-// records and the services below. The engine includes nothing else of browser/shell.
+// records and the services below. The header is the engine's: the shell fills it in, and the
+// engine includes nothing of browser/shell.
 //
 // Each service is a forwarder through one table of function pointers that the shell registers
 // first thing at start-up (Shell_RegisterServices). Until then, and for every entry a table
@@ -14,12 +15,24 @@
 
 #include "browser/core/servicetable.h"
 #include "browser/core/thread.h"
-#include "browser/html/print.h"
 
 struct HashTable;
 struct SetupParams;
 struct Thread;
 struct WindowContext;
+
+// [PageSetup], which printing reads and the Page Setup dialog edits: margins in inches (not
+// validated); header and footer texts may hold the printing macros.
+struct PageSetup {
+    float margin_left;
+    float margin_top;
+    float margin_right;
+    float margin_bottom;
+    char header_left[65];
+    char header_right[65];
+    char footer_left[65];
+    char footer_right[65];
+};
 
 struct CleanupNode {
     void (*callback)();

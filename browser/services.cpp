@@ -1,6 +1,6 @@
 // The forwarders of the shell's services, their defaults and the program's two records. Built
 // as a library of its own, so the engine and its tests link without the shell.
-#include "browser/shell/services.h"
+#include "browser/services.h"
 
 AppGlobals App;
 Preferences Prefs;
