@@ -1,5 +1,6 @@
 // Allocator, large fills and writes, file copy, tones and rectangles.
 #include "browser/core/mem.h"
+#include "platform/syscalls/syscalls.h"
 
 #include <windows.h>
 
@@ -7,7 +8,6 @@
 
 static uint32_t s_failAt;  // allocations left until the one that fails; 0 = hook off
 static bool s_failRepeat;
-static Mem_FWriteFn s_fwrite = fwrite;
 static int32_t s_live;
 // Blocks from this size up grow with room to spare.
 enum : uint32_t { MEM_RESERVE_FROM = 65536 };
@@ -91,16 +91,14 @@ void Mem_HugeSet(void* p, uint8_t value, uint32_t count) {
     if (p && count) memset(p, value, count);
 }
 
-void Mem_SetFWrite(Mem_FWriteFn fn) { s_fwrite = fn ? fn : fwrite; }
-
 uint32_t Mem_HugeFWrite(const void* data, uint32_t size, uint32_t count, FILE* stream) {
     uint32_t total = size * count;
-    if (total <= 32766) return (uint32_t)s_fwrite(data, size, count, stream);
+    if (total <= 32766) return (uint32_t)Sys.fwrite(data, size, count, stream);
     const char* at = static_cast<const char*>(data);
     uint32_t written = 0;
     while (total > 0) {
         uint32_t piece = total > 32766 ? 32767 : total;
-        written += (uint32_t)s_fwrite(at, 1, piece, stream);
+        written += (uint32_t)Sys.fwrite(at, 1, piece, stream);
         at += piece;
         total -= piece;
     }

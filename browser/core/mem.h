@@ -40,9 +40,6 @@ void Mem_HugeSet(void* p, uint8_t value, uint32_t count);
 
 // Writes size*count bytes in pieces below 32 KB; returns what the stream reports written.
 uint32_t Mem_HugeFWrite(const void* data, uint32_t size, uint32_t count, FILE* stream);
-// Test seam: the write that Mem_HugeFWrite makes (fwrite by default; null restores it).
-typedef size_t (*Mem_FWriteFn)(const void* data, size_t size, size_t count, FILE* stream);
-void Mem_SetFWrite(Mem_FWriteFn fn);
 
 // Temporary files deleted at exit.
 void Temp_ListInit();

@@ -6,15 +6,10 @@
 #include "browser/core/mem.h"
 #include "browser/html/gdi.h"
 #include "browser/services.h"
+#include "platform/syscalls/syscalls.h"
 
 static LOGPALETTE* s_logPalette;
 static HPALETTE s_palette;
-static int s_overrideBits, s_overridePlanes;
-
-void Palette_SetDisplayOverride(int bits_per_pixel, int planes) {
-    s_overrideBits = bits_per_pixel;
-    s_overridePlanes = planes;
-}
 
 LOGPALETTE* Palette_AllocLogPalette(int32_t count) {
     if (count < 0 || count > 0xFFFF) return nullptr;
@@ -34,14 +29,12 @@ static void Palette_SetColor(PALETTEENTRY* entry, COLORREF color) {
 }
 
 static int16_t Palette_ReadDepth() {
-    int bits = s_overrideBits, planes = s_overridePlanes;
-    if (!bits && !planes) {
-        HDC dc = GetDC(nullptr);
-        if (dc) {
-            bits = GetDeviceCaps(dc, BITSPIXEL);
-            planes = GetDeviceCaps(dc, PLANES);
-            ReleaseDC(nullptr, dc);
-        }
+    int bits = 0, planes = 0;
+    HDC dc = GetDC(nullptr);
+    if (dc) {
+        bits = Sys.GetDeviceCaps(dc, BITSPIXEL);
+        planes = Sys.GetDeviceCaps(dc, PLANES);
+        ReleaseDC(nullptr, dc);
     }
     return (int16_t)(bits > planes ? bits : planes);
 }

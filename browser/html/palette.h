@@ -24,7 +24,3 @@ int Palette_Select(HDC dc);
 void Palette_UpdateColors();
 // At exit: deletes the palette and its block.
 void Palette_Free();
-
-// Test seam: Palette_Create takes these device capabilities in place of the screen's
-// (BITSPIXEL, PLANES); 0, 0 reads the screen again.
-void Palette_SetDisplayOverride(int bits_per_pixel, int planes);

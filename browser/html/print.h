@@ -39,10 +39,3 @@ int32_t Print_Band(const Document* copy, int32_t offset, int32_t top_margin, int
                    int32_t* limit);
 // Pages of a laid-out copy of the given height.
 int Print_CountPages(const Document* copy, int32_t height, int32_t top_margin, int32_t bottom_edge);
-
-// Test seams: the Print dialog (PrintDlgA by default), the clock the macros read (time() by
-// default), the message box of page errors (MessageBoxA by default) and the page end (EndPage).
-void Print_SetDialog(BOOL(WINAPI* dialog)(PRINTDLGA*));
-void Print_SetClock(time_t (*clock)());
-void Print_SetMessageBox(int(WINAPI* box)(HWND, LPCSTR, LPCSTR, UINT));
-void Print_SetEndPage(int(WINAPI* end_page)(HDC));

@@ -10,14 +10,12 @@
 #include "browser/html/print_job.h"
 #include "browser/resource.h"
 #include "browser/services.h"
+#include "platform/syscalls/syscalls.h"
 
 namespace {
 PrintJob s_job;
 PRINTDLGA* s_setup;  // kept between dialogs: the printer and settings chosen last
 bool s_cleanupRegistered;
-BOOL(WINAPI* s_dialog)(PRINTDLGA*) = PrintDlgA;
-int(WINAPI* s_messageBox)(HWND, LPCSTR, LPCSTR, UINT) = MessageBoxA;
-int(WINAPI* s_endPage)(HDC) = EndPage;
 
 constexpr DWORD kSetupFlags = PD_NOSELECTION | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
 
@@ -68,11 +66,6 @@ BOOL CALLBACK Print_AbortProc(HDC, int) {
 
 PrintJob& Print_Job() { return s_job; }
 PRINTDLGA* Print_SetupRecord() { return s_setup; }
-void Print_SetDialog(BOOL(WINAPI* dialog)(PRINTDLGA*)) { s_dialog = dialog ? dialog : PrintDlgA; }
-void Print_SetMessageBox(int(WINAPI* box)(HWND, LPCSTR, LPCSTR, UINT)) {
-    s_messageBox = box ? box : MessageBoxA;
-}
-void Print_SetEndPage(int(WINAPI* end_page)(HDC)) { s_endPage = end_page ? end_page : EndPage; }
 void Print_SetPageCount(int count) { s_job.page_count = (int16_t)count; }
 void Print_SetCurrentPage(int page) { s_job.current_page = (int16_t)page; }
 
@@ -115,7 +108,7 @@ int Print_Setup(HWND owner, int want_dc) {
             GlobalUnlock(s_setup->hDevNames);
         }
     }
-    BOOL confirmed = s_dialog(s_setup);
+    BOOL confirmed = Sys.PrintDlgA(s_setup);
     App_EnableAllWindows(1, 1);
     if (confirmed) return confirmed;
     if (CommDlgExtendedError() == 0 && made) Print_FreeSetup();
@@ -219,14 +212,14 @@ int Print_StartPage(WindowContext* window, int32_t top, int32_t left, int32_t bo
 
 int Print_EndPage() {
     if (s_job.cancelled) return 0;
-    const int result = s_endPage(s_job.printer);
+    const int result = Sys.EndPage(s_job.printer);
     if (result >= -5 && result <= -1) {
         const int text = IDS_PRINT_GENERAL_ERROR - 1 - result;
         char caption[64];
         snprintf(caption, sizeof caption, "%s", App_LoadString(IDS_PRINT_ERROR));
         char message[128];
         snprintf(message, sizeof message, "%s", App_LoadString(text));
-        s_messageBox(nullptr, message, caption, MB_ICONEXCLAMATION);
+        Sys.MessageBoxA(nullptr, message, caption, MB_ICONEXCLAMATION);
         return 0;
     }
     // Windows' spooler calls the abort procedure while pages go out; Wine's only from StartDoc.

@@ -8,12 +8,11 @@
 #include "browser/core/window.h"
 #include "browser/html/print.h"
 #include "browser/html/print_job.h"
+#include "platform/syscalls/syscalls.h"
 
 namespace {
 constexpr size_t kExpansionSize = 512;
 char s_expansion[kExpansionSize + 1];
-time_t DefaultClock() { return time(nullptr); }
-time_t (*s_clock)() = DefaultClock;
 
 // The standard asctime text "Www Mmm dd hh:mm:ss yyyy\n", the day padded with a blank (the
 // runtime's own pads with a zero); the date macros pick characters out of it.
@@ -30,8 +29,6 @@ std::string AscDate(const struct tm* now, const int* picks, size_t count) {
 }
 }  // namespace
 
-void Print_SetClock(time_t (*clock)()) { s_clock = clock ? clock : DefaultClock; }
-
 const char* Print_ExpandMacros(WindowContext* window, const char* text) {
     std::string out;
     const PrintJob& job = Print_Job();
@@ -41,7 +38,7 @@ const char* Print_ExpandMacros(WindowContext* window, const char* text) {
             continue;
         }
         const char macro = *++c;
-        time_t clock = s_clock();
+        time_t clock = Sys.time(nullptr);
         const struct tm* now = localtime(&clock);
         char piece[64] = "";
         switch (macro) {

@@ -26,10 +26,6 @@ int App_InitServices();
 // The exit question (string 111, Yes and No, no owner, every window disabled while it is up):
 // 1 for Yes.
 int App_ConfirmExit();
-// The program's own message boxes (exit question, memory warning, start-up failures) go through
-// here. Test seam: App_SetMessageBox replaces MessageBoxA (null restores it).
-int App_MessageBox(HWND owner, const char* text, const char* caption, UINT type);
-void App_SetMessageBox(int(WINAPI* box)(HWND, LPCSTR, LPCSTR, UINT));
 // Closes every browser window and the tool windows, then saves the global history. 0.
 int App_CloseAll();
 // Closes one browser window and frees its context. 0.
@@ -43,8 +39,6 @@ Plan_closeHook App_SetPlanCloseHook(Plan_closeHook hook);
 
 int App_MessageLoop();
 void App_IdlePump();
-// Test seam: what the message loop calls when no thread could run (WaitMessage by default).
-void App_SetWaitMessage(BOOL(WINAPI* wait)());
 
 // Registers a callback for the end of the program; the list runs newest first.
 int AppLoop_AddCleanup(void (*callback)());  // App_AddCleanup's own

@@ -4,10 +4,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
 #include "browser/shell/winlist.h"
-
-static BOOL(WINAPI* s_wait)() = WaitMessage;
-
-void App_SetWaitMessage(BOOL(WINAPI* wait)()) { s_wait = wait ? wait : WaitMessage; }
+#include "platform/syscalls/syscalls.h"
 
 // Whether the window is a browser frame or lies inside one: only there do the accelerators apply
 // (elsewhere, in a dialog, their commands 1 and 2 would be IDOK and IDCANCEL). The image viewers
@@ -24,7 +21,7 @@ int App_MessageLoop() {
     MSG msg;
     for (;;) {
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!Thread_RunOnce()) s_wait();
+            if (!Thread_RunOnce()) Sys.WaitMessage();
             continue;
         }
         if (msg.message == WM_QUIT) return (int)msg.wParam;

@@ -12,6 +12,7 @@
 #include "browser/shell/shell_services.h"
 #include "browser/shell/toolbar.h"
 #include "browser/shell/toolwin.h"
+#include "platform/syscalls/syscalls.h"
 
 // Modal calls posted to the hidden window, with whether their callback has run. A task that is
 // killed in between takes its request out, so the hidden window never touches a freed block.
@@ -47,22 +48,12 @@ static int AppEnableAllWindows(int enable, int use_semaphore) {
     return 1;
 }
 
-static int(WINAPI* s_messageBox)(HWND, LPCSTR, LPCSTR, UINT) = MessageBoxA;
-
-void App_SetMessageBox(int(WINAPI* box)(HWND, LPCSTR, LPCSTR, UINT)) {
-    s_messageBox = box ? box : MessageBoxA;
-}
-
-int App_MessageBox(HWND owner, const char* text, const char* caption, UINT type) {
-    return s_messageBox(owner, text, caption, type);
-}
-
 int App_ConfirmExit() {
     // No owner: the box sends no WM_ENTERIDLE, so threads stand still while it is up.
     App_EnableAllWindows(0, 0);
     int answer =
-        App_MessageBox(nullptr, App_LoadString(IDS_CONFIRM_EXIT),
-                       App.product_name ? App.product_name : "", MB_YESNO | MB_ICONQUESTION);
+        Sys.MessageBoxA(nullptr, App_LoadString(IDS_CONFIRM_EXIT),
+                        App.product_name ? App.product_name : "", MB_YESNO | MB_ICONQUESTION);
     App_EnableAllWindows(1, 0);
     return answer == IDYES;
 }

@@ -22,6 +22,7 @@
 #include "browser/shell/prefsdlg.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/winlist.h"
+#include "platform/syscalls/syscalls.h"
 
 static WindowContext* FrameContext(HWND frame) {
     return frame ? reinterpret_cast<WindowContext*>(GetWindowLongPtrA(frame, 0)) : nullptr;
@@ -104,8 +105,8 @@ LRESULT Cmd_Dispatch(HWND frame, int id, LPARAM lParam) {
     switch (id) {
         case CMD_NEW_WINDOW:
             if (FreeResourcesPercent() < 10)
-                MessageBoxA(nullptr, "Running low on resources. Unable to open new window.",
-                            App.product_name, MB_OK);
+                Sys.MessageBoxA(nullptr, "Running low on resources. Unable to open new window.",
+                                App.product_name, MB_OK);
             else
                 GDOC_OpenURLInNewWindow(nullptr, nullptr, 0, 0, nullptr);
             break;
@@ -310,10 +311,6 @@ void CustomMenu_Run(WindowContext* window, int index) {
 
 // ---- Help.
 
-static Cmd_WinHelpFunction s_winHelp = WinHelpA;
-
-void App_SetWinHelp(Cmd_WinHelpFunction function) { s_winHelp = function ? function : WinHelpA; }
-
 static bool IsWinHelpFile(const char* name) {
     const char* dot = strrchr(name, '.');
     return dot && _strnicmp(dot, ".hlp", 4) == 0;
@@ -331,14 +328,14 @@ void App_ShowHelp(HWND frame) {
     if (!IsWinHelpFile(Prefs.help_file))
         Cmd_LoadLocalFile(frame, path);
     else
-        s_winHelp(App.hidden_window, path, HELP_FINDER, 0);
+        Sys.WinHelpA(App.hidden_window, path, HELP_FINDER, 0);
 }
 
 void App_QuitHelp() {
     if (!Prefs.help_file[0] || !IsWinHelpFile(Prefs.help_file)) return;
     char path[600];
     HelpPath(path, sizeof path);
-    s_winHelp(App.hidden_window, path, HELP_QUIT, 0);
+    Sys.WinHelpA(App.hidden_window, path, HELP_QUIT, 0);
 }
 
 // ---- Text fields.

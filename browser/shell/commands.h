@@ -38,9 +38,6 @@ void CustomMenu_Run(WindowContext* window, int index);
 void App_ShowHelp(HWND frame);
 // Closes WinHelp at exit when the help file is a ".hlp" file.
 void App_QuitHelp();
-// Test seam: the WinHelp call (null restores WinHelpA).
-typedef BOOL(WINAPI* Cmd_WinHelpFunction)(HWND, LPCSTR, UINT, ULONG_PTR);
-void App_SetWinHelp(Cmd_WinHelpFunction function);
 
 // WM_COMMAND that reached a text field through the accelerators (the URL bar's edit field or a
 // form field): Cut, Copy, Paste, Select All and Undo act on the field; every other command goes

@@ -14,9 +14,7 @@
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/winlist.h"
-
-static Dlg_FileDialogFunction s_getOpen = GetOpenFileNameA;
-static Dlg_FileDialogFunction s_getSave = GetSaveFileNameA;
+#include "platform/syscalls/syscalls.h"
 
 // Remembered between calls, one value each for every window.
 static char s_openDirectory[512];
@@ -24,14 +22,6 @@ static DWORD s_openFilter = 1;
 static char s_saveDirectory[MAX_PATH];
 static DWORD s_saveFilter = 1;
 static char s_selectDirectory[MAX_PATH];
-
-void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save) {
-    s_getOpen = open ? open : GetOpenFileNameA;
-    s_getSave = save ? save : GetSaveFileNameA;
-}
-
-BOOL Dlg_GetSaveFileName(OPENFILENAMEA* ofn) { return s_getSave(ofn); }
-BOOL Dlg_GetOpenFileName(OPENFILENAMEA* ofn) { return s_getOpen(ofn); }
 
 static HINSTANCE Instance() { return App.instance ? App.instance : GetModuleHandleA(nullptr); }
 
@@ -239,7 +229,7 @@ void Dlg_OpenLocal(HWND frame) {
     OPENFILENAMEA ofn = Dlg_FileDialogRecord(
         frame, filter, s_openFilter, file, sizeof file, s_openDirectory,
         App_LoadString(IDS_OPEN_LOCAL), OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
-    const BOOL chosen = s_getOpen(&ofn);
+    const BOOL chosen = Sys.GetOpenFileNameA(&ofn);
     App_EnableAllWindows(1, 1);
     if (!chosen || !file[0]) return;
     s_openFilter = ofn.nFilterIndex;
@@ -301,7 +291,7 @@ int Dlg_SaveAs(HWND owner, const char* initial_directory, char* file_name, size_
     OPENFILENAMEA ofn =
         Dlg_FileDialogRecord(owner, filter, s_saveFilter, file, sizeof file, s_saveDirectory, title,
                              OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR);
-    const BOOL chosen = s_getSave(&ofn);
+    const BOOL chosen = Sys.GetSaveFileNameA(&ofn);
     App_EnableAllWindows(1, 1);
     // A path the caller's buffer cannot hold whole would name another file.
     if (!chosen || !file[0] || strlen(file) >= size) return SAVEAS_CANCELLED;
@@ -322,7 +312,7 @@ int Dlg_SelectDirectory(HWND owner, char* path, size_t size) {
                              App_LoadString(IDS_SELECT_DIRECTORY),
                              OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLETEMPLATE);
     ofn.lpTemplateName = MAKEINTRESOURCEA(IDD_SELECT_DIRECTORY);
-    if (!s_getOpen(&ofn) || !file[0]) return 0;
+    if (!Sys.GetOpenFileNameA(&ofn) || !file[0]) return 0;
     RememberDirectory(s_selectDirectory, sizeof s_selectDirectory, ofn);
     // Cut at the separator itself, except for a drive's root ("C:\").
     size_t n = strlen(s_selectDirectory);

@@ -104,13 +104,6 @@ OPENFILENAMEA Dlg_FileDialogRecord(HWND owner, const char* filter, DWORD filter_
                                    DWORD file_size, const char* initial_directory,
                                    const char* title, DWORD flags);
 
-// Test seam: the common dialog calls (null restores GetOpenFileNameA / GetSaveFileNameA).
-typedef BOOL(WINAPI* Dlg_FileDialogFunction)(OPENFILENAMEA* ofn);
-void Dlg_SetFileDialogs(Dlg_FileDialogFunction open, Dlg_FileDialogFunction save);
-// GetSaveFileNameA / GetOpenFileNameA, or the stand-ins a test set.
-BOOL Dlg_GetSaveFileName(OPENFILENAMEA* ofn);
-BOOL Dlg_GetOpenFileName(OPENFILENAMEA* ofn);
-
 // The About box (all windows disabled while it is open; one at a time).
 void Dlg_ShowAbout(HWND owner);
 // The Link Color picker over `owner` (1095 the link colour, 1096 the visited one). It posts

@@ -33,10 +33,6 @@ void GDOC_ClearSelection(WindowContext* window);
 
 // The popup menu for an element (-1 none), its items greyed for it; the caller destroys it.
 HMENU GDOC_BuildPopupMenu(WindowContext* window, int32_t element);
-// Shows the popup menu at a screen point for its owner; tests put a recorder in place of the
-// menu loop (null puts the loop back).
-typedef void (*GDOC_PopupTracker)(HMENU menu, int x, int y, HWND owner);
-void GDOC_SetPopupTracker(GDOC_PopupTracker tracker);
 
 // The image on the clipboard: a device bitmap on 8-bit displays, else a packed DIB. 1, or 0
 // (reported when memory ran out).

@@ -24,14 +24,7 @@
 #include "browser/shell/docwin_mouse.h"
 #include "browser/shell/frame.h"
 #include "browser/shell/progress.h"
-
-static void TrackPopup(HMENU menu, int x, int y, HWND owner) {
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, x, y, 0, owner, nullptr);
-}
-
-static GDOC_PopupTracker s_tracker = TrackPopup;
-
-void GDOC_SetPopupTracker(GDOC_PopupTracker tracker) { s_tracker = tracker ? tracker : TrackPopup; }
+#include "platform/syscalls/syscalls.h"
 
 static const Element* PopupElement(const WindowContext* w, int32_t i) {
     const Document* d = w ? w->current : nullptr;
@@ -102,7 +95,8 @@ void GDOC_OnRButtonUp(HWND doc, int x, int y) {
     if (!menu) return;
     POINT screen = {x, y};
     ClientToScreen(doc, &screen);
-    s_tracker(menu, screen.x, screen.y, w->frame);
+    Sys.TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x, screen.y, 0, w->frame,
+                       nullptr);
     DestroyMenu(menu);
     SetFocus(doc);  // which hands the focus on to the frame
 }

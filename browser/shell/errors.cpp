@@ -12,6 +12,7 @@
 #include "browser/shell/helpers.h"
 #include "browser/shell/shell_services.h"
 #include "browser/shell/winlist.h"
+#include "platform/syscalls/syscalls.h"
 
 struct ErrorsRecord {
     HWND edit;
@@ -64,7 +65,7 @@ static void DlgAppendError(WindowContext* window, const char* text) {
     if (!r) {
         char caption[256];
         lstrcpynA(caption, App_LoadString(IDS_OUT_OF_MEMORY_CAPTION), sizeof caption);
-        MessageBoxA(window->frame, text, caption, MB_ICONEXCLAMATION);
+        Sys.MessageBoxA(window->frame, text, caption, MB_ICONEXCLAMATION);
         return;
     }
     try {

@@ -19,6 +19,7 @@
 #include "browser/shell/shell_services.h"
 #include "browser/shell/toolbar.h"
 #include "browser/shell/winlist.h"
+#include "platform/syscalls/syscalls.h"
 
 // Services of the status bar, the exit path and the security modules.
 int BHBar_Create(HWND frame);
@@ -201,9 +202,9 @@ static void Frame_OnSize(HWND frame) {
 // The exit question while threads run; the windows are disabled while it is shown.
 static bool Frame_ConfirmExit() {
     App_EnableAllWindows(0, 0);
-    const int answer = MessageBoxA(nullptr, App_LoadString(IDS_CONFIRM_EXIT),
-                                   App.product_name ? App.product_name : "",
-                                   MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL);
+    const int answer = Sys.MessageBoxA(nullptr, App_LoadString(IDS_CONFIRM_EXIT),
+                                       App.product_name ? App.product_name : "",
+                                       MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL);
     App_EnableAllWindows(1, 0);
     return answer == IDYES;
 }

@@ -16,6 +16,7 @@
 #include "browser/shell/dialogs.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
+#include "platform/syscalls/syscalls.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void BrowseHelper(HWND dlg) {
     OPENFILENAMEA ofn = Dlg_FileDialogRecord(
         dlg, filter, 1, file, sizeof file, s_helperDirectory, App_LoadString(IDS_SELECT_HELPER),
         OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY);
-    if (!Dlg_GetOpenFileName(&ofn) || !file[0]) return;
+    if (!Sys.GetOpenFileNameA(&ofn) || !file[0]) return;
     lstrcpynA(s_helperDirectory, file, sizeof s_helperDirectory);
     if (ofn.nFileOffset < sizeof s_helperDirectory) s_helperDirectory[ofn.nFileOffset] = 0;
     char command[sizeof s_copy.helper];

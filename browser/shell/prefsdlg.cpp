@@ -17,6 +17,7 @@
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/toolbar.h"
+#include "platform/syscalls/syscalls.h"
 
 namespace {
 
@@ -147,8 +148,8 @@ void TakeCacheDirectory(HWND dlg) {
     GetDlgItemTextA(dlg, IDC_PREFS_CACHE_DIR, dir, sizeof dir);
     if (strcmp(dir, Prefs.disk_cache_directory) == 0) return;
     const char* caption = App_LoadString(IDS_PREFS_CACHE_DIR_CAPTION);
-    if (App_MessageBox(dlg, App_LoadString(IDS_PREFS_NEW_CACHE_DIR), caption,
-                       MB_ICONQUESTION | MB_OKCANCEL) != IDOK) {
+    if (Sys.MessageBoxA(dlg, App_LoadString(IDS_PREFS_NEW_CACHE_DIR), caption,
+                        MB_ICONQUESTION | MB_OKCANCEL) != IDOK) {
         SetDlgItemTextA(dlg, IDC_PREFS_CACHE_DIR, Prefs.disk_cache_directory);
         return;
     }
@@ -158,7 +159,8 @@ void TakeCacheDirectory(HWND dlg) {
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             int text = error == ERROR_PATH_NOT_FOUND ? IDS_PREFS_CACHE_DIR_ONE_LEVEL
                                                      : IDS_PREFS_CACHE_DIR_EXISTS;
-            App_MessageBox(dlg, App_LoadString(text), caption, MB_ICONEXCLAMATION | MB_RETRYCANCEL);
+            Sys.MessageBoxA(dlg, App_LoadString(text), caption,
+                            MB_ICONEXCLAMATION | MB_RETRYCANCEL);
             SetDlgItemTextA(dlg, IDC_PREFS_CACHE_DIR, Prefs.disk_cache_directory);
             return;
         }
@@ -195,8 +197,8 @@ int Selection(HWND dlg, int id) {
 void Apply(HWND dlg) {
     int32_t size_kb;
     if (!ReadSizeLimit(dlg, &size_kb)) {
-        App_MessageBox(dlg, App_LoadString(IDS_PREFS_SIZE_NOT_NUMBER),
-                       App.product_name ? App.product_name : "", MB_ICONEXCLAMATION | MB_OK);
+        Sys.MessageBoxA(dlg, App_LoadString(IDS_PREFS_SIZE_NOT_NUMBER),
+                        App.product_name ? App.product_name : "", MB_ICONEXCLAMATION | MB_OK);
         HWND field = GetDlgItem(dlg, IDC_PREFS_CACHE_SIZE);
         SetFocus(field);
         SendMessageA(field, EM_SETSEL, 0, -1);

@@ -28,6 +28,7 @@
 #include "browser/shell/progress.h"
 #include "browser/shell/splash.h"
 #include "browser/shell/toolbar.h"
+#include "platform/syscalls/syscalls.h"
 
 static char s_programDirectory[MAX_PATH];
 
@@ -98,8 +99,8 @@ int App_WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int)
 
     // 3. Memory.
     if (App_GetMemoryKB() < 4096)
-        App_MessageBox(nullptr, App_LoadString(IDS_LOW_MEMORY), App_LoadString(IDS_PROGRAM_FILE),
-                       MB_ICONWARNING);
+        Sys.MessageBoxA(nullptr, App_LoadString(IDS_LOW_MEMORY), App_LoadString(IDS_PROGRAM_FILE),
+                        MB_ICONWARNING);
 
     // 4.
     App.cleanup = nullptr;
@@ -153,8 +154,8 @@ int App_WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int)
             result = App_MessageLoop();
         } else {
             // Without a frame nothing would ever post WM_QUIT: say so and end.
-            App_MessageBox(nullptr, App_LoadString(IDS_NO_FIRST_WINDOW), App.product_name,
-                           MB_ICONSTOP);
+            Sys.MessageBoxA(nullptr, App_LoadString(IDS_NO_FIRST_WINDOW), App.product_name,
+                            MB_ICONSTOP);
         }
     }
     Splash_Close();

@@ -9,6 +9,7 @@
 #include "browser/shell/app.h"
 #include "browser/shell/dialogs.h"
 #include "browser/shell/helpers.h"
+#include "platform/syscalls/syscalls.h"
 
 static const char kUserAgent[] = "Quellin/2.10.17 Win16 Tarvik/Brindle/17";
 static const char kBuildDate[] = "Dec  6 1995";
@@ -187,7 +188,7 @@ static void Save(HWND dlg) {
     ofn.lpstrTitle = title;
     // A report is usually saved to a new file: ask before overwriting instead of demanding one.
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (Dlg_GetSaveFileName(&ofn) && file[0] && Dlg_SaveSupportReport(dlg, file))
+    if (Sys.GetSaveFileNameA(&ofn) && file[0] && Dlg_SaveSupportReport(dlg, file))
         Dlg_RememberSaveDirectory(file);
 }
 

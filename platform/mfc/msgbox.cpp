@@ -2,10 +2,11 @@
 #include "platform/mfc/msgbox.h"
 
 #include "platform/mfc/cwinapp.h"
+#include "platform/syscalls/syscalls.h"
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
     if (CWinApp* app = AfxGetApp()) return app->DoMessageBox(lpszText, nType, nIDHelp);
-    return ::MessageBoxA(::GetActiveWindow(), lpszText, nullptr, nType);
+    return Sys.MessageBoxA(::GetActiveWindow(), lpszText, nullptr, nType);
 }
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {

@@ -7,6 +7,7 @@
 
 #include "browser/core/mem.h"
 #include "browser/services.h"
+#include "platform/syscalls/syscalls.h"
 
 namespace {
 
@@ -113,13 +114,13 @@ TEST(Mem, HugeFWritePieces) {
         {1, 65534, {32767, 32767}, 65534}, {1, 0, {0}, 0},
     };
     std::vector<char> data(70000);
-    Mem_SetFWrite(RecordWrite);
+    Sys.fwrite = RecordWrite;
     for (const Case& c : cases) {
         g_pieces.clear();
         EXPECT_EQ(Mem_HugeFWrite(data.data(), c.size, c.count, nullptr), c.result) << c.count;
         EXPECT_EQ(g_pieces, c.pieces) << c.count;
     }
-    Mem_SetFWrite(nullptr);
+    Sys.fwrite = Sys_Defaults().fwrite;
 
     std::string path = TempDir() + "huge.bin";
     FILE* f = fopen(path.c_str(), "wb");

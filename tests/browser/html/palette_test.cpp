@@ -7,6 +7,7 @@
 
 #include "browser/core/mem.h"
 #include "browser/services.h"
+#include "support/sys_doubles.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class PaletteTest : public ::testing::Test {
         Mem_FailAfter(0);
         SelectPalette(dc_, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
         Palette_Free();
-        Palette_SetDisplayOverride(0, 0);
+        sysdoubles::SetDisplay(0, 0);
         App.display_depth = 0;
         SelectObject(dc_, old_bitmap_);
         DeleteDC(dc_);
@@ -61,7 +62,7 @@ class PaletteTest : public ::testing::Test {
 };
 
 TEST_F(PaletteTest, EightBitDisplayGetsTheCubeAndTheDocumentColours) {
-    Palette_SetDisplayOverride(8, 1);
+    sysdoubles::SetDisplay(8, 1);
     EXPECT_EQ(Palette_Create(), 1);
     EXPECT_EQ(App.display_depth, 8);
     EXPECT_EQ(Palette_Select(dc_), 1);
@@ -83,7 +84,7 @@ TEST_F(PaletteTest, EightBitDisplayGetsTheCubeAndTheDocumentColours) {
 }
 
 TEST_F(PaletteTest, ColourChangeRewritesOnlyTheDocumentEntries) {
-    Palette_SetDisplayOverride(8, 1);
+    sysdoubles::SetDisplay(8, 1);
     Palette_Create();
     ASSERT_EQ(Palette_Select(dc_), 1);
     HPALETTE palette = Selected();
@@ -105,7 +106,7 @@ TEST_F(PaletteTest, OtherDepthsHaveNoPalette) {
     } cases[] = {{0, 0, 0}, {1, 4, 4}, {4, 1, 4}, {16, 1, 16}, {1, 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bits * 100 + c.planes);
-        Palette_SetDisplayOverride(c.bits, c.planes);
+        sysdoubles::SetDisplay(c.bits, c.planes);
         EXPECT_EQ(Palette_Create(), 1);
         if (c.depth)
             EXPECT_EQ(App.display_depth, c.depth);
@@ -119,7 +120,7 @@ TEST_F(PaletteTest, OtherDepthsHaveNoPalette) {
 }
 
 TEST_F(PaletteTest, FreeDeletesThePaletteAndSelectStops) {
-    Palette_SetDisplayOverride(8, 1);
+    sysdoubles::SetDisplay(8, 1);
     Palette_Create();
     ASSERT_EQ(Palette_Select(dc_), 1);
     HPALETTE palette = Selected();
@@ -131,7 +132,7 @@ TEST_F(PaletteTest, FreeDeletesThePaletteAndSelectStops) {
 }
 
 TEST_F(PaletteTest, NoMemoryLeavesTheSystemPalette) {
-    Palette_SetDisplayOverride(8, 1);
+    sysdoubles::SetDisplay(8, 1);
     Mem_FailAfter(1);
     EXPECT_EQ(Palette_Create(), 1);
     EXPECT_EQ(App.display_depth, 8);  // recorded all the same

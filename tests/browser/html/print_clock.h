@@ -3,7 +3,7 @@
 #include <ctime>
 
 // 5 January 1996, 15:07, local time.
-inline time_t FifthOfJanuary() {
+inline time_t FifthOfJanuary(time_t*) {
     struct tm t = {};
     t.tm_year = 96;
     t.tm_mon = 0;

@@ -13,6 +13,7 @@
 #include "browser/html/print_job.h"
 #include "browser/resource.h"
 #include "browser/services.h"
+#include "platform/syscalls/syscalls.h"
 #include "support/files.h"
 #include "support/records_guard.h"
 #include "support/tables.h"
@@ -144,8 +145,8 @@ class PrintJobTest : public ::testing::Test {
         tables::Apply();
         App.instance = GetModuleHandleA(nullptr);
         Prefs.page_setup = PageSetup{0.75f, 0.75f, 0.75f, 0.75f, "", "", "", ""};
-        Print_SetDialog(Dialog);
-        Print_SetMessageBox(Box);
+        Sys.PrintDlgA = Dialog;
+        Sys.MessageBoxA = Box;
         g_locks.clear();
         g_lock_refused_at = 0;
         g_dialogs.clear();
@@ -166,9 +167,7 @@ class PrintJobTest : public ::testing::Test {
         DestroyWindow(window_.frame);
         DestroyWindow(window_.doc_window);
         Print_FreeSetup();
-        Print_SetDialog(nullptr);
-        Print_SetMessageBox(nullptr);
-        Print_SetEndPage(nullptr);
+        Sys = Sys_Defaults();
         tables::Shell() = saved_;
         tables::Apply();
     }
@@ -275,7 +274,7 @@ TEST_F(PrintJobTest, APageRangePrintsItsPagesNumberedInTheWholeDocument) {
 
 TEST_F(PrintJobTest, CancelStopsTheJobAndAbortsTheDocument) {
     g_pages = 3;
-    Print_SetEndPage(FailingEndPage);
+    Sys.EndPage = FailingEndPage;
     g_end_page_result = 1;
     g_end_pages = 0;
     static int dispatched;
@@ -318,7 +317,7 @@ TEST_F(PrintJobTest, CancelStopsTheJobAndAbortsTheDocument) {
 }
 
 TEST_F(PrintJobTest, DriverErrorsAtAPageEndAreShownAndStopTheJob) {
-    Print_SetEndPage(FailingEndPage);
+    Sys.EndPage = FailingEndPage;
     struct Case {
         int result;
         const char* box;  // null: the job goes on
@@ -351,7 +350,7 @@ TEST_F(PrintJobTest, DriverErrorsAtAPageEndAreShownAndStopTheJob) {
 TEST_F(PrintJobTest, ACancelWaitingAtAPageEndStopsTheJobAtTheNextPage) {
     // Wine's driver calls the abort procedure only from StartDoc: the page end handles the
     // dialog's messages itself.
-    Print_SetEndPage(FailingEndPage);
+    Sys.EndPage = FailingEndPage;
     g_end_page_result = 1;
     g_end_pages = 0;
     auto pages = [](HDC, WindowContext* window) {

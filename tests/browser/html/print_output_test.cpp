@@ -23,6 +23,7 @@
 #include "browser/html/style.h"
 #include "browser/image/image.h"
 #include "browser/services.h"
+#include "platform/syscalls/syscalls.h"
 #include "print_clock.h"
 #include "support/doubles.h"
 #include "support/records_guard.h"
@@ -148,8 +149,8 @@ class PrintOutputTest : public ::testing::Test {
         Prefs.print_text_size = 2;
         PageSetup& page = Prefs.page_setup;
         page = PageSetup{0.75f, 0.75f, 0.75f, 0.75f, "&w", "Page &p of &P", "&D", "&t"};
-        Print_SetDialog(ChoosePrinter);
-        Print_SetClock(FifthOfJanuary);
+        Sys.PrintDlgA = ChoosePrinter;
+        Sys.time = FifthOfJanuary;
         g_from = g_to = 0;
         Atom_Get("text/html");
         Atom_Get("www/present");
@@ -175,8 +176,7 @@ class PrintOutputTest : public ::testing::Test {
         GHist_Free();
         Style_FreeSheet();
         Font_FreeAll();
-        Print_SetDialog(nullptr);
-        Print_SetClock(nullptr);
+        Sys = Sys_Defaults();
         Print_FreeSetup();
         tables::Shell() = saved_;
         tables::Apply();

@@ -10,12 +10,13 @@
 #include "browser/core/window.h"
 #include "browser/html/element.h"
 #include "browser/html/print.h"
+#include "platform/syscalls/syscalls.h"
 #include "print_clock.h"
 
 namespace {
 
 TEST(PrintMacros, ExpandWithTheClockAndPageCounts) {
-    Print_SetClock(FifthOfJanuary);
+    Sys.time = FifthOfJanuary;
     Print_SetCurrentPage(2);
     Print_SetPageCount(5);
     Document doc = {};
@@ -49,7 +50,7 @@ TEST(PrintMacros, ExpandWithTheClockAndPageCounts) {
     doc.url = url;
     window.current = &doc;
     EXPECT_EQ(strlen(Print_ExpandMacros(&window, text.c_str())), 512u);
-    Print_SetClock(nullptr);
+    Sys.time = Sys_Defaults().time;
     Print_SetCurrentPage(0);
     Print_SetPageCount(0);
 }

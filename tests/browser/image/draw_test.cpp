@@ -12,6 +12,7 @@
 #include "browser/image/draw.h"
 #include "browser/services.h"
 #include "support/records_guard.h"
+#include "support/sys_doubles.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ TEST_F(DrawTest, TransparentImageOverATiledBackgroundWhenScrolled) {
 }
 
 TEST_F(DrawTest, PaletteIndexImagesOnAnEightBitDisplay) {
-    Palette_SetDisplayOverride(8, 1);
+    sysdoubles::SetDisplay(8, 1);
     Palette_Create();
     ASSERT_EQ(App.display_depth, 8);
     // Cube indices: red (180), transparent (216), blue (5); built for the 8-bit display.
@@ -238,7 +239,7 @@ TEST_F(DrawTest, PaletteIndexImagesOnAnEightBitDisplay) {
     }
     Mem_Free(e.display_info);
     Palette_Free();
-    Palette_SetDisplayOverride(0, 0);
+    sysdoubles::SetDisplay(0, 0);
 }
 
 TEST_F(DrawTest, StretchDrawGivesPrintersRgbColours) {

@@ -23,8 +23,10 @@
 #include "browser/image/viewer_internal.h"
 #include "browser/net/filewriter.h"
 #include "browser/resource.h"
+#include "platform/syscalls/syscalls.h"
 #include "support/doubles.h"
 #include "support/records_guard.h"
+#include "support/sys_doubles.h"
 #include "support/tables.h"
 #include "support/test_printer.h"
 
@@ -110,7 +112,7 @@ class ViewerTest : public ::testing::Test {
     void TearDown() override {
         Viewer_DestroyAll();
         Palette_Free();
-        Palette_SetDisplayOverride(0, 0);
+        sysdoubles::SetDisplay(0, 0);
         tables::Shell().Dlg_SaveFileAs = nullptr;
         tables::Shell().WinList_TopFrame = nullptr;
         s_topFrame = nullptr;
@@ -478,7 +480,7 @@ TEST_F(ViewerTest, CopyPutsTheImageAndItsPaletteOnTheClipboard) {
 
     // On an 8-bit display: the device bitmap with the display palette beside it.
     DestroyWindow(w);
-    Palette_SetDisplayOverride(8, 1);
+    sysdoubles::SetDisplay(8, 1);
     Palette_Create();
     w = Download("http://example.test/plasma8.gif", scratch_.Copy("plasma8.gif"));
     ASSERT_NE(w, nullptr);
@@ -523,13 +525,13 @@ TEST_F(ViewerTest, PrintPutsTheImageInsideTheMarginsAtOnePointAPixel) {
     struct Restore {
         decltype(tables::Shell().App_EnableAllWindows) lock = tables::Shell().App_EnableAllWindows;
         ~Restore() {
-            Print_SetDialog(nullptr);
+            Sys.PrintDlgA = Sys_Defaults().PrintDlgA;
             Print_FreeSetup();
             testprinter::Remove(kViewerPrinter);
             tables::Shell().App_EnableAllWindows = lock;
         }
     } restore;
-    Print_SetDialog(ChooseTestPrinter);
+    Sys.PrintDlgA = ChooseTestPrinter;
     // Only the shell's table: the other tables hold the real viewer and writer.
     tables::Shell().App_EnableAllWindows = EnableAllWindows;
     ShellServices shell = tables::Shell();

@@ -10,6 +10,7 @@
 #include "browser/html/print.h"
 #include "browser/shell/dialogs.h"
 #include "browser_window_fixture.h"
+#include "platform/syscalls/syscalls.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ BOOL WINAPI ChooseNamedPrinter(PRINTDLGA* setup) {
 }
 
 TEST_F(AboutTest, SupportInformationNamesThePrinterChosenForPrinting) {
-    Print_SetDialog(ChooseNamedPrinter);
+    Sys.PrintDlgA = ChooseNamedPrinter;
     ASSERT_EQ(Print_Setup(frame_->frame, 0), 1);
     HWND dlg = Dlg_SupportInfo(frame_->frame);
     ASSERT_NE(dlg, nullptr);
@@ -145,7 +146,7 @@ TEST_F(AboutTest, SupportInformationNamesThePrinterChosenForPrinting) {
     EXPECT_STREQ(text, "[winspool,Nowhere Printer,FILE:]\r\n");
     SendMessageA(dlg, WM_COMMAND, IDOK, 0);
     Print_FreeSetup();
-    Print_SetDialog(nullptr);
+    Sys.PrintDlgA = Sys_Defaults().PrintDlgA;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "browser/core/hash.h"
 #include "commands_fixture.h"
+#include "platform/syscalls/syscalls.h"
 
 namespace {
 using namespace cmdtest;
@@ -101,7 +102,7 @@ BOOL WINAPI FakeWinHelp(HWND, LPCSTR file, UINT command, ULONG_PTR) {
 }
 
 TEST_F(DispatchTest, HelpOpensWinHelpForHlpFilesAndAPageOtherwise) {
-    App_SetWinHelp(FakeWinHelp);
+    Sys.WinHelpA = FakeWinHelp;
     g_winhelp.clear();
     char dir[] = "C:\\Prog";
     App.program_directory = dir;
@@ -139,7 +140,7 @@ TEST_F(DispatchTest, HelpOpensWinHelpForHlpFilesAndAPageOtherwise) {
     EXPECT_TRUE(Loads().empty());
     EXPECT_TRUE(g_winhelp.empty());
     App.program_directory = nullptr;
-    App_SetWinHelp(nullptr);
+    Sys.WinHelpA = Sys_Defaults().WinHelpA;
 }
 
 // A text field with the focus takes Cut, Copy, Paste, Select All and Undo; the other

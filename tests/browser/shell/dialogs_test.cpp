@@ -9,6 +9,7 @@
 
 #include "browser/shell/helpers.h"
 #include "commands_fixture.h"
+#include "platform/syscalls/syscalls.h"
 
 namespace {
 using namespace cmdtest;
@@ -59,10 +60,11 @@ class DialogsTest : public BrowserWindowTest {
         g_choose.clear();
         g_choose_filter = 1;
         g_frame = frame_;
-        Dlg_SetFileDialogs(FakeFileDialog, FakeFileDialog);
+        Sys.GetOpenFileNameA = FakeFileDialog;
+        Sys.GetSaveFileNameA = FakeFileDialog;
     }
     void TearDown() override {
-        Dlg_SetFileDialogs(nullptr, nullptr);
+        Sys = Sys_Defaults();
         if (App.active_dialog && IsWindow(App.active_dialog)) DestroyWindow(App.active_dialog);
         App.active_dialog = nullptr;
         App.short_name = saved_short_name_;

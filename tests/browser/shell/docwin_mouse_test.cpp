@@ -18,6 +18,7 @@
 #include "browser/shell/browser_window_fixture.h"
 #include "browser/shell/docwin_mouse.h"
 #include "browser/shell/progress.h"
+#include "platform/syscalls/syscalls.h"
 #include "support/shell/pending_startup.h"
 #include "support/tables.h"
 #include "support/test_font.h"
@@ -76,8 +77,9 @@ struct PopupShown {
     HWND owner;
 };
 std::vector<PopupShown> g_popups;
-void RecordPopup(HMENU menu, int x, int y, HWND owner) {
+BOOL WINAPI RecordPopup(HMENU menu, UINT, int x, int y, int, HWND owner, const RECT*) {
     g_popups.push_back({menu, {x, y}, owner});
+    return TRUE;
 }
 
 // A page of text, link and image elements at known places (document coordinates), measured at
@@ -122,13 +124,13 @@ class MouseTest : public BrowserWindowTest {
         tables::Apply();
         g_mapPoints.clear();
         g_popups.clear();
-        GDOC_SetPopupTracker(RecordPopup);
+        Sys.TrackPopupMenu = RecordPopup;
         SetActiveWindow(w_->frame);
         pendingstartup::Reset();
     }
     void TearDown() override {
         SendMessageA(w_->doc_window, WM_CANCELMODE, 0, 0);
-        GDOC_SetPopupTracker(nullptr);
+        Sys.TrackPopupMenu = Sys_Defaults().TrackPopupMenu;
         tables::Map().Map_HitTest = saved_map_;
         tables::Apply();
         doubles::progress_level = 0;

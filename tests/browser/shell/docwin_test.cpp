@@ -12,6 +12,7 @@
 #include "browser/shell/commands.h"
 #include "browser/shell/dialogs.h"
 #include "browser/shell/finddlg.h"
+#include "platform/syscalls/syscalls.h"
 #include "support/files.h"
 #include "support/shell/pending_startup.h"
 #include "support/view_doubles.h"
@@ -316,7 +317,7 @@ class DocCommandsTest : public BrowserWindowTest {
         BrowserWindowTest::SetUp();
         g_saveCalls.clear();
         g_savePath.clear();
-        Dlg_SetFileDialogs(nullptr, FakeSave);
+        Sys.GetSaveFileNameA = FakeSave;
         w_ = Open();
         ASSERT_NE(w_, nullptr);
         ShowPage(w_, 100, 100);
@@ -336,7 +337,7 @@ class DocCommandsTest : public BrowserWindowTest {
         doc_.element_count = 3;
     }
     void TearDown() override {
-        Dlg_SetFileDialogs(nullptr, nullptr);
+        Sys.GetSaveFileNameA = Sys_Defaults().GetSaveFileNameA;
         doc_.elements = nullptr;
         doc_.element_count = 0;
         Pool_Free(&doc_.pool);

@@ -11,6 +11,7 @@
 #include "browser/core/filetype.h"
 #include "browser/shell/dialogs.h"
 #include "commands_fixture.h"
+#include "platform/syscalls/syscalls.h"
 
 namespace {
 using namespace cmdtest;
@@ -33,14 +34,14 @@ class HelpersTest : public BrowserWindowTest {
                  GetCurrentProcessId());
         DeleteFileA(App.ini_path);
         FileType_InitDefaults();
-        Dlg_SetFileDialogs(PickFile, nullptr);
+        Sys.GetOpenFileNameA = PickFile;
         g_pick.clear();
     }
     void TearDown() override {
         for (HWND w : {FindDialog("Configure File Type"), Prefs_HelpersWindow()})
             if (w) DestroyWindow(w);
         App_EnableAllWindows(1, 1);
-        Dlg_SetFileDialogs(nullptr, nullptr);
+        Sys.GetOpenFileNameA = Sys_Defaults().GetOpenFileNameA;
         FileType_FreeAll();
         DeleteFileA(App.ini_path);
         BrowserWindowTest::TearDown();

@@ -9,6 +9,7 @@
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
+#include "platform/syscalls/syscalls.h"
 #include "support/doubles.h"
 #include "support/shell/pending_startup.h"
 
@@ -59,7 +60,7 @@ class HiddenTest : public ::testing::Test {
         pendingstartup::Reset();
         Thread_Init();
         closeAllBefore = App_SetCloseAllHook(CountCloseAll);
-        App_SetMessageBox(FakeBox);
+        Sys.MessageBoxA = FakeBox;
         g_closeAll = g_boxes = g_sysColorNotices = 0;
         g_answer = IDNO;
         App.window_list = nullptr;
@@ -74,7 +75,7 @@ class HiddenTest : public ::testing::Test {
         }
         App.window_list = nullptr;
         Hidden_Destroy();
-        App_SetMessageBox(nullptr);
+        Sys.MessageBoxA = Sys_Defaults().MessageBoxA;
         App_SetCloseAllHook(closeAllBefore);
         MSG m;
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {

@@ -12,6 +12,7 @@
 #include "browser/shell/dialogs.h"
 #include "browser/shell/histwin.h"
 #include "commands_fixture.h"
+#include "platform/syscalls/syscalls.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ TEST_F(HistWinTest, ExportWritesTheListAndShowsTheFileOnlyWhenItWasWritten) {
     const std::string name = "histwin_export_" + std::to_string(GetCurrentProcessId()) + ".htm";
     const std::string path = dir + name;
     DeleteFileA(path.c_str());
-    Dlg_SetFileDialogs(nullptr, ChooseExportFile);
+    Sys.GetSaveFileNameA = ChooseExportFile;
     struct Case {
         std::string chosen;
         size_t loads;  // after the export
@@ -273,7 +274,7 @@ TEST_F(HistWinTest, ExportWritesTheListAndShowsTheFileOnlyWhenItWasWritten) {
         SendMessageA(dlg, WM_COMMAND, IDC_TOOL_EXPORT, 0);
         EXPECT_EQ(Loads().size(), c.loads);
     }
-    Dlg_SetFileDialogs(nullptr, nullptr);
+    Sys.GetSaveFileNameA = Sys_Defaults().GetSaveFileNameA;
     EXPECT_EQ(g_exportTitle, "Export Hotlist");
     FILE* f = fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);

@@ -8,6 +8,7 @@
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
+#include "platform/syscalls/syscalls.h"
 #include "support/doubles.h"
 
 namespace {
@@ -60,7 +61,7 @@ class LoopTest : public ::testing::Test {
         g_waits = 0;
         g_waitsBeforeQuit = 100000;
         g_onWait = nullptr;
-        App_SetWaitMessage(FakeWait);
+        Sys.WaitMessage = FakeWait;
         w1_ = {};
         w2_ = {};
         w1_.type = w2_.type = 1;
@@ -70,7 +71,7 @@ class LoopTest : public ::testing::Test {
     void TearDown() override {
         while (Thread_First()) Thread_Kill(Thread_First());
         App.window_list = nullptr;
-        App_SetWaitMessage(nullptr);
+        Sys.WaitMessage = Sys_Defaults().WaitMessage;
         Hidden_Destroy();
         MSG m;
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {

@@ -9,6 +9,7 @@
 
 #include "browser/shell/dialogs.h"
 #include "commands_fixture.h"
+#include "platform/syscalls/syscalls.h"
 #include "support/tables.h"
 
 namespace {
@@ -44,7 +45,7 @@ class PrefsDialogTest : public BrowserWindowTest {
         snprintf(App.ini_path, sizeof App.ini_path, "%sprefsdlg_%lu.ini", dir,
                  GetCurrentProcessId());
         DeleteFileA(App.ini_path);
-        App_SetMessageBox(RecordBox);
+        Sys.MessageBoxA = RecordBox;
         g_boxes.clear();
         g_answer = IDOK;
         g_cleared = g_inits = 0;
@@ -57,7 +58,7 @@ class PrefsDialogTest : public BrowserWindowTest {
     void TearDown() override {
         if (HWND d = Prefs_DialogWindow()) DestroyWindow(d);
         App_EnableAllWindows(1, 1);
-        App_SetMessageBox(nullptr);
+        Sys.MessageBoxA = Sys_Defaults().MessageBoxA;
         tables::DCache().DCache_Clear = nullptr;
         tables::DCache().DCache_Init = nullptr;
         tables::DCache().DCache_BytesUsed = nullptr;

@@ -11,6 +11,7 @@
 #include "browser/core/receive.h"
 #include "browser/shell/dialogs.h"
 #include "browser_window_fixture.h"
+#include "platform/syscalls/syscalls.h"
 
 namespace {
 
@@ -29,14 +30,14 @@ class UnhandledDialogTest : public BrowserWindowTest {
     void SetUp() override {
         BrowserWindowTest::SetUp();
         FileType_InitDefaults();
-        Dlg_SetFileDialogs(nullptr, FakeSave);
+        Sys.GetSaveFileNameA = FakeSave;
         s_choose.clear();
         window_ = Open();
         ASSERT_NE(window_, nullptr);
     }
     void TearDown() override {
         if (dlg_ && IsWindow(dlg_)) DestroyWindow(dlg_);
-        Dlg_SetFileDialogs(nullptr, nullptr);
+        Sys.GetSaveFileNameA = Sys_Defaults().GetSaveFileNameA;
         App.active_dialog = nullptr;
         BrowserWindowTest::TearDown();
         FileType_FreeAll();
