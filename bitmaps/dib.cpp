@@ -4,6 +4,7 @@
 #include "bitmaps/dib_reader.h"
 #include "bitmaps/file_source.h"
 #include "bitmaps/tarvikutil2.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ extern "C" HBITMAP WINAPI DIBTOBITMAP(HGLOBAL dib, HPALETTE palette) {
     LockedDib locked(dib);
     PackedDib d;
     if (!Dib_Describe(locked.Data(), locked.Size(), &d)) return nullptr;
-    HDC screen = GetDC(nullptr);
+    GdiWindowDC screen(nullptr);
     if (!screen) return nullptr;
     HPALETTE old = nullptr;
     if (palette) {
@@ -81,14 +82,13 @@ extern "C" HBITMAP WINAPI DIBTOBITMAP(HGLOBAL dib, HPALETTE palette) {
     HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
                                     locked.Data() + d.bitsOffset, info, DIB_RGB_COLORS);
     if (old) SelectPalette(screen, old, FALSE);
-    ReleaseDC(nullptr, screen);
     return bitmap;
 }
 
 extern "C" BOOL WINAPI PAINTBITMAP(HDC dc, LPRECT dest, HBITMAP bitmap, LPRECT source,
                                    HPALETTE palette) {
     if (!dc || !bitmap) return FALSE;
-    HDC memory = CreateCompatibleDC(dc);
+    GdiMemoryDC memory(dc);
     if (!memory) return FALSE;
     HPALETTE oldPalette = nullptr, oldMemoryPalette = nullptr;
     if (palette) {
@@ -96,7 +96,7 @@ extern "C" BOOL WINAPI PAINTBITMAP(HDC dc, LPRECT dest, HBITMAP bitmap, LPRECT s
         oldMemoryPalette = SelectPalette(memory, palette, TRUE);
         RealizePalette(dc);
     }
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    GdiSelection picture(memory, bitmap);
     SetStretchBltMode(dc, COLORONCOLOR);
     const int dw = dest->right - dest->left, dh = dest->bottom - dest->top;
     const int sw = source->right - source->left, sh = source->bottom - source->top;
@@ -104,9 +104,8 @@ extern "C" BOOL WINAPI PAINTBITMAP(HDC dc, LPRECT dest, HBITMAP bitmap, LPRECT s
                                                 source->left, source->top, SRCCOPY)
                                        : StretchBlt(dc, dest->left, dest->top, dw, dh, memory,
                                                     source->left, source->top, sw, sh, SRCCOPY);
-    if (oldBitmap) SelectObject(memory, oldBitmap);
+    picture.Restore();
     if (oldMemoryPalette) SelectPalette(memory, oldMemoryPalette, TRUE);
     if (oldPalette) SelectPalette(dc, oldPalette, TRUE);
-    DeleteDC(memory);
     return result;
 }

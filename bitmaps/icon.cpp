@@ -6,6 +6,7 @@
 #include "bitmaps/file_source.h"
 #include "bitmaps/ne_reader.h"
 #include "bitmaps/tarvikutil2.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 
@@ -41,20 +42,23 @@ int BuildImage(FileSource& file, const IconImage& image, IconKind kind, HGLOBAL*
     header->biClrUsed = 0;
     std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), table, image.tableSize);
 
-    HDC screen = GetDC(nullptr);
-    if (!screen) return ICON_NO_MEMORY;
-    HBITMAP colour = CreateCompatibleBitmap(screen, image.width, image.height);
-    bool ok = colour && SetDIBits(screen, colour, 0, image.height, colourBits,
-                                  reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
-    MonoInfo mono = {*header, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
-    mono.header.biBitCount = 1;
-    mono.header.biCompression = BI_RGB;
-    mono.header.biSizeImage = image.maskSize;
-    HBITMAP mask = ok ? CreateBitmap(image.width, image.height, 1, 1, nullptr) : nullptr;
-    ok = ok && mask &&
-         SetDIBits(screen, mask, 0, image.height, maskBits, reinterpret_cast<BITMAPINFO*>(&mono),
-                   DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    HBITMAP colour = nullptr, mask = nullptr;
+    bool ok = false;
+    {
+        GdiWindowDC screen(nullptr);
+        if (!screen) return ICON_NO_MEMORY;
+        colour = CreateCompatibleBitmap(screen, image.width, image.height);
+        ok = colour && SetDIBits(screen, colour, 0, image.height, colourBits,
+                                 reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+        MonoInfo mono = {*header, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+        mono.header.biBitCount = 1;
+        mono.header.biCompression = BI_RGB;
+        mono.header.biSizeImage = image.maskSize;
+        mask = ok ? CreateBitmap(image.width, image.height, 1, 1, nullptr) : nullptr;
+        ok = ok && mask &&
+             SetDIBits(screen, mask, 0, image.height, maskBits,
+                       reinterpret_cast<BITMAPINFO*>(&mono), DIB_RGB_COLORS);
+    }
 
     BITMAP bm;
     HGLOBAL block = ok && GetObject(colour, sizeof bm, &bm)
@@ -138,27 +142,26 @@ extern "C" int WINAPI ICONCREATEICON(HINSTANCE instance, HGLOBAL set, HICON* ico
     GlobalUnlock(set);
 
     const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
-    HDC screen = GetDC(nullptr);
-    HDC from = screen ? CreateCompatibleDC(screen) : nullptr;
-    HDC to = screen ? CreateCompatibleDC(screen) : nullptr;
-    HBITMAP colour = screen ? CreateCompatibleBitmap(screen, cx, cy) : nullptr;
-    HBITMAP mask = CreateBitmap(cx, cy, 1, 1, nullptr);
+    GdiWindowDC screen(nullptr);
+    GdiMemoryDC from(screen), to(screen);
+    GdiObject<HBITMAP> colour(screen ? CreateCompatibleBitmap(screen, cx, cy) : nullptr);
+    GdiObject<HBITMAP> mask(CreateBitmap(cx, cy, 1, 1, nullptr));
     int result = ICON_OK;
     BITMAP bm = {};
     std::unique_ptr<uint8_t[]> colourBits, maskBits;
     if (!screen || !from || !to || !colour || !mask) {
         result = ICON_NO_MEMORY;
     } else {
-        HGDIOBJ oldFrom = SelectObject(from, entry.colour);
-        HGDIOBJ oldTo = SelectObject(to, colour);
-        SetStretchBltMode(to, COLORONCOLOR);
-        StretchBlt(to, 0, 0, cx, cy, from, 0, 0, entry.width, entry.height, SRCCOPY);
-        SelectObject(from, entry.mask);
-        SelectObject(to, mask);
-        SetStretchBltMode(to, BLACKONWHITE);
-        StretchBlt(to, 0, 0, cx, cy, from, 0, 0, entry.width, entry.height, SRCCOPY);
-        SelectObject(from, oldFrom);
-        SelectObject(to, oldTo);
+        {
+            GdiSelection source(from, entry.colour), target(to, colour);
+            SetStretchBltMode(to, COLORONCOLOR);
+            StretchBlt(to, 0, 0, cx, cy, from, 0, 0, entry.width, entry.height, SRCCOPY);
+        }
+        {
+            GdiSelection source(from, entry.mask), target(to, mask);
+            SetStretchBltMode(to, BLACKONWHITE);
+            StretchBlt(to, 0, 0, cx, cy, from, 0, 0, entry.width, entry.height, SRCCOPY);
+        }
         if (!GetObject(colour, sizeof bm, &bm)) result = ICON_NO_BITMAP;
     }
     if (result == ICON_OK) {
@@ -178,11 +181,6 @@ extern "C" int WINAPI ICONCREATEICON(HINSTANCE instance, HGLOBAL set, HICON* ico
                            static_cast<BYTE>(bm.bmBitsPixel), maskBits.get(), colourBits.get());
         if (!*icon) result = ICON_NO_BITMAP;
     }
-    if (colour) DeleteObject(colour);
-    if (mask) DeleteObject(mask);
-    if (from) DeleteDC(from);
-    if (to) DeleteDC(to);
-    if (screen) ReleaseDC(nullptr, screen);
     return result;
 }
 

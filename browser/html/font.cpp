@@ -11,10 +11,10 @@
 #include "browser/core/mem.h"
 #include "browser/core/str.h"
 #include "browser/html/element.h"
-#include "browser/html/gdi.h"
 #include "browser/html/style.h"
 #include "browser/resource.h"
 #include "browser/services.h"
+#include "platform/gdi/gdi.h"
 
 // Key: the font key; data: the FontCacheEntry. Created on first use, kept until Font_FreeAll.
 static HashTable* s_cache;

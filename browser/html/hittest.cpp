@@ -9,9 +9,9 @@
 #include "browser/core/pool.h"
 #include "browser/html/element.h"
 #include "browser/html/font.h"
-#include "browser/html/gdi.h"
 #include "browser/html/layout.h"
 #include "browser/image/image.h"
+#include "platform/gdi/gdi.h"
 
 static bool Hit_Valid(const Document* d, int32_t i) {
     return d && d->elements && i >= 0 && i < d->element_count;

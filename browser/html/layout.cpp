@@ -11,13 +11,13 @@
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
 #include "browser/html/element.h"
-#include "browser/html/gdi.h"
 #include "browser/html/line.h"
 #include "browser/html/scroll.h"
 #include "browser/html/style.h"
 #include "browser/html/table.h"
 #include "browser/image/image.h"
 #include "browser/services.h"
+#include "platform/gdi/gdi.h"
 
 enum { LINE_TABLE_FIRST = 20, LINE_TABLE_STEP = 5 };
 

@@ -10,7 +10,6 @@
 #include "browser/html/element.h"
 #include "browser/html/font.h"
 #include "browser/html/forms.h"
-#include "browser/html/gdi.h"
 #include "browser/html/layout.h"
 #include "browser/html/palette.h"
 #include "browser/html/style.h"
@@ -18,6 +17,7 @@
 #include "browser/image/draw.h"
 #include "browser/image/image.h"
 #include "browser/services.h"
+#include "platform/gdi/gdi.h"
 
 // Failure codes in the low image flags (1 failed, 2 reserved for failures), and those plus
 // not loaded: what a placeholder stands for.

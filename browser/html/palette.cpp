@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "browser/core/mem.h"
-#include "browser/html/gdi.h"
 #include "browser/services.h"
+#include "platform/gdi/gdi.h"
 #include "platform/syscalls/syscalls.h"
 
 static LOGPALETTE* s_logPalette;

@@ -7,12 +7,12 @@
 #include "browser/core/document.h"
 #include "browser/core/mem.h"
 #include "browser/html/element.h"
-#include "browser/html/gdi.h"
 #include "browser/html/layout.h"
 #include "browser/html/line.h"
 #include "browser/html/style.h"
 #include "browser/html/table.h"
 #include "browser/services.h"
+#include "platform/gdi/gdi.h"
 
 // Cell layouts nest once per table level; deeper content is not laid out, so that a page of
 // endless nesting cannot exhaust the stack.

@@ -13,6 +13,7 @@
 #include "browser/image/display_info.h"
 #include "browser/image/image_strings.h"
 #include "browser/services.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ int32_t ScrollY(const WindowContext* w) { return w ? w->v_pos : 0; }
 
 void FillSolid(HDC dc, int32_t width, int32_t height, COLORREF color) {
     RECT r = {0, 0, width, height};
-    HBRUSH brush = CreateSolidBrush(color);
+    GdiObject<HBRUSH> brush(CreateSolidBrush(color));
     FillRect(dc, &r, brush);
-    DeleteObject(brush);
 }
 
 // What lies behind a transparent image at the destination: the composition bitmap is filled
@@ -57,14 +57,11 @@ bool Image_DrawTransparent(WindowContext* w, HDC dc, int32_t x, int32_t y, int32
                            const void* bits, BITMAPINFO* info, UINT color_use,
                            int32_t transparent) {
     if (width <= 0 || height <= 0) return true;
-    HDC mem = CreateCompatibleDC(dc);
+    GdiMemoryDC mem(dc);
     if (!mem) return false;
-    HBITMAP target = CreateCompatibleBitmap(dc, width, height);
-    if (!target) {
-        DeleteDC(mem);
-        return false;
-    }
-    HGDIOBJ old_bitmap = SelectObject(mem, target);
+    GdiObject<HBITMAP> target(CreateCompatibleBitmap(dc, width, height));
+    if (!target) return false;
+    GdiSelection composed(mem, target);
     HPALETTE old_palette = nullptr;
     if (Palette_Select(mem)) old_palette = (HPALETTE)GetCurrentObject(mem, OBJ_PAL);
     FillBehind(w, mem, x, y, width, height);
@@ -98,10 +95,8 @@ bool Image_DrawTransparent(WindowContext* w, HDC dc, int32_t x, int32_t y, int32
     memcpy(info->bmiColors, saved, table_bytes);
 
     if (old_palette) SelectPalette(mem, old_palette, FALSE);
-    SelectObject(mem, old_bitmap);
-    DeleteDC(mem);
-    ImageDrawBitmap(dc, target, x - ScrollX(w), y - ScrollY(w), width, height);
-    DeleteObject(target);
+    composed.Restore();  // a bitmap is drawn from one context at a time
+    Gdi_DrawBitmap(dc, x - ScrollX(w), y - ScrollY(w), width, height, target);
     return true;
 }
 
@@ -156,11 +151,10 @@ void ImageTileBackground(WindowContext* w, HDC dc, int32_t left, int32_t top, in
     const int32_t tw = bg->width, th = bg->height;
     if (tw <= 0 || th <= 0) return;  // a zero-size image has no tiles
     const UINT use = (bg->flags & IMG_INDEXED_HEADER) ? DIB_PAL_COLORS : DIB_RGB_COLORS;
-    HDC mem = CreateCompatibleDC(dc);
-    HBITMAP tile = mem ? CreateCompatibleBitmap(dc, tw, th) : nullptr;
-    HGDIOBJ old = nullptr;
+    GdiMemoryDC mem(dc);
+    GdiObject<HBITMAP> tile(mem ? CreateCompatibleBitmap(dc, tw, th) : nullptr);
+    GdiSelection picture(mem, tile);
     if (tile) {
-        old = SelectObject(mem, tile);
         Palette_Select(mem);
         StretchDIBits(mem, 0, 0, tw, th, 0, 0, tw, th, bg->bits, bg->display_info, use, SRCCOPY);
     }
@@ -173,20 +167,10 @@ void ImageTileBackground(WindowContext* w, HDC dc, int32_t left, int32_t top, in
                               bg->display_info, use, SRCCOPY);
         }
     }
-    if (tile) {
-        SelectObject(mem, old);
-        DeleteObject(tile);
-    }
-    if (mem) DeleteDC(mem);
 }
 
 void ImageDrawBitmap(HDC dc, HBITMAP bitmap, int32_t x, int32_t y, int32_t width, int32_t height) {
-    HDC mem = CreateCompatibleDC(dc);
-    if (!mem) return;
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    BitBlt(dc, x, y, width, height, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    Gdi_DrawBitmap(dc, x, y, width, height, bitmap);
 }
 
 void ImageDrawBitmapTransparent(HDC dc, HBITMAP bitmap, int32_t x, int32_t y,
@@ -194,42 +178,35 @@ void ImageDrawBitmapTransparent(HDC dc, HBITMAP bitmap, int32_t x, int32_t y,
     BITMAP bm;
     if (!dc || !bitmap || !GetObjectA(bitmap, sizeof bm, &bm)) return;
     const int w = bm.bmWidth, h = bm.bmHeight;
-    HDC dcs[5] = {};  // source, mask, inverse mask, destination copy, masked source
-    for (HDC& m : dcs) m = CreateCompatibleDC(dc);
-    HBITMAP bms[4] = {CreateBitmap(w, h, 1, 1, nullptr), CreateBitmap(w, h, 1, 1, nullptr),
-                      CreateCompatibleBitmap(dc, w, h), CreateCompatibleBitmap(dc, w, h)};
-    bool ok = true;
-    for (HDC m : dcs) ok = ok && m;
-    for (HBITMAP b : bms) ok = ok && b;
-    if (ok) {
-        HDC src = dcs[0], mask = dcs[1], inverse = dcs[2], work = dcs[3], piece = dcs[4];
-        HGDIOBJ old[5];
-        old[0] = SelectObject(src, bitmap);
-        for (int i = 0; i < 4; ++i) old[i + 1] = SelectObject(dcs[i + 1], bms[i]);
-        for (HDC m : dcs) Palette_Select(m);
-        // Mask: white where the bitmap has the transparent colour.
-        COLORREF old_bk = SetBkColor(src, transparent);
-        BitBlt(mask, 0, 0, w, h, src, 0, 0, SRCCOPY);
-        SetBkColor(src, old_bk);
-        BitBlt(inverse, 0, 0, w, h, mask, 0, 0, NOTSRCCOPY);
-        // Monochrome sources map through the text (black) and background (white) colours.
-        for (HDC m : {work, piece}) {
-            SetBkColor(m, RGB(255, 255, 255));
-            SetTextColor(m, RGB(0, 0, 0));
-        }
-        BitBlt(work, 0, 0, w, h, dc, x, y, SRCCOPY);
-        BitBlt(work, 0, 0, w, h, mask, 0, 0, SRCAND);
-        // The bitmap itself stays as it came: its masked form is a copy.
-        BitBlt(piece, 0, 0, w, h, src, 0, 0, SRCCOPY);
-        BitBlt(piece, 0, 0, w, h, inverse, 0, 0, SRCAND);
-        BitBlt(work, 0, 0, w, h, piece, 0, 0, SRCPAINT);
-        BitBlt(dc, x, y, w, h, work, 0, 0, SRCCOPY);
-        for (int i = 0; i < 5; ++i) SelectObject(dcs[i], old[i]);
+    // The source, the mask, the inverse mask, a copy of the destination and the masked source.
+    GdiMemoryDC src(dc), mask(dc), inverse(dc), work(dc), piece(dc);
+    GdiObject<HBITMAP> mask_bits(CreateBitmap(w, h, 1, 1, nullptr));
+    GdiObject<HBITMAP> inverse_bits(CreateBitmap(w, h, 1, 1, nullptr));
+    GdiObject<HBITMAP> work_bits(CreateCompatibleBitmap(dc, w, h));
+    GdiObject<HBITMAP> piece_bits(CreateCompatibleBitmap(dc, w, h));
+    if (!src || !mask || !inverse || !work || !piece || !mask_bits || !inverse_bits || !work_bits ||
+        !piece_bits)
+        return;
+    GdiSelection s0(src, bitmap), s1(mask, mask_bits), s2(inverse, inverse_bits),
+        s3(work, work_bits), s4(piece, piece_bits);
+    for (HDC m : std::initializer_list<HDC>{src, mask, inverse, work, piece}) Palette_Select(m);
+    // Mask: white where the bitmap has the transparent colour.
+    COLORREF old_bk = SetBkColor(src, transparent);
+    BitBlt(mask, 0, 0, w, h, src, 0, 0, SRCCOPY);
+    SetBkColor(src, old_bk);
+    BitBlt(inverse, 0, 0, w, h, mask, 0, 0, NOTSRCCOPY);
+    // Monochrome sources map through the text (black) and background (white) colours.
+    for (HDC m : std::initializer_list<HDC>{work, piece}) {
+        SetBkColor(m, RGB(255, 255, 255));
+        SetTextColor(m, RGB(0, 0, 0));
     }
-    for (HBITMAP b : bms)
-        if (b) DeleteObject(b);
-    for (HDC m : dcs)
-        if (m) DeleteDC(m);
+    BitBlt(work, 0, 0, w, h, dc, x, y, SRCCOPY);
+    BitBlt(work, 0, 0, w, h, mask, 0, 0, SRCAND);
+    // The bitmap itself stays as it came: its masked form is a copy.
+    BitBlt(piece, 0, 0, w, h, src, 0, 0, SRCCOPY);
+    BitBlt(piece, 0, 0, w, h, inverse, 0, 0, SRCAND);
+    BitBlt(work, 0, 0, w, h, piece, 0, 0, SRCPAINT);
+    BitBlt(dc, x, y, w, h, work, 0, 0, SRCCOPY);
 }
 
 void ImageRebuildPalettes() {

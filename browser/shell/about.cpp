@@ -1,12 +1,12 @@
 // The About box and the Link Color picker.
 #include <cstdio>
 
-#include "browser/html/gdi.h"
 #include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/dialogs.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/winlist.h"
+#include "platform/gdi/gdi.h"
 
 static const char kVersion[] = "2.10.17";
 

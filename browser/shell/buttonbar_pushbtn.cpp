@@ -5,7 +5,6 @@
 
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
-#include "browser/html/gdi.h"
 #include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/btnstatus.h"
@@ -14,6 +13,7 @@
 #include "browser/shell/progress.h"
 #include "browser/shell/toolbar.h"
 #include "browser/shell/tooltip.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 struct PushButton {

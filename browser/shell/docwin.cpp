@@ -20,7 +20,6 @@
 #include "browser/core/thread.h"
 #include "browser/core/window.h"
 #include "browser/html/element.h"
-#include "browser/html/gdi.h"
 #include "browser/html/layout.h"
 #include "browser/html/paint.h"
 #include "browser/html/print.h"
@@ -41,6 +40,7 @@
 #include "browser/shell/progress.h"
 #include "browser/shell/shell_services.h"
 #include "browser/shell/toolbar.h"
+#include "platform/gdi/gdi.h"
 
 int Plan_close(WindowContext* window);
 

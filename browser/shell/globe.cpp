@@ -4,13 +4,13 @@
 
 #include "browser/core/mem.h"
 #include "browser/core/window.h"
-#include "browser/html/gdi.h"
 #include "browser/shell/app.h"
 #include "browser/shell/btnstatus.h"
 #include "browser/shell/commands.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/toolbar.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 enum { FRAMES = 16, TIMER_ID = 1 };
@@ -98,9 +98,9 @@ void AnimButton_ReloadBitmaps(HWND globe) {
 // The picture onto `dc` with its white pixels left out: a mask of the white pixels keeps the
 // background there.
 static void DrawTransparent(HDC dc, HBITMAP picture, int width, int height) {
-    HDC source = CreateCompatibleDC(dc), mask = CreateCompatibleDC(dc);
-    HBITMAP maskBits = CreateBitmap(width, height, 1, 1, nullptr);
-    HGDIOBJ oldSource = SelectObject(source, picture), oldMask = SelectObject(mask, maskBits);
+    GdiMemoryDC source(dc), mask(dc);
+    GdiObject<HBITMAP> maskBits(CreateBitmap(width, height, 1, 1, nullptr));
+    GdiSelection pictureIn(source, picture), maskIn(mask, maskBits);
     SetBkColor(source, RGB(255, 255, 255));
     BitBlt(mask, 0, 0, width, height, source, 0, 0, SRCCOPY);  // white -> 1, the rest -> 0
     COLORREF text = SetTextColor(dc, RGB(0, 0, 0)), back = SetBkColor(dc, RGB(255, 255, 255));
@@ -109,17 +109,12 @@ static void DrawTransparent(HDC dc, HBITMAP picture, int width, int height) {
     BitBlt(dc, 0, 0, width, height, source, 0, 0, SRCINVERT);
     SetTextColor(dc, text);
     SetBkColor(dc, back);
-    SelectObject(mask, oldMask);
-    SelectObject(source, oldSource);
-    DeleteObject(maskBits);
-    DeleteDC(mask);
-    DeleteDC(source);
 }
 
 // Each frame on the current button face, so that a colour change shows after a reload.
 static void BuildFrames(HDC dc, Globe* g) {
-    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    HDC memory = CreateCompatibleDC(dc);
+    GdiObject<HBRUSH> face(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
+    GdiMemoryDC memory(dc);
     for (int i = 0; i < FRAMES; ++i) {
         HBITMAP resource = LoadBitmapA(Instance(), MAKEINTRESOURCEA(g->id + i));
         BITMAP info = {};
@@ -128,15 +123,14 @@ static void BuildFrames(HDC dc, Globe* g) {
             continue;
         }
         g->frames[i] = CreateCompatibleBitmap(dc, info.bmWidth, info.bmHeight);
-        HGDIOBJ old = SelectObject(memory, g->frames[i]);
-        RECT all = {0, 0, info.bmWidth, info.bmHeight};
-        FillRect(memory, &all, face);
-        DrawTransparent(memory, resource, info.bmWidth, info.bmHeight);
-        SelectObject(memory, old);
+        {
+            GdiSelection frame(memory, g->frames[i]);
+            RECT all = {0, 0, info.bmWidth, info.bmHeight};
+            FillRect(memory, &all, face);
+            DrawTransparent(memory, resource, info.bmWidth, info.bmHeight);
+        }
         DeleteObject(resource);
     }
-    DeleteDC(memory);
-    DeleteObject(face);
     g->built = 1;
 }
 

@@ -5,7 +5,6 @@
 
 #include "bookmark/bookmark.h"
 #include "browser/core/window.h"
-#include "browser/html/gdi.h"
 #include "browser/html/palette.h"
 #include "browser/image/draw.h"
 #include "browser/image/viewer.h"
@@ -19,6 +18,7 @@
 #include "browser/shell/histwin.h"
 #include "browser/shell/toolbar.h"
 #include "browser/shell/winlist.h"
+#include "platform/gdi/gdi.h"
 
 static char s_className[64];
 // The four popups of the system menu, and whether the Window popup still lacks Tile, Cascade

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "browser/html/gdi.h"
 #include "browser/resource.h"
 #include "browser/shell/app.h"
+#include "platform/gdi/gdi.h"
 
 enum { SPLASH_TIMER = 1, SPLASH_MILLISECONDS = 3000 };
 

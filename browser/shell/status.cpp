@@ -6,10 +6,10 @@
 
 #include "browser/core/err.h"
 #include "browser/core/window.h"
-#include "browser/html/gdi.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/progress.h"
+#include "platform/gdi/gdi.h"
 
 static HFONT s_font;
 static int s_textHeight;

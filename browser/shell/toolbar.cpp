@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "browser/core/window.h"
-#include "browser/html/gdi.h"
 #include "browser/shell/app.h"
 #include "browser/shell/helpers.h"
 #include "browser/shell/prefs.h"
 #include "browser/shell/progress.h"
 #include "browser/shell/shell_services.h"
+#include "platform/gdi/gdi.h"
 
 // ---- Shared helpers.
 

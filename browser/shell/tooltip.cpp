@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "browser/shell/app.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 
@@ -71,38 +72,38 @@ void LoadTipText(int id, HWND button) {
 // The tip's frame and text over `r` of `dc`.
 void PaintTip(HDC dc, const RECT& r) {
     SetBkMode(dc, TRANSPARENT);
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HBRUSH brush = CreateSolidBrush(RGB(255, 255, 132));
+    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+    GdiObject<HBRUSH> brush(CreateSolidBrush(RGB(255, 255, 132)));
     SetBkColor(dc, RGB(255, 255, 132));
-    HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
+    GdiSelection framing(dc, pen), filling(dc, brush);
+    GdiSelection lettering(dc, GetStockObject(ANSI_VAR_FONT));
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
     TextOutA(dc, r.left + 2, r.top + 2, s_text, (int)strlen(s_text));
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    DeleteObject(brush);
 }
 
 // Saves the screen under the tip rectangle and draws the tip there, or puts the saved screen
 // back, through DCs made for this one copy.
 void CopyScreen(bool save) {
     HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-    HDC memory = screen ? CreateCompatibleDC(screen) : nullptr;
-    int width = s_tipRect.right - s_tipRect.left, height = s_tipRect.bottom - s_tipRect.top;
-    if (save && memory) s_underBitmap = CreateCompatibleBitmap(screen, width, height);
-    if (memory && s_underBitmap) {
-        HGDIOBJ saved = SelectObject(memory, s_underBitmap);
-        if (save)
-            BitBlt(memory, 0, 0, width, height, screen, s_tipRect.left, s_tipRect.top, SRCCOPY);
-        else
-            BitBlt(screen, s_tipRect.left, s_tipRect.top, width, height, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, saved);
-        if (save) PaintTip(screen, s_tipRect);
+    if (!screen) return;
+    {
+        GdiMemoryDC memory(screen);
+        int width = s_tipRect.right - s_tipRect.left, height = s_tipRect.bottom - s_tipRect.top;
+        if (save && memory) s_underBitmap = CreateCompatibleBitmap(screen, width, height);
+        if (memory && s_underBitmap) {
+            {
+                GdiSelection under(memory, s_underBitmap);
+                if (save)
+                    BitBlt(memory, 0, 0, width, height, screen, s_tipRect.left, s_tipRect.top,
+                           SRCCOPY);
+                else
+                    BitBlt(screen, s_tipRect.left, s_tipRect.top, width, height, memory, 0, 0,
+                           SRCCOPY);
+            }
+            if (save) PaintTip(screen, s_tipRect);
+        }
     }
-    if (memory) DeleteDC(memory);
-    if (screen) DeleteDC(screen);
+    DeleteDC(screen);
 }
 
 void RestoreScreen() {
@@ -113,12 +114,12 @@ void RestoreScreen() {
 }
 
 void Place() {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(ANSI_VAR_FONT));
     SIZE size = {};
-    GetTextExtentPoint32A(dc, s_text, (int)strlen(s_text), &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    {
+        GdiWindowDC dc(nullptr);
+        GdiSelection font(dc, GetStockObject(ANSI_VAR_FONT));
+        GetTextExtentPoint32A(dc, s_text, (int)strlen(s_text), &size);
+    }
     POINT at;
     GetCursorPos(&at);
     bool popup = PopupIsOurs();

@@ -6,7 +6,6 @@
 #include "browser/core/mem.h"
 #include "browser/core/nav.h"
 #include "browser/core/window.h"
-#include "browser/html/gdi.h"
 #include "browser/resource.h"
 #include "browser/shell/app.h"
 #include "browser/shell/commands.h"
@@ -15,6 +14,7 @@
 #include "browser/shell/prefs.h"
 #include "browser/shell/shell_services.h"
 #include "browser/shell/toolbar.h"
+#include "platform/gdi/gdi.h"
 
 // Places inside the URL bar, computed once by URLBar_InitMetrics.
 static int s_backX, s_forwardX, s_labelX, s_comboX;

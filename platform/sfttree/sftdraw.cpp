@@ -1,5 +1,7 @@
 #include "platform/sfttree/sftdraw.h"
 
+#include "platform/gdi/gdi.h"
+
 static bool HasButton(const SftRows& rows, const SftLook& look, int index) {
     return rows.HasChildren(index) && (rows.Level(index) == 0 || look.deep_buttons);
 }
@@ -31,29 +33,25 @@ void SftDraw_Picture(HDC dc, HBITMAP bitmap, int x, int y, int width, int height
     if (!bitmap) return;
     BITMAP info;
     if (!GetObject(bitmap, sizeof info, &info)) return;
-    HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, bitmap);
+    GdiMemoryDC mem(dc);
+    GdiSelection picture(mem, bitmap);
     int w = info.bmWidth < width ? info.bmWidth : width;
     int h = info.bmHeight < height ? info.bmHeight : height;
     TransparentBlt(dc, x, y, w, h, mem, 0, 0, w, h, RGB(255, 0, 255));
-    SelectObject(mem, old);
-    DeleteDC(mem);
 }
 
 void SftDraw_Button(HDC dc, int cx, int cy, bool expanded) {
     RECT box = {cx - 4, cy - 4, cx + 5, cy + 5};
     FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
     FrameRect(dc, &box, GetSysColorBrush(COLOR_GRAYTEXT));
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
-    HGDIOBJ old = SelectObject(dc, pen);
+    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT)));
+    GdiSelection drawing(dc, pen);
     MoveToEx(dc, cx - 2, cy, nullptr);
     LineTo(dc, cx + 3, cy);
     if (!expanded) {
         MoveToEx(dc, cx, cy - 2, nullptr);
         LineTo(dc, cx, cy + 3);
     }
-    SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 void SftDraw_Row(HDC dc, const SftRows& rows, const std::vector<int>& shown, int place,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/gdi.h"
 #include "platform/sfttree/sftdraw.h"
 
 namespace {
@@ -24,8 +25,8 @@ int PageRows(HWND hwnd, const Tree* t) {
 }
 
 int Widest(HWND hwnd, const Tree* t, const std::vector<int>& shown) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, t->font ? t->font : GetStockObject(DEFAULT_GUI_FONT));
+    GdiWindowDC dc(hwnd);
+    GdiSelection font(dc, t->font ? t->font : GetStockObject(DEFAULT_GUI_FONT));
     int widest = 0;
     for (int i : shown) {
         SIZE s;
@@ -33,8 +34,6 @@ int Widest(HWND hwnd, const Tree* t, const std::vector<int>& shown) {
         GetTextExtentPoint32A(dc, text.c_str(), (int)text.size(), &s);
         widest = std::max(widest, SftDraw_TextLeft(t->look, t->rows.Level(i)) + (int)s.cx + 4);
     }
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
     return widest;
 }
 
@@ -92,20 +91,19 @@ void Paint(HWND hwnd, Tree* t) {
     RECT r;
     GetClientRect(hwnd, &r);
     // Drawn off screen first, so rows do not flicker while they change.
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bits = CreateCompatibleBitmap(screen, std::max(1L, r.right), std::max(1L, r.bottom));
-    HGDIOBJ oldBits = SelectObject(dc, bits);
-    FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
-    HGDIOBJ oldFont = SelectObject(dc, t->font ? t->font : GetStockObject(DEFAULT_GUI_FONT));
-    std::vector<int> shown = t->rows.ShownRows();
-    for (int place = t->top, y = 0; place < (int)shown.size() && y < r.bottom;
-         ++place, y += t->look.row_height)
-        SftDraw_Row(dc, t->rows, shown, place, t->look, t->x_offset, y, r.right, t->focus);
-    BitBlt(screen, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBits);
-    DeleteObject(bits);
-    DeleteDC(dc);
+    {
+        GdiMemoryDC dc(screen);
+        GdiObject<HBITMAP> bits(
+            CreateCompatibleBitmap(screen, std::max(1L, r.right), std::max(1L, r.bottom)));
+        GdiSelection canvas(dc, bits);
+        FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+        GdiSelection font(dc, t->font ? t->font : GetStockObject(DEFAULT_GUI_FONT));
+        std::vector<int> shown = t->rows.ShownRows();
+        for (int place = t->top, y = 0; place < (int)shown.size() && y < r.bottom;
+             ++place, y += t->look.row_height)
+            SftDraw_Row(dc, t->rows, shown, place, t->look, t->x_offset, y, r.right, t->focus);
+        BitBlt(screen, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    }
     EndPaint(hwnd, &ps);
 }
 
@@ -227,12 +225,12 @@ void OnScroll(HWND hwnd, Tree* t, int bar, int code) {
 }
 
 int SetFontHeight(HWND hwnd, Tree* t) {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, t->font ? t->font : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICA tm;
-    GetTextMetricsA(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
+    {
+        GdiWindowDC dc(hwnd);
+        GdiSelection font(dc, t->font ? t->font : GetStockObject(DEFAULT_GUI_FONT));
+        GetTextMetricsA(dc, &tm);
+    }
     return t->look.row_height = std::max((int)tm.tmHeight + 2, t->look.picture + 2);
 }
 

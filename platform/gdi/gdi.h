@@ -1,6 +1,7 @@
-// Scoped GDI work for painting and measuring: a window's context and an object selected into a
-// context for a block, objects deleted when they go out of use, and a bitmap copied through a
-// memory context. Each is undone in the reverse order of declaration, as GDI wants.
+// Scoped GDI work for painting and measuring, shared by every program of the suite: a window's
+// context, a memory context and an object selected into a context for a block, objects deleted
+// when they go out of use, and a bitmap copied through a memory context. Each is undone in the
+// reverse order of declaration, as GDI wants.
 #pragma once
 #include <windows.h>
 
@@ -17,6 +18,22 @@ class GdiWindowDC {
 
   private:
     HWND window_;
+    HDC dc_;
+};
+
+// A memory context compatible with another (the screen's for null) for one scope, deleted at its
+// end; null when it cannot be made.
+class GdiMemoryDC {
+  public:
+    explicit GdiMemoryDC(HDC compatible) : dc_(CreateCompatibleDC(compatible)) {}
+    ~GdiMemoryDC() {
+        if (dc_) DeleteDC(dc_);
+    }
+    GdiMemoryDC(const GdiMemoryDC&) = delete;
+    GdiMemoryDC& operator=(const GdiMemoryDC&) = delete;
+    operator HDC() const { return dc_; }
+
+  private:
     HDC dc_;
 };
 
@@ -67,10 +84,8 @@ void Gdi_Delete(Handle& handle) {
 
 // Copies a bitmap's top-left width x height pixels to (x, y) of the context.
 inline void Gdi_DrawBitmap(HDC dc, int x, int y, int width, int height, HBITMAP bitmap) {
-    HDC memory = CreateCompatibleDC(dc);
-    {
-        GdiSelection picture(memory, bitmap);
-        BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
-    }
-    DeleteDC(memory);
+    GdiMemoryDC memory(dc);
+    if (!memory) return;
+    GdiSelection picture(memory, bitmap);
+    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
 }
