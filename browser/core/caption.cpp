@@ -85,10 +85,7 @@ void Win_ResetDocumentFonts() {
             if (!d) continue;
             d->base_font_size = (uint8_t)Util_FontSizePoints(Prefs.display_text_size);
             d->last_valid_line = -1;
-            int32_t steps = d->element_count;
-            for (int32_t e = 0; d->elements && e >= 0 && e < d->element_count && steps-- >= 0;
-                 e = d->elements[e].next)
-                d->elements[e].font_index = -1;
+            Doc_ForEachElement(d, [](int32_t, Element& e) { e.font_index = -1; });
         }
         if (w->current) {
             Layout_ForceReformat(w);

@@ -179,16 +179,6 @@ void Doc_Hide(Document* doc, WindowContext* window) {
     window->current = nullptr;
 }
 
-// Visits the element chain from element 0; the walk is bounded by the pool, so a broken link
-// can never loop for ever.
-template <typename F>
-static void Doc_ForEachElement(const Document* doc, F f) {
-    if (!doc->elements || doc->element_count <= 0) return;
-    int32_t steps = doc->element_count;
-    for (int32_t i = 0; i >= 0 && i < doc->element_count && steps-- >= 0; i = doc->elements[i].next)
-        f(i, &doc->elements[i]);
-}
-
 void Doc_Destroy(WindowContext* window, Document* doc) {
     if (!doc) return;
     if (doc->url) Mem_Free(doc->url);
@@ -197,16 +187,16 @@ void Doc_Destroy(WindowContext* window, Document* doc) {
     doc->line_count = doc->line_capacity = 0;
     if (doc->layout) Mem_Free(doc->layout);
     if (doc->background) Image_RemoveUser(doc->background, nullptr, 0);
-    Doc_ForEachElement(doc, [&](int32_t i, Element* e) {
-        if ((e->kind == ELE_IMAGE || e->kind == ELE_IMAGE_INPUT) && e->image)
-            Image_RemoveUser(e->image, doc, i);
-        if ((e->kind == ELE_IMAGE || e->kind == ELE_IMAGE_INPUT) && e->map && e->map->users > 0)
-            --e->map->users;
-        if (FormControl* c = e->control) {
+    Doc_ForEachElement(doc, [&](int32_t i, Element& e) {
+        if ((e.kind == ELE_IMAGE || e.kind == ELE_IMAGE_INPUT) && e.image)
+            Image_RemoveUser(e.image, doc, i);
+        if ((e.kind == ELE_IMAGE || e.kind == ELE_IMAGE_INPUT) && e.map && e.map->users > 0)
+            --e.map->users;
+        if (FormControl* c = e.control) {
             if (window && window->doc_window && c->window) DestroyWindow(c->window);
             if (c->options) Hash_Delete(c->options);
             Mem_Free(c);
-            e->control = nullptr;
+            e.control = nullptr;
         }
     });
     if (doc->elements) Mem_Free(doc->elements);
@@ -299,8 +289,8 @@ void Doc_FreeClone(Document* clone) {
 int Doc_HasPendingImages(const Document* doc) {
     if (!doc) return 0;
     int pending = 0;
-    Doc_ForEachElement(doc, [&](int32_t, Element* e) {
-        if (e->image && (e->image->flags & (IMG_NOT_LOADED | IMG_PARTIAL))) pending = 1;
+    Doc_ForEachElement(doc, [&](int32_t, const Element& e) {
+        if (e.image && (e.image->flags & (IMG_NOT_LOADED | IMG_PARTIAL))) pending = 1;
     });
     return pending;
 }

@@ -1,11 +1,12 @@
 // A Document: one loaded page as a window shows it.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "browser/core/pool.h"
+#include "browser/html/element.h"
 #include "browser/html/table.h"
 
-struct Element;
 struct ByteBuffer;
 struct ImageEntry;
 struct LayoutState;
@@ -71,6 +72,29 @@ struct Document {
     FloatNode* floats;
     uint32_t font_generation;  // the font cache its Elements' font indexes belong to; 0 none yet
 };
+
+// The element at an index of the document's pool, or null for an index outside it (-1 ends a
+// chain) and for a document without elements.
+inline Element* Doc_ElementAt(const Document* doc, int32_t index) {
+    return doc && doc->elements && index >= 0 && index < doc->element_count ? &doc->elements[index]
+                                                                            : nullptr;
+}
+
+// Calls f(index, element) for each element of the chain from `first` on, following the next
+// indices until the chain ends or f returns false (an f that returns nothing walks it all). A
+// broken chain that runs in a circle ends after as many steps as the pool has elements.
+template <typename F>
+void Doc_ForEachElement(const Document* doc, F f, int32_t first = 0) {
+    int32_t steps = doc ? doc->element_count : 0;
+    for (Element* e = Doc_ElementAt(doc, first); e && steps-- > 0;
+         first = e->next, e = Doc_ElementAt(doc, first)) {
+        if constexpr (std::is_void_v<decltype(f(first, *e))>) {
+            f(first, *e);
+        } else if (!f(first, *e)) {
+            return;
+        }
+    }
+}
 
 Document* Doc_Create(WindowContext* window, Request* request, ByteBuffer* source);
 void Doc_Show(Document* doc, WindowContext* window);

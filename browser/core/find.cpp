@@ -12,10 +12,6 @@
 #include "browser/html/scroll.h"
 #include "browser/resource.h"
 
-static bool Find_Valid(const Document* d, int32_t e) {
-    return d && d->elements && e >= 0 && e < d->element_count;
-}
-
 static int32_t Find_RunLength(const Document* d, int32_t e) {
     const Element& el = d->elements[e];
     return el.kind == ELE_TEXT ? el.text_length : 0;
@@ -23,21 +19,21 @@ static int32_t Find_RunLength(const Document* d, int32_t e) {
 
 // The first text element from `e` on along the chain, or -1. Bounded, so a broken chain ends.
 static int32_t Find_TextFrom(const Document* d, int32_t e) {
-    for (int32_t steps = d ? d->element_count : 0; Find_Valid(d, e) && steps-- >= 0;
+    for (int32_t steps = d ? d->element_count : 0; Doc_ElementAt(d, e) && steps-- >= 0;
          e = d->elements[e].next)
         if (d->elements[e].kind == ELE_TEXT) return e;
     return -1;
 }
 
 int Find_Advance(const Document* d, TextPosition* p) {
-    if (!Find_Valid(d, p->element)) {
+    if (!Doc_ElementAt(d, p->element)) {
         p->element = -1;
         return 0;
     }
     if (++p->offset < Find_RunLength(d, p->element)) return 1;
     int32_t next = d->elements[p->element].next;
     p->offset = 0;
-    p->element = Find_Valid(d, next) ? Find_TextFrom(d, next) : -1;
+    p->element = Doc_ElementAt(d, next) ? Find_TextFrom(d, next) : -1;
     return p->element >= 0 && p->element == next ? 1 : 0;
 }
 
@@ -58,7 +54,7 @@ int Find_Match(const Document* d, const char* text, int match_case, TextPosition
     if (!d || !n) return 0;
     TextPosition c = start;
     if (c.element < 0) c = {Find_TextFrom(d, 0), 0};
-    while (Find_Valid(d, c.element)) {
+    while (Doc_ElementAt(d, c.element)) {
         TextPosition probe = c;
         size_t i = 0;
         for (;;) {
@@ -106,10 +102,10 @@ int Find_Next(WindowContext* w) {
     d->sel_start_element = d->sel_end_element = found.element;
     d->sel_start_offset = d->sel_end_offset = found.offset;
     d->sel_end_offset += (int32_t)strlen(w->find_text);
-    while (Find_Valid(d, d->sel_end_element) &&
+    while (Doc_ElementAt(d, d->sel_end_element) &&
            d->sel_end_offset >= Find_RunLength(d, d->sel_end_element)) {
         int32_t next = d->elements[d->sel_end_element].next;
-        if (!Find_Valid(d, next)) {
+        if (!Doc_ElementAt(d, next)) {
             // The match ends the document: the end stays behind its last character.
             d->sel_end_offset = Find_RunLength(d, d->sel_end_element);
             break;
@@ -126,16 +122,16 @@ int Find_NextHighlight(WindowContext* w, int from_start) {
     Document* d = w ? w->current : nullptr;
     if (!d || !d->elements || d->element_count <= 0) return 0;
     int32_t e = 0;
-    if (!from_start && d->sel_end_element >= 0 && Find_Valid(d, d->sel_end_element))
+    if (!from_start && d->sel_end_element >= 0 && Doc_ElementAt(d, d->sel_end_element))
         e = d->elements[d->sel_end_element].next;
     int32_t steps = d->element_count;
-    for (; Find_Valid(d, e) && steps-- >= 0; e = d->elements[e].next) {
+    for (; Doc_ElementAt(d, e) && steps-- >= 0; e = d->elements[e].next) {
         const Element& el = d->elements[e];
         if (el.kind != ELE_TEXT || !(el.flags & ELF_HIGHLIGHT)) continue;
         int32_t last = e;
         while (true) {
             int32_t next = d->elements[last].next;
-            if (!Find_Valid(d, next) || d->elements[next].kind != ELE_TEXT ||
+            if (!Doc_ElementAt(d, next) || d->elements[next].kind != ELE_TEXT ||
                 !(d->elements[next].flags & ELF_HIGHLIGHT) || steps-- < 0)
                 break;
             last = next;

@@ -127,10 +127,7 @@ FontCacheEntry* Font_ForElement(Document* doc, Element* element) {
         doc->font_generation = s_generation;  // no index was given to this Document yet
     } else if (doc->font_generation != s_generation) {
         // Indexes from an earlier cache would pick a wrong font: forget them all.
-        int32_t steps = doc->element_count;
-        for (int32_t i = 0; doc->elements && i >= 0 && i < doc->element_count && steps-- >= 0;
-             i = doc->elements[i].next)
-            doc->elements[i].font_index = -1;
+        Doc_ForEachElement(doc, [](int32_t, Element& e) { e.font_index = -1; });
         element->font_index = -1;
         doc->font_generation = s_generation;
     }

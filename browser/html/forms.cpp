@@ -18,10 +18,6 @@
 #include "browser/image/image.h"
 #include "browser/services.h"
 
-static Element* Form_El(Document* d, int32_t i) {
-    return d && d->elements && i >= 0 && i < d->element_count ? &d->elements[i] : nullptr;
-}
-
 static bool Form_Given(const char* value) { return value && *value; }
 
 static bool Form_Is(const char* value, const char* word) {
@@ -42,12 +38,12 @@ static void Form_SetRun(Document* d, const char* text, int32_t* offset, uint16_t
 }
 
 static void Form_SetText(Document* d, int32_t element, const char* text) {
-    Element* e = Form_El(d, element);
+    Element* e = Doc_ElementAt(d, element);
     if (e) Form_SetRun(d, text, &e->text_offset, &e->text_length);
 }
 
 static void Form_SetName(Document* d, int32_t element, const char* name) {
-    Element* e = Form_El(d, element);
+    Element* e = Doc_ElementAt(d, element);
     if (e) Form_SetRun(d, name, &e->name_offset, &e->name_length);
 }
 
@@ -285,7 +281,7 @@ void Form_AddInput(FormatterState* s, int checked, int, const char*, const char*
 // ---- SELECT and OPTION
 
 static FormControl* Form_CurrentSelect(FormatterState* s, Element** select) {
-    Element* e = Form_El(s->document, s->current_select);
+    Element* e = Doc_ElementAt(s->document, s->current_select);
     *select = e;
     return e ? e->control : nullptr;
 }
@@ -512,7 +508,7 @@ void Form_EndTextArea(FormatterState* s) {
     if (!s || !s->textarea_capture) return;
     s->textarea_capture = 0;
     Document* d = s->document;
-    Element* e = Form_El(d, s->current_element);
+    Element* e = Doc_ElementAt(d, s->current_element);
     ByteBuffer* b = &s->textarea_text;
     if (e && e->kind == ELE_TEXTAREA && b->data) {
         int32_t length = b->length > 0xFFFF ? 0xFFFF : b->length;
@@ -536,11 +532,7 @@ void Form_EndTextArea(FormatterState* s) {
 // ---- Showing
 
 void Form_ShowControls(Document* doc, int show) {
-    if (!doc || !doc->elements) return;
-    int32_t steps = doc->element_count;
-    for (int32_t i = 0; i >= 0 && i < doc->element_count && steps-- > 0;
-         i = doc->elements[i].next) {
-        FormControl* c = doc->elements[i].control;
-        if (c && c->window) ShowWindow(c->window, show);
-    }
+    Doc_ForEachElement(doc, [show](int32_t, const Element& e) {
+        if (e.control && e.control->window) ShowWindow(e.control->window, show);
+    });
 }

@@ -16,10 +16,6 @@
 #include "browser/html/element.h"
 #include "browser/html/forms.h"
 
-static Element* Form_El(Document* d, int32_t i) {
-    return d && d->elements && i >= 0 && i < d->element_count ? &d->elements[i] : nullptr;
-}
-
 // A run of the Document's text; empty when there is none.
 struct FormRun {
     const char* text;
@@ -41,10 +37,10 @@ static FormRun Form_Text(Document* d, const Element* e) {
 
 // The control's own FORM begin element; -1 for a control outside any FORM.
 static int32_t Form_Owner(Document* d, int32_t element) {
-    Element* e = Form_El(d, element);
+    Element* e = Doc_ElementAt(d, element);
     if (!e || !e->control) return -1;
     int32_t form = e->control->form;
-    Element* f = Form_El(d, form);
+    Element* f = Doc_ElementAt(d, form);
     return form > 0 && f && f->kind == ELE_FORM_BEGIN ? form : -1;
 }
 

@@ -13,10 +13,6 @@
 #include "browser/image/image.h"
 #include "platform/gdi/gdi.h"
 
-static bool Hit_Valid(const Document* d, int32_t i) {
-    return d && d->elements && i >= 0 && i < d->element_count;
-}
-
 bool Hit_InBox(const Element& e, int32_t x, int32_t y) {
     return x >= e.left && x < e.right && y >= e.top && y < e.bottom;
 }
@@ -24,7 +20,7 @@ bool Hit_InBox(const Element& e, int32_t x, int32_t y) {
 int32_t Hit_Find(const Document* d, int32_t from, int32_t x, int32_t y,
                  bool (*accept)(const Element&)) {
     int32_t steps = d ? d->element_count : 0;
-    for (int32_t i = from; Hit_Valid(d, i) && steps-- > 0; i = d->elements[i].next) {
+    for (int32_t i = from; Doc_ElementAt(d, i) && steps-- > 0; i = d->elements[i].next) {
         const Element& e = d->elements[i];
         if (Hit_InBox(e, x, y) && (!accept || accept(e))) return i;
     }
@@ -101,7 +97,7 @@ static TextPosition Hit_Text(Document* d, HDC dc, int32_t x, int32_t y, bool for
     TextPosition none = {-1, 0};
     int32_t previous = -1, last = -1;
     int32_t steps = d ? d->element_count : 0;
-    for (int32_t i = 0; Hit_Valid(d, i) && steps-- > 0; i = d->elements[i].next) {
+    for (int32_t i = 0; Doc_ElementAt(d, i) && steps-- > 0; i = d->elements[i].next) {
         Element* e = &d->elements[i];
         if (e->kind != ELE_TEXT) continue;
         last = i;
@@ -130,7 +126,7 @@ TextPosition Hit_TextBackward(Document* d, HDC dc, int32_t x, int32_t y) {
 int Hit_Compare(const Document* d, TextPosition a, TextPosition b) {
     if (a.element == b.element) return a.offset < b.offset ? -1 : a.offset > b.offset ? 1 : 0;
     int32_t steps = d ? d->element_count : 0;
-    for (int32_t i = 0; Hit_Valid(d, i) && steps-- > 0; i = d->elements[i].next) {
+    for (int32_t i = 0; Doc_ElementAt(d, i) && steps-- > 0; i = d->elements[i].next) {
         if (i == a.element) return -1;
         if (i == b.element) return 1;
     }

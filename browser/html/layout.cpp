@@ -21,11 +21,6 @@
 
 enum { LINE_TABLE_FIRST = 20, LINE_TABLE_STEP = 5 };
 
-static Element* Layout_At(Document* doc, int32_t index) {
-    return doc && doc->elements && index >= 0 && index < doc->element_count ? &doc->elements[index]
-                                                                            : nullptr;
-}
-
 static int32_t Layout_Add(int64_t a, int64_t b) {
     int64_t v = a + b;
     const int64_t most = 0x3FFFFFFF;
@@ -98,7 +93,7 @@ void Layout_PlaceFloats(Document* doc, LayoutState* state) {
     if (!doc || !doc->elements || !state) return;
     const StyleSheet* sheet = Layout_Sheet(doc);
     int32_t i = state->line_first;
-    for (int64_t steps = doc->element_count; steps >= 0 && Layout_At(doc, i); --steps) {
+    for (int64_t steps = doc->element_count; steps >= 0 && Doc_ElementAt(doc, i); --steps) {
         Element* e = &doc->elements[i];
         if ((e->kind == ELE_IMAGE || e->kind == ELE_IMAGE_INPUT) && e->image &&
             (e->align == ALIGN_LEFT || e->align == ALIGN_RIGHT)) {
@@ -147,7 +142,7 @@ void Layout_PlaceFloats(Document* doc, LayoutState* state) {
 // Takes the line's Elements (its floats included) into the line's running right edge.
 static void Layout_AddLineRight(Document* doc, LineRecord* line) {
     int32_t i = line->first_element;
-    for (int64_t steps = doc->element_count; steps > 0 && Layout_At(doc, i); --steps) {
+    for (int64_t steps = doc->element_count; steps > 0 && Doc_ElementAt(doc, i); --steps) {
         if (doc->elements[i].right > line->right) line->right = doc->elements[i].right;
         if (i == line->last_element) break;
         i = doc->elements[i].next;
@@ -161,7 +156,7 @@ static void Layout_RunLines(Document* doc, LayoutState* state, int32_t current,
     // Every line takes at least one Element of the chain, so a chain of n Elements makes at
     // most n lines; more means the chain runs in a circle.
     int64_t lines = 0;
-    while (Layout_At(doc, current)) {
+    while (Doc_ElementAt(doc, current)) {
         if (current == doc->last_element) break;
         if (window_pass) {
             if (doc->elements[current].kind == ELE_TABLE && !Table_IsComplete(doc, current)) {
@@ -188,7 +183,7 @@ static void Layout_RunLines(Document* doc, LayoutState* state, int32_t current,
             if (window_pass) *state = before;
             break;
         }
-        if (!Layout_At(doc, state->line_last)) state->line_last = state->line_first;
+        if (!Doc_ElementAt(doc, state->line_last)) state->line_last = state->line_first;
         const int32_t n = doc->line_count++;
         doc->lines[n] = {state->line_first, state->line_last, state->y, state->line_bottom,
                          n > 0 ? doc->lines[n - 1].right : -1};
@@ -205,7 +200,7 @@ static void Layout_RunLines(Document* doc, LayoutState* state, int32_t current,
 // nothing arriving later changes it (laying a large table out again costs as much as the first).
 static bool Layout_IsTableLine(Document* doc, int32_t line) {
     if (line < 0 || !doc->lines || line >= doc->line_count) return false;
-    const Element* first = Layout_At(doc, doc->lines[line].first_element);
+    const Element* first = Doc_ElementAt(doc, doc->lines[line].first_element);
     return first && first->kind == ELE_TABLE &&
            first->t.table.end == doc->lines[line].last_element &&
            Table_IsComplete(doc, doc->lines[line].first_element);
@@ -248,7 +243,7 @@ void Layout_Reformat(WindowContext* window) {
                    valid == -1 || valid != state->stop_line;
     // A line table that cannot hold the valid lines cannot be continued either.
     if (valid >= 0 && (!doc->lines || valid >= doc->line_capacity ||
-                       !Layout_At(doc, doc->lines[valid].last_element)))
+                       !Doc_ElementAt(doc, doc->lines[valid].last_element)))
         restart = true;
     if (restart) {
         doc->layout_left = view.left;
@@ -286,7 +281,7 @@ void Layout_Reformat(WindowContext* window) {
 
     // The newest Element may still grow while the page arrives: it ends the line as the end.
     const int32_t last = doc->last_element;
-    const bool has_last = Layout_At(doc, last) != nullptr;
+    const bool has_last = Doc_ElementAt(doc, last) != nullptr;
     const int8_t last_kind = has_last ? doc->elements[last].kind : (int8_t)ELE_END;
     if (has_last) doc->elements[last].kind = ELE_END;
 
@@ -382,7 +377,7 @@ static bool Layout_IsDocked(const Element* e) {
 }
 
 int Layout_ImageSizeChanged(Document* doc, int32_t element) {
-    const Element* e = Layout_At(doc, element);
+    const Element* e = Doc_ElementAt(doc, element);
     if (!e || !Layout_ImageDecoded(e)) return 0;
     if (Layout_BoxFits(e, Layout_ImageBorder(doc, e, false))) return 0;
     return Layout_AnyImageSizeChanged(doc);
@@ -392,7 +387,7 @@ int Layout_AnyImageSizeChanged(Document* doc) {
     if (!doc || !doc->elements) return 0;
     int32_t line = 0;
     int32_t i = 0;
-    for (int64_t steps = doc->element_count; steps > 0 && Layout_At(doc, i); --steps) {
+    for (int64_t steps = doc->element_count; steps > 0 && Doc_ElementAt(doc, i); --steps) {
         const Element* e = &doc->elements[i];
         // Docked images get no box, so theirs never matches.
         if (Layout_ImageDecoded(e) && !Layout_IsDocked(e) &&
@@ -420,16 +415,16 @@ void Layout_MarkVisitedLinks(Document* doc) {
 
 void Sel_NormalizePosition(Document* doc, int32_t* element, int32_t* offset) {
     if (!doc || !element || !offset) return;
-    const Element* e = Layout_At(doc, *element);
+    const Element* e = Doc_ElementAt(doc, *element);
     if (!e || e->kind != ELE_TEXT) return;
     int32_t at = *element;
     int64_t off = *offset;
     for (int64_t steps = doc->element_count; off > doc->elements[at].text_length && steps > 0;
          --steps) {
         int32_t next = doc->elements[at].next;
-        while (Layout_At(doc, next) && doc->elements[next].kind != ELE_TEXT && steps-- > 0)
+        while (Doc_ElementAt(doc, next) && doc->elements[next].kind != ELE_TEXT && steps-- > 0)
             next = doc->elements[next].next;
-        if (!Layout_At(doc, next) || doc->elements[next].kind != ELE_TEXT) {
+        if (!Doc_ElementAt(doc, next) || doc->elements[next].kind != ELE_TEXT) {
             // Past the end of the chain: the end of the last text.
             off = doc->elements[at].text_length;
             break;

@@ -24,10 +24,6 @@
 static const uint16_t PAINT_IMAGE_FAILED = 0x3;
 static const uint16_t PAINT_IMAGE_UNSHOWN = 0x3 | IMG_NOT_LOADED;
 
-static bool Paint_Valid(const Document* d, int32_t index) {
-    return d && d->elements && index >= 0 && index < d->element_count;
-}
-
 // A BODY colour counts only when the page gave it and the user lets pages choose colours.
 static bool Paint_Honoured(const Document* d, uint32_t flag) {
     return d && !Prefs.ignore_document_attributes && (d->flags & flag);
@@ -208,7 +204,7 @@ void Paint_DrawImageElement(WindowContext* w, const Element* e, int printing) {
 }
 
 void Paint_DrawImage(WindowContext* w, int32_t index) {
-    if (!w || !w->hdc || !Paint_Valid(w->current, index)) return;
+    if (!w || !w->hdc || !Doc_ElementAt(w->current, index)) return;
     Document* d = w->current;
     const Element* e = &d->elements[index];
     if (e->kind != ELE_IMAGE || !e->image || Paint_Docked(e)) return;
@@ -456,7 +452,7 @@ void Paint_DrawElements(WindowContext* w, int32_t left, int32_t top, int32_t rig
         }
 
     int32_t steps = d->element_count;
-    for (int32_t i = lines[first_line].first_element; Paint_Valid(d, i) && steps-- > 0;
+    for (int32_t i = lines[first_line].first_element; Doc_ElementAt(d, i) && steps-- > 0;
          i = d->elements[i].next) {
         Paint_FlowElement(w, d, i, &area, forms_by_hand, printing);
         if (last_element > 0 && i == last_element) break;
@@ -465,7 +461,7 @@ void Paint_DrawElements(WindowContext* w, int32_t left, int32_t top, int32_t rig
     // Floats go last, over the flow.
     steps = d->element_count;
     for (FloatNode* n = d->floats; n && steps-- > 0; n = n->next) {
-        if (!Paint_Valid(d, n->element)) continue;
+        if (!Doc_ElementAt(d, n->element)) continue;
         Element* e = &d->elements[n->element];
         Rect32 box = Paint_Box(e);
         if (!Paint_Meets(&box, &area)) continue;
@@ -488,7 +484,7 @@ void Paint_DrawElements(WindowContext* w, int32_t left, int32_t top, int32_t rig
 }
 
 void Paint_DrawSelectedRun(WindowContext* w, int32_t index, int32_t first, int32_t last) {
-    if (!w || !w->hdc || !Paint_Valid(w->current, index)) return;
+    if (!w || !w->hdc || !Doc_ElementAt(w->current, index)) return;
     Document* d = w->current;
     Element* e = &d->elements[index];
     if (e->kind != ELE_TEXT) return;
@@ -524,7 +520,7 @@ void Paint_InvalidateSelection(WindowContext* w, TextPosition from, TextPosition
         return;
     }
     Document* d = w->current;
-    if (!Paint_Valid(d, from.element)) return;
+    if (!Doc_ElementAt(d, from.element)) return;
     // The end position's character is not selected: an end at offset 0 takes nothing of its
     // element.
     if (from.element == to.element) {
@@ -533,7 +529,7 @@ void Paint_InvalidateSelection(WindowContext* w, TextPosition from, TextPosition
         return;
     }
     int32_t steps = d->element_count;
-    for (int32_t i = from.element; Paint_Valid(d, i) && steps-- > 0; i = d->elements[i].next) {
+    for (int32_t i = from.element; Doc_ElementAt(d, i) && steps-- > 0; i = d->elements[i].next) {
         if (i == from.element) {
             Paint_DrawSelectedRun(w, i, from.offset, -1);
         } else if (i == to.element) {
@@ -566,7 +562,7 @@ HRGN Paint_SelectionRegion(WindowContext* w, TextPosition from, TextPosition to)
     HRGN region = nullptr;
     bool inside = false;
     int32_t steps = d->element_count;
-    for (int32_t i = 0; Paint_Valid(d, i) && steps-- > 0; i = d->elements[i].next) {
+    for (int32_t i = 0; Doc_ElementAt(d, i) && steps-- > 0; i = d->elements[i].next) {
         Element* e = &d->elements[i];
         bool is_from = i == from.element, is_to = i == to.element;
         if (is_from) inside = true;

@@ -35,19 +35,6 @@ void Print_RestoreView(WindowContext* w, const SavedView& saved) {
     w->current = saved.current;
 }
 
-// Walks the chain from element 0 once, however the links run.
-template <typename F>
-void ForEachInChain(const Document* doc, F f) {
-    if (!doc || !doc->elements) return;
-    int32_t i = 0;
-    for (int32_t steps = doc->element_count; steps > 0 && i >= 0 && i < doc->element_count;
-         --steps) {
-        f(doc->elements[i]);
-        i = doc->elements[i].next;
-        if (i == 0) break;
-    }
-}
-
 struct Geometry {
     int32_t left, top, right, bottom, width, height, page_height;
 };
@@ -75,7 +62,7 @@ int32_t Print_Band(const Document* copy, int32_t offset, int32_t top, int32_t bo
                    int32_t* limit_out) {
     const int32_t printable = bottom - top;
     int32_t limit = bottom, band = printable;
-    ForEachInChain(copy, [&](const Element& e) {
+    Doc_ForEachElement(copy, [&](int32_t, const Element& e) {
         const int32_t y1 = e.top + offset, y2 = e.bottom + offset;
         if (y1 < limit && limit < y2) {
             band -= limit - y1;
@@ -107,7 +94,7 @@ void Print_DocumentPages(HDC printer, WindowContext* window) {
     const int32_t py = GetDeviceCaps(printer, LOGPIXELSY);
     Document* copy = Doc_Clone(window->current);
     if (!copy) return;
-    ForEachInChain(copy, [](const Element& e) { const_cast<Element&>(e).font_index = -1; });
+    Doc_ForEachElement(copy, [](int32_t, Element& e) { e.font_index = -1; });
     StyleSheet* sheet = Style_ScaleSheetForPrinter(py);
     if (sheet) copy->style = sheet;
     copy->resolution = py;

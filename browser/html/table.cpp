@@ -163,12 +163,8 @@ int Table_CopyDocTables(Document* to, const Document* from) {
 
 // ---- Small helpers
 
-static Element* Table_El(Document* d, int32_t i) {
-    return d && d->elements && i >= 0 && i < d->element_count ? &d->elements[i] : nullptr;
-}
-
 static TableRecord* Table_RecordOf(Document* d, int32_t table) {
-    Element* t = Table_El(d, table);
+    Element* t = Doc_ElementAt(d, table);
     if (!t || t->kind != ELE_TABLE) return nullptr;
     int32_t r = t->t.table.record;
     return r >= 0 && r < d->tables.count && d->tables.items ? &d->tables.items[r] : nullptr;
@@ -222,14 +218,14 @@ int Table_IsBlank(const Document* doc, int32_t i) {
 }
 
 void Table_Relink(Document* d, int32_t element, int before, int after) {
-    Element* e = Table_El(d, element);
+    Element* e = Doc_ElementAt(d, element);
     if (!e) return;
     // Bounded by the pool, so broken links cannot loop.
     if (after) {
         int32_t n = e->next, steps = d->element_count;
         while (Table_IsBlank(d, n) && steps-- > 0) n = d->elements[n].next;
         // Only up to an element that is there: the chain must never be cut short.
-        if (Table_El(d, n)) {
+        if (Doc_ElementAt(d, n)) {
             e->next = n;
             d->elements[n].previous = element;
         }
@@ -237,7 +233,7 @@ void Table_Relink(Document* d, int32_t element, int before, int after) {
     if (before) {
         int32_t p = e->previous, steps = d->element_count;
         while (Table_IsBlank(d, p) && steps-- > 0) p = d->elements[p].previous;
-        if (Table_El(d, p)) {
+        if (Doc_ElementAt(d, p)) {
             e->previous = p;
             d->elements[p].next = element;
         }
@@ -294,7 +290,7 @@ static void Table_LineElement(FormatterState* s, int kind) {
 
 static void Table_EndCell(FormatterState* s, int32_t cell) {
     Document* d = s->document;
-    Element* c = Table_El(d, cell);
+    Element* c = Doc_ElementAt(d, cell);
     if (!c) return;
     s->style_flags = c->t.cell.outer_style_flags;
     uint8_t halign = c->t.cell.halign;
@@ -524,7 +520,7 @@ void Table_End(FormatterState* s) {
         int32_t rows = r->current_row < 0 ? 0 : r->current_row;
         Table_CutRowSpans(d, table, end, rows);
         int32_t caption = d->elements[table].t.table.caption;
-        if (Element* c = Table_El(d, caption)) {
+        if (Element* c = Doc_ElementAt(d, caption)) {
             c->t.cell.after_col = Table_Grid(columns, TABLE_MAX_COLUMNS);
             if (c->t.cell.first_row == -1) {
                 c->t.cell.first_row = Table_Grid(rows, TABLE_MAX_ROWS);

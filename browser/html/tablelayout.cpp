@@ -94,12 +94,8 @@ static void Table_StoreSize(const Document* doc, int32_t table, int32_t availabl
 
 // ---- Helpers
 
-static Element* Table_El(Document* d, int32_t i) {
-    return d && d->elements && i >= 0 && i < d->element_count ? &d->elements[i] : nullptr;
-}
-
 static TableRecord* Table_RecordOf(Document* d, int32_t table) {
-    Element* t = Table_El(d, table);
+    Element* t = Doc_ElementAt(d, table);
     if (!t || t->kind != ELE_TABLE) return nullptr;
     int32_t r = t->t.table.record;
     return d->tables.items && r >= 0 && r < d->tables.count ? &d->tables.items[r] : nullptr;
@@ -129,15 +125,15 @@ static void Table_SetBox(Element* e, int32_t left, int32_t top, int32_t right, i
 
 // The cell's end element, or -1 when the cell was never closed.
 static int32_t Table_CellEnd(Document* d, int32_t cell) {
-    Element* c = Table_El(d, cell);
-    Element* e = c ? Table_El(d, c->t.cell.end) : nullptr;
+    Element* c = Doc_ElementAt(d, cell);
+    Element* e = c ? Doc_ElementAt(d, c->t.cell.end) : nullptr;
     return e && e->kind == ELE_CELL_END && c->t.cell.end > cell ? c->t.cell.end : -1;
 }
 
 int Table_IsComplete(Document* doc, int32_t table) {
-    Element* t = Table_El(doc, table);
+    Element* t = Doc_ElementAt(doc, table);
     if (!t || t->kind != ELE_TABLE || t->t.table.end == 0) return 0;
-    Element* e = Table_El(doc, t->t.table.end);
+    Element* e = Doc_ElementAt(doc, t->t.table.end);
     return e && e->kind == ELE_TABLE_END && e->t.table_end.table == table ? 1 : 0;
 }
 
@@ -215,7 +211,7 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
     // A placement from outside any table's layout starts, and leaves, with nothing remembered.
     const bool outermost = s_cell_depth == 0 && s_sizing == 0 && s_open_walks == 0;
     if (outermost) Table_FreeSizes();
-    Element* c = Table_El(d, cell);
+    Element* c = Doc_ElementAt(d, cell);
     int32_t end = c && c->kind == ELE_CELL ? Table_CellEnd(d, cell) : -1;
     if (rect && end >= 0 && s_cell_depth < TABLE_MAX_NESTING) {
         int32_t p = Table_Padding(d);
@@ -517,7 +513,7 @@ static void Table_LineTableEnd(Document* d, LayoutState* st, int32_t index, Line
 }
 
 void Table_FormatElement(Document* doc, LayoutState* state, int32_t index, LineWalk* walk) {
-    Element* e = Table_El(doc, index);
+    Element* e = Doc_ElementAt(doc, index);
     if (!e || !state || !walk) return;
     switch (e->kind) {
         case ELE_TABLE:
@@ -549,7 +545,7 @@ void Table_CellBounds(Document* doc, int32_t table, Rect32* out) {
     out->right = Table_LastItem(&r->column_positions);
     out->top = Table_At(&rows, 0);
     out->bottom = Table_LastItem(&rows);
-    Element* caption = Table_El(doc, doc->elements[table].t.table.caption);
+    Element* caption = Doc_ElementAt(doc, doc->elements[table].t.table.caption);
     if (caption && caption->kind == ELE_CELL && doc->elements[table].t.table.caption > table &&
         rows.count >= 2) {
         if (caption->t.cell.first_row == 0)
@@ -562,7 +558,7 @@ void Table_CellBounds(Document* doc, int32_t table, Rect32* out) {
 void Table_CellInnerBounds(Document* doc, int32_t cell, Rect32* out) {
     if (!out) return;
     *out = Rect32{};
-    Element* c = Table_El(doc, cell);
+    Element* c = Doc_ElementAt(doc, cell);
     if (!c || c->kind != ELE_CELL) return;
     const ElementCell g = c->t.cell;
     TableRecord* r = Table_RecordOf(doc, g.table);

@@ -66,10 +66,6 @@ void TextOut_WrapWrite(TextOutput* out, const char* text, int32_t count) {
     }
 }
 
-static bool Valid(const Document* doc, int32_t i) {
-    return doc && doc->elements && i >= 0 && i < doc->element_count;
-}
-
 // Characters [from, to) of a text run, wrapped or as they are by its style; offsets outside
 // the run or the pool are cut to what exists.
 static void WriteRun(TextOutput* out, const Document* doc, const Element& e, int32_t from,
@@ -92,7 +88,7 @@ static void WriteRun(TextOutput* out, const Document* doc, const Element& e, int
 }
 
 void TextOut_Element(TextOutput* out, const Document* doc, int32_t element) {
-    if (!out || !Valid(doc, element)) return;
+    if (!out || !Doc_ElementAt(doc, element)) return;
     const Element& e = doc->elements[element];
     switch (e.kind) {
         case ELE_TEXT:
@@ -158,8 +154,8 @@ ByteBuffer* TextOut_Document(WindowContext* window) {
     Progress_SetRange(window, 0, 100, doc->element_count > 0 ? doc->element_count : 1);
     // The walk is bounded by the element count, so a damaged chain cannot loop.
     int32_t written = 0;
-    for (int32_t i = doc->element_count > 0 ? 0 : -1; Valid(doc, i) && written < doc->element_count;
-         i = doc->elements[i].next) {
+    for (int32_t i = doc->element_count > 0 ? 0 : -1;
+         Doc_ElementAt(doc, i) && written < doc->element_count; i = doc->elements[i].next) {
         TextOut_Element(&out, doc, i);
         Progress_Update(window, ++written);
     }
@@ -171,7 +167,7 @@ ByteBuffer* TextOut_Selection(WindowContext* window) {
     const Document* doc = window ? window->current : nullptr;
     if (!doc || doc->sel_start_element < 0 || doc->sel_end_element < 0) return nullptr;
     const int32_t first = doc->sel_start_element, last = doc->sel_end_element;
-    if (!Valid(doc, first) || !Valid(doc, last)) return nullptr;
+    if (!Doc_ElementAt(doc, first) || !Doc_ElementAt(doc, last)) return nullptr;
     TextOutput out;
     if (!Begin(&out)) return nullptr;
     Progress_Push(window, 3, App_LoadString(IDS_CONVERTING_SELECTION));
@@ -189,7 +185,7 @@ ByteBuffer* TextOut_Selection(WindowContext* window) {
     }
     if (!done) {
         int32_t steps = doc->element_count;
-        for (; Valid(doc, i) && i != last && steps-- > 0; i = doc->elements[i].next)
+        for (; Doc_ElementAt(doc, i) && i != last && steps-- > 0; i = doc->elements[i].next)
             TextOut_Element(&out, doc, i);
         if (i == last) {
             const Element& end = doc->elements[last];

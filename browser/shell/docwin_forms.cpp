@@ -25,18 +25,14 @@ static void GDOCPositionFormControls(WindowContext* window) {
     Document* doc = window->current;
     // A Document without form controls has no map; its chain is not walked at every pass.
     if (!doc->elements || !doc->control_map) return;
-    // A chain that runs in a circle still ends.
-    int32_t steps = doc->element_count;
-    for (int32_t i = 0; i >= 0 && i < doc->element_count && steps-- > 0;
-         i = doc->elements[i].next) {
-        const Element& e = doc->elements[i];
-        if (!GDOC_IsControlKind(e.kind) || !e.control || !e.control->window) continue;
+    Doc_ForEachElement(doc, [window](int32_t, const Element& e) {
+        if (!GDOC_IsControlKind(e.kind) || !e.control || !e.control->window) return;
         HWND control = e.control->window;
         RECT r;
-        if (!GetWindowRect(control, &r)) continue;
+        if (!GetWindowRect(control, &r)) return;
         MoveWindow(control, (int)((int64_t)e.left - window->h_pos),
                    (int)((int64_t)e.top - window->v_pos), r.right - r.left, r.bottom - r.top, TRUE);
-    }
+    });
 }
 
 // ---- Finding a control's page
@@ -278,13 +274,11 @@ static bool SameName(const Document* d, int32_t a, int32_t b) {
 // The clicked radio button is checked and every other of its NAME in the page, in any form, is
 // cleared.
 static void CheckRadioGroup(const Document* d, int32_t clicked) {
-    int32_t steps = d->element_count;
-    for (int32_t i = 0; InChain(d, i) && steps-- > 0; i = NextInChain(d, i)) {
-        const Element& e = d->elements[i];
+    Doc_ForEachElement(d, [d, clicked](int32_t i, const Element& e) {
         if (e.kind != ELE_RADIO || !e.control || !e.control->window || !SameName(d, clicked, i))
-            continue;
+            return;
         SendMessageA(e.control->window, BM_SETCHECK, i == clicked ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
+    });
 }
 
 LRESULT GDOC_OnFormNotify(WindowContext* w, HWND control, int code) {

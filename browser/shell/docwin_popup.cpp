@@ -27,9 +27,7 @@
 #include "platform/syscalls/syscalls.h"
 
 static const Element* PopupElement(const WindowContext* w, int32_t i) {
-    const Document* d = w ? w->current : nullptr;
-    if (!d || !d->elements || i < 0 || i >= d->element_count) return nullptr;
-    return &d->elements[i];
+    return Doc_ElementAt(w ? w->current : nullptr, i);
 }
 
 static bool IsImage(const Element* e) {
