@@ -5,6 +5,23 @@
 AppGlobals App;
 Preferences Prefs;
 
+bool Dlg_TrackActive(HWND dlg, UINT msg, WPARAM wParam, INT_PTR* result) {
+    switch (msg) {
+        case WM_INITDIALOG:
+            App.active_dialog = dlg;
+            break;
+        case WM_ACTIVATE:
+            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
+            *result = FALSE;
+            return true;
+        case WM_DESTROY:
+        case WM_NCDESTROY:
+            if (App.active_dialog == dlg) App.active_dialog = nullptr;
+            break;
+    }
+    return false;
+}
+
 namespace {
 // The string table is the program's own, so its texts need no shell: the default serves them.
 // A ring of buffers: a caller may still hold the text of one of the previous calls.

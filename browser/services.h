@@ -73,6 +73,12 @@ struct AppGlobals {
 
 extern AppGlobals App;
 
+// A modeless dialog's share in the message loop's IsDialogMessage: App.active_dialog names it
+// from WM_INITDIALOG on and whenever it is activated, and no longer once it is deactivated or
+// destroyed. True for WM_ACTIVATE, which needs nothing more (the procedure returns *result);
+// false otherwise, the procedure going on with its own handling.
+bool Dlg_TrackActive(HWND dlg, UINT msg, WPARAM wParam, INT_PTR* result);
+
 // One field per ini key. Booleans are 0 or 1; texts hold at most the characters their key
 // allows. The initial values are the defaults that need no system call (Prefs_SetDefaults sets
 // the rest).

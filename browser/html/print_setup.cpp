@@ -73,16 +73,13 @@ void Print_PageSetupCommand(HWND dialog, int command) {
 }
 
 INT_PTR CALLBACK Print_PageSetupDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (INT_PTR result; Dlg_TrackActive(dialog, message, wParam, &result)) return result;
     switch (message) {
         case WM_INITDIALOG:
-            App.active_dialog = dialog;
             s_dialog = dialog;
             s_confirmed = 0;
             Print_PageSetupInit(dialog);
             return TRUE;
-        case WM_ACTIVATE:
-            App.active_dialog = LOWORD(wParam) != WA_INACTIVE ? dialog : nullptr;
-            return 0;
         case WM_COMMAND:
             Print_PageSetupCommand(dialog, LOWORD(wParam));
             return TRUE;
@@ -93,7 +90,6 @@ INT_PTR CALLBACK Print_PageSetupDlgProc(HWND dialog, UINT message, WPARAM wParam
             return TRUE;
         case WM_DESTROY:
             s_dialog = nullptr;
-            if (App.active_dialog == dialog) App.active_dialog = nullptr;
             if (s_confirmed && s_target) {
                 *s_target = s_working;
                 Prefs_Save();

@@ -38,9 +38,9 @@ static void LayOutAbout(HWND dlg) {
 }
 
 static INT_PTR CALLBACK Dlg_AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (INT_PTR result; Dlg_TrackActive(dlg, msg, wParam, &result)) return result;
     switch (msg) {
         case WM_INITDIALOG: {
-            App.active_dialog = dlg;
             char text[300];
             snprintf(text, sizeof text, App_LoadString(IDS_ABOUT_CAPTION),
                      App.product_name ? App.product_name : "");
@@ -50,9 +50,6 @@ static INT_PTR CALLBACK Dlg_AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM 
             LayOutAbout(dlg);
             return TRUE;
         }
-        case WM_ACTIVATE:
-            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-            return FALSE;
         case WM_ERASEBKGND: {
             RECT r;
             GetClientRect(dlg, &r);
@@ -86,7 +83,6 @@ static INT_PTR CALLBACK Dlg_AboutProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM 
         case WM_CLOSE:
             return Dlg_CloseOverAll(dlg);
         case WM_NCDESTROY:
-            if (App.active_dialog == dlg) App.active_dialog = nullptr;
             Gdi_Delete(s_picture);
             s_picture = nullptr;
             s_about = nullptr;
@@ -146,9 +142,9 @@ static void DrawSwatch(const DRAWITEMSTRUCT* item) {
 }
 
 static INT_PTR CALLBACK Dlg_LinkColorProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (INT_PTR result; Dlg_TrackActive(dlg, msg, wParam, &result)) return result;
     switch (msg) {
         case WM_INITDIALOG: {
-            App.active_dialog = dlg;
             if (s_colorOwner) EnableWindow(s_colorOwner, FALSE);
             s_selected = 0;
             for (int i = 0; i < 16; ++i)
@@ -160,9 +156,6 @@ static INT_PTR CALLBACK Dlg_LinkColorProc(HWND dlg, UINT msg, WPARAM wParam, LPA
             SetFocus(GetDlgItem(dlg, IDC_LINK_COLOR_FIRST + s_selected));
             return FALSE;
         }
-        case WM_ACTIVATE:
-            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-            return FALSE;
         case WM_DRAWITEM:
             DrawSwatch(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
@@ -185,7 +178,6 @@ static INT_PTR CALLBACK Dlg_LinkColorProc(HWND dlg, UINT msg, WPARAM wParam, LPA
             DestroyWindow(dlg);
             return TRUE;
         case WM_NCDESTROY:
-            if (App.active_dialog == dlg) App.active_dialog = nullptr;
             if (s_colorOwner)
                 PostMessageA(s_colorOwner, WM_DIALOG_RESULT, (WPARAM)s_which,
                              (LPARAM)kColors[s_selected]);

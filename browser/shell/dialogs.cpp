@@ -53,14 +53,8 @@ HWND Dlg_Prompt(HWND owner, const char* caption, const char* prompt, const char*
 
 bool Dlg_ModelessMessage(HWND dlg, UINT msg, WPARAM wParam, HWND owner, int16_t* confirmed,
                          INT_PTR* result) {
+    if (Dlg_TrackActive(dlg, msg, wParam, result)) return true;
     switch (msg) {
-        case WM_INITDIALOG:
-            App.active_dialog = dlg;
-            return false;
-        case WM_ACTIVATE:
-            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-            *result = FALSE;
-            return true;
         case WM_COMMAND:
             if (LOWORD(wParam) != IDCANCEL) return false;
             *result = Dlg_ModelessEnd(dlg, confirmed, 0);
@@ -71,9 +65,6 @@ bool Dlg_ModelessMessage(HWND dlg, UINT msg, WPARAM wParam, HWND owner, int16_t*
             DestroyWindow(dlg);
             *result = TRUE;
             return true;
-        case WM_NCDESTROY:
-            if (App.active_dialog == dlg) App.active_dialog = nullptr;
-            return false;
     }
     return false;
 }

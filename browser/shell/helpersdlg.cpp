@@ -189,15 +189,12 @@ void StoreEdited(HWND dlg, const FileTypeRecord* edited) {
 }  // namespace
 
 INT_PTR CALLBACK Prefs_FileTypeDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (INT_PTR result; Dlg_TrackActive(dlg, msg, wParam, &result)) return result;
     if (Dlg_ClickWhileDisabled(dlg, msg, lParam)) return TRUE;
     switch (msg) {
         case WM_INITDIALOG:
-            App.active_dialog = dlg;
             InitFileType(dlg);
             return TRUE;
-        case WM_ACTIVATE:
-            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-            return FALSE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDC_FILE_TYPE_MIME:
@@ -226,7 +223,6 @@ INT_PTR CALLBACK Prefs_FileTypeDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM
             DestroyWindow(dlg);
             return TRUE;
         case WM_NCDESTROY:
-            if (App.active_dialog == dlg) App.active_dialog = nullptr;
             return FALSE;
     }
     return FALSE;
@@ -243,16 +239,13 @@ HWND Prefs_OpenFileType(HWND owner, FileTypeRecord* record, int is_new) {
 }
 
 INT_PTR CALLBACK Prefs_HelpersDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (INT_PTR result; Dlg_TrackActive(dlg, msg, wParam, &result)) return result;
     if (Dlg_ClickWhileDisabled(dlg, msg, lParam)) return TRUE;
     switch (msg) {
         case WM_INITDIALOG:
             s_helpers = dlg;
-            App.active_dialog = dlg;
             FillHelpers(dlg, nullptr);
             return TRUE;
-        case WM_ACTIVATE:
-            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-            return FALSE;
         case WM_DIALOG_RESULT:
             if (wParam == 1) StoreEdited(dlg, reinterpret_cast<const FileTypeRecord*>(lParam));
             return TRUE;
@@ -287,7 +280,6 @@ INT_PTR CALLBACK Prefs_HelpersDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM 
             Prefs_SaveViewers();
             return FALSE;
         case WM_NCDESTROY:
-            if (App.active_dialog == dlg) App.active_dialog = nullptr;
             return FALSE;
     }
     return FALSE;

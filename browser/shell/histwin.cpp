@@ -246,7 +246,6 @@ void Export(HWND dlg, ToolWindow* r) {
 }
 
 INT_PTR InitDialog(HWND dlg, int kind) {
-    App.active_dialog = dlg;
     s_window[kind] = dlg;
     void* block = Mem_Alloc(sizeof(ToolWindow));
     if (!block) {
@@ -290,15 +289,13 @@ void HistoryRefreshIfOpen() {
 }  // namespace
 
 INT_PTR CALLBACK HistWin_DlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (INT_PTR result; Dlg_TrackActive(dlg, msg, wParam, &result)) return result;
     ToolWindow* r = Record(dlg);
     if (Dlg_ClickWhileDisabled(dlg, msg, lParam)) return TRUE;
     if (INT_PTR result; Dlg_IconicMessage(dlg, msg, &result)) return result;
     switch (msg) {
         case WM_INITDIALOG:
             return InitDialog(dlg, (int)lParam);
-        case WM_ACTIVATE:
-            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-            return FALSE;
         case WM_ENTERIDLE:
             App_IdlePump();
             return FALSE;
@@ -344,7 +341,6 @@ INT_PTR CALLBACK HistWin_DlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
             DestroyWindow(dlg);
             return TRUE;
         case WM_NCDESTROY:
-            if (App.active_dialog == dlg) App.active_dialog = nullptr;
             for (HWND& w : s_window)
                 if (w == dlg) w = nullptr;
             if (r) {

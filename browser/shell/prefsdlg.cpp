@@ -77,7 +77,6 @@ void SplitProxy(const char* proxy, char* host, size_t host_size, int* port) {
 
 void InitDialog(HWND dlg) {
     s_dialog = dlg;
-    App.active_dialog = dlg;
     CheckDlgButton(dlg, IDC_PREFS_IMAGES,
                    Prefs.display_inline_images ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dlg, IDC_PREFS_UNDERLINE, Prefs.anchor_underline ? BST_CHECKED : BST_UNCHECKED);
@@ -263,14 +262,12 @@ void Browse(HWND dlg) {
 }  // namespace
 
 INT_PTR CALLBACK Prefs_DlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (INT_PTR result; Dlg_TrackActive(dlg, msg, wParam, &result)) return result;
     if (Dlg_ClickWhileDisabled(dlg, msg, lParam)) return TRUE;
     switch (msg) {
         case WM_INITDIALOG:
             InitDialog(dlg);
             return TRUE;
-        case WM_ACTIVATE:
-            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-            return FALSE;
         case WM_DRAWITEM:
             DrawColour(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
             return TRUE;
@@ -309,7 +306,6 @@ INT_PTR CALLBACK Prefs_DlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_CLOSE:
             return Dlg_CloseOverAll(dlg);
         case WM_NCDESTROY:
-            if (App.active_dialog == dlg) App.active_dialog = nullptr;
             if (s_dialog == dlg) s_dialog = nullptr;
             return FALSE;
     }

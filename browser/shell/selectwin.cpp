@@ -35,10 +35,10 @@ static LRESULT CALLBACK Dlg_SelectWindowListProc(HWND list, UINT msg, WPARAM wPa
 }
 
 static INT_PTR CALLBACK Dlg_SelectWindowProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (INT_PTR result; Dlg_TrackActive(dlg, msg, wParam, &result)) return result;
     HWND list = GetDlgItem(dlg, IDC_SELECT_WINDOW_LIST);
     switch (msg) {
         case WM_INITDIALOG: {
-            App.active_dialog = dlg;
             SetWindowLongPtrA(dlg, DWLP_USER, lParam);
             s_ok = 0;
             s_listFont = (HFONT)SendMessageA(list, WM_GETFONT, 0, 0);
@@ -51,9 +51,6 @@ static INT_PTR CALLBACK Dlg_SelectWindowProc(HWND dlg, UINT msg, WPARAM wParam, 
             SetFocus(list);
             return FALSE;
         }
-        case WM_ACTIVATE:
-            App.active_dialog = LOWORD(wParam) == WA_INACTIVE ? nullptr : dlg;
-            return FALSE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL ||
                 (LOWORD(wParam) == IDC_SELECT_WINDOW_LIST && HIWORD(wParam) == LBN_DBLCLK)) {
@@ -74,7 +71,6 @@ static INT_PTR CALLBACK Dlg_SelectWindowProc(HWND dlg, UINT msg, WPARAM wParam, 
             return TRUE;
         }
         case WM_NCDESTROY:
-            if (App.active_dialog == dlg) App.active_dialog = nullptr;
             return FALSE;
     }
     return FALSE;
