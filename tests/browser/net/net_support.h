@@ -23,6 +23,7 @@
 #include "browser/net/sock.h"
 #include "browser/net/wsock.h"
 #include "browser/shell/app.h"
+#include "peer_support.h"
 #include "support/doubles.h"
 
 namespace net {
@@ -172,18 +173,8 @@ class Peer {
     std::atomic<bool> stop_{false};
 };
 
-// A port on 127.0.0.1 where nothing listens (a listener's, closed again).
-inline u_short ClosedPort() {
-    SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in a = {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    int n = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::closesocket(s);
-    return a.sin_port;
-}
+// A port on 127.0.0.1 where nothing listens, in network order.
+inline u_short ClosedPort() { return htons(peers::FreePort()); }
 
 // Frees what showing pages filled for the whole program: the image cache, the style sheet,
 // the fonts, the file types and the protocols.
