@@ -147,20 +147,11 @@ Stream* ToAsking(WindowContext*, Request*, void*, Atom type, Atom, Stream*) {
     return NewDoc(type, &AskingClass);
 }
 
-// What the disk cache's loads run: the reader in its cache mode.
+// What the disk cache's loads run: the reader opened in its cache mode, then the reader's own
+// states.
 int CacheLoad(WindowContext* window, int32_t state, void** data) {
-    switch (state) {
-        case 0:
-            return FileProto_Open(window, data, FILE_MODE_CACHE);
-        case FILE_STATE_AFTER_SETUP:
-            return FileProto_AfterSetup(window, static_cast<FileReadState*>(*data));
-        case FILE_STATE_READ:
-            return FileProto_Read(window, static_cast<FileReadState*>(*data));
-        case THREAD_ABORT:
-            return FileProto_Abort(window, static_cast<FileReadState*>(*data));
-        default:
-            return THREAD_DONE;
-    }
+    return state == 0 ? FileProto_Open(window, data, FILE_MODE_CACHE)
+                      : FileProto_Load(window, state, data);
 }
 
 class FileLoad : public ::testing::Test {
