@@ -1,4 +1,4 @@
-// Stand-ins for the services that documents and the image cache call in modules not built yet.
+// Recorders in place of the services that documents and the image cache call in other modules.
 #pragma once
 #include <cstdint>
 #include <map>

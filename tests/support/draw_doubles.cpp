@@ -1,4 +1,4 @@
-// Recording stand-ins for image drawing, which is not built yet.
+// Recorders in place of image drawing, for the painting tests.
 #include "browser/core/window.h"
 #include "browser/image/draw.h"
 #include "support/paint_doubles.h"

@@ -1,5 +1,5 @@
-// Recording stand-ins for the layout, forms, table, image-map and navigation services that the
-// formatter and the HTML object call, in modules not built yet. Every call is logged in order.
+// Recorders in place of the layout, forms, table, image-map and navigation services that the
+// formatter and the HTML object call, so their tests see each call. Every call is logged in order.
 #pragma once
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-// Recording stand-ins for the image streams, which are not built yet.
+// Recorders in place of the image streams and the images task, for the HTML tests.
 #include "browser/image/image.h"
 #include "support/present_doubles.h"
 #include "support/tables.h"

@@ -1,4 +1,4 @@
-// Stand-ins for what painting calls in modules not built yet: image drawing.
+// Recorders in place of what painting calls in another module: image drawing.
 #pragma once
 #include <windows.h>
 

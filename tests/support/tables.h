@@ -1,5 +1,6 @@
-// The tables the test programs register in place of the shell and of the modules that are not
-// built yet. Each recording stand-in puts its entries here at start-up; Apply registers them all.
+// The tables the test programs register in place of the shell and of the modules behind tables,
+// so a test sees what its module asks of them. Each recorder puts its entries here at start-up;
+// Apply registers them all.
 #pragma once
 #include "browser/html/map.h"
 #include "browser/image/image.h"

@@ -1,5 +1,5 @@
-// Stand-ins for the document window, the toolbar strip and the image viewer and images task,
-// which are not built yet.
+// Recorders in place of the document window, the toolbar strip, the image viewer and the images
+// task, for the tests of the modules that call them.
 #pragma once
 #include <string>
 #include <vector>

@@ -17,8 +17,8 @@
 #include "support/doubles.h"
 #include "support/records_guard.h"
 #include "support/shell/browser_classes.h"
-#include "support/shell/pending_commands.h"
-#include "support/shell/pending_windows.h"
+#include "support/shell/close_recorder.h"
+#include "support/shell/window_recorder.h"
 #include "support/windows.h"
 
 class BrowserWindowTest : public ::testing::Test {
@@ -33,8 +33,8 @@ class BrowserWindowTest : public ::testing::Test {
         Thread_Init();
         doubles::Reset();
         docdoubles::Reset();
-        pendingcmd::Reset();
-        pendingwindows::Reset();
+        closerecorder::Reset();
+        windowrecorder::Reset();
         ASSERT_TRUE(BrowserClassesRegistered());
     }
     void TearDown() override {

@@ -10,7 +10,7 @@
 #include "browser/shell/app.h"
 #include "support/doubles.h"
 #include "support/ini_fixture.h"
-#include "support/shell/pending_startup.h"
+#include "support/shell/startup_recorder.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ class CloseTest : public IniFixture {
         }
         doubles::Reset();
         doubles::HookErrors();
-        pendingstartup::Reset();
+        startuprecorder::Reset();
         g_log.clear();
         char dir[MAX_PATH];
         GetTempPathA(sizeof dir, dir);
@@ -69,7 +69,7 @@ class CloseTest : public IniFixture {
         App_SetCloseAllHook(closeAllBefore);
         App_SetPlanCloseHook(planCloseBefore);
         DeleteFileA(g_historyPath.c_str());
-        pendingstartup::Reset();
+        startuprecorder::Reset();
         IniFixture::TearDown();
     }
     static HWND Window(const char* name, int x = 10, int y = 20, int cx = 300, int cy = 200) {
@@ -157,9 +157,9 @@ TEST_F(CloseTest, CloseAllSavesThePlaceClosesInOrderThenSavesTheHistory) {
     ASSERT_TRUE(older && newer);
     SetWindowPos(older->frame, nullptr, 30, 40, 420, 310, SWP_NOZORDER);
     App.last_active_frame = older->frame;
-    pendingstartup::hotlist_window = Window("hotlist");
-    pendingstartup::history_window = Window("history");
-    pendingstartup::viewers = {Window("viewer 1"), Window("viewer 2")};
+    startuprecorder::hotlist_window = Window("hotlist");
+    startuprecorder::history_window = Window("history");
+    startuprecorder::viewers = {Window("viewer 1"), Window("viewer 2")};
 
     EXPECT_EQ(App_CloseAll(), 0);
     EXPECT_EQ(App.window_list, nullptr);
@@ -224,9 +224,9 @@ TEST_F(CloseTest, HotlistDllLoadsIntoTheLastActiveOrTheFrameBelowTheHotlist) {
 
     // The last active frame is gone: the first frame below the Hotlist tool window.
     App.last_active_frame = nullptr;
-    pendingstartup::hotlist_window = Window("hotlist");
-    SetWindowPos(pendingstartup::hotlist_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetWindowPos(below->frame, pendingstartup::hotlist_window, 0, 0, 0, 0,
+    startuprecorder::hotlist_window = Window("hotlist");
+    SetWindowPos(startuprecorder::hotlist_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetWindowPos(below->frame, startuprecorder::hotlist_window, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetWindowPos(active->frame, below->frame, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     GOTO_SELECTED_HOTLIST_FROMDLL(url);
@@ -234,7 +234,7 @@ TEST_F(CloseTest, HotlistDllLoadsIntoTheLastActiveOrTheFrameBelowTheHotlist) {
     EXPECT_FALSE(HasThreadOf(active));
     Thread_KillWindow(below);
     Thread_RunOnce();
-    DestroyWindow(pendingstartup::hotlist_window);
+    DestroyWindow(startuprecorder::hotlist_window);
 }
 
 }  // namespace

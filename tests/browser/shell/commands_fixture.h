@@ -23,7 +23,7 @@
 #include "support/doubles.h"
 #include "support/records_guard.h"
 #include "support/shell/browser_classes.h"
-#include "support/shell/pending_commands.h"
+#include "support/shell/close_recorder.h"
 #include "support/tables.h"
 #include "support/windows.h"
 
@@ -107,7 +107,7 @@ class BrowserWindowTest : public ::testing::Test {
         Prefs.custom_url_menu = nullptr;
         g_received.clear();
         doubles::Reset();
-        pendingcmd::Reset();
+        closerecorder::Reset();
         App.border = (int16_t)GetSystemMetrics(SM_CYBORDER);
         URLBar_InitMetrics();
         ButtonBar_InitMetrics();

@@ -33,7 +33,7 @@ TEST_F(DispatchTest, FrameCommands) {
     ASSERT_EQ(Loads().size(), 1u);
     EXPECT_NE(Loads()[0].window, window_);  // a new window, on the home page
     EXPECT_NE(Loads()[0].window->frame, nullptr);
-    EXPECT_EQ(pendingcmd::close_all, 1);
+    EXPECT_EQ(closerecorder::close_all, 1);
     bool closed = false;
     for (const Received& r : g_received) closed |= r.window == frame_ && r.msg == WM_CLOSE;
     EXPECT_TRUE(closed);
@@ -46,7 +46,7 @@ TEST_F(DispatchTest, KioskCarriesOutOnlyItsCommands) {
     for (int id : ids) SendMessageA(frame_, WM_COMMAND, id, 0);
     EXPECT_EQ(DocCommands(), (std::vector<int>{7, 11, 12, 13, 20, 41, 42}));
     EXPECT_TRUE(Loads().empty());  // no new window, no help page
-    EXPECT_EQ(pendingcmd::close_all, 1);
+    EXPECT_EQ(closerecorder::close_all, 1);
 }
 
 TEST_F(DispatchTest, ForwardWithoutDocumentWindowReportsIt) {

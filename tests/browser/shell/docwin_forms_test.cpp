@@ -376,9 +376,9 @@ TEST_F(FormPageTest, EscReturnsToThePageAndCommandsReachTheFieldOrTheFrame) {
     SendMessageA(Control(Q), WM_COMMAND, MAKEWPARAM(CMD_UNDO, 1), 0);
     EXPECT_EQ(Text(Control(Q)), "first");
     for (int n : {Q, C, L, S}) {
-        pendingcmd::Reset();
+        closerecorder::Reset();
         SendMessageA(Control(n), WM_COMMAND, MAKEWPARAM(CMD_EXIT, 1), 0);
-        EXPECT_EQ(pendingcmd::close_all, 1) << n;
+        EXPECT_EQ(closerecorder::close_all, 1) << n;
     }
 }
 

@@ -19,7 +19,7 @@
 #include "browser/shell/docwin_mouse.h"
 #include "browser/shell/progress.h"
 #include "platform/syscalls/syscalls.h"
-#include "support/shell/pending_startup.h"
+#include "support/shell/startup_recorder.h"
 #include "support/tables.h"
 #include "support/test_font.h"
 
@@ -126,7 +126,7 @@ class MouseTest : public BrowserWindowTest {
         g_popups.clear();
         Sys.TrackPopupMenu = RecordPopup;
         SetActiveWindow(w_->frame);
-        pendingstartup::Reset();
+        startuprecorder::Reset();
     }
     void TearDown() override {
         SendMessageA(w_->doc_window, WM_CANCELMODE, 0, 0);
@@ -576,9 +576,9 @@ TEST_F(MouseTest, PopupCommandsActOnThePopupElement) {
     EXPECT_EQ(s[0].referrer, "http://h/page.html");
 
     command(link_, CMD_POPUP_ADD_LINK);
-    ASSERT_EQ(pendingstartup::hotadd.size(), 1u);
-    EXPECT_EQ(pendingstartup::hotadd[0].title, "Follow");
-    EXPECT_EQ(pendingstartup::hotadd[0].url, "http://h/next.html");
+    ASSERT_EQ(startuprecorder::hotadd.size(), 1u);
+    EXPECT_EQ(startuprecorder::hotadd[0].title, "Follow");
+    EXPECT_EQ(startuprecorder::hotadd[0].url, "http://h/next.html");
 
     s = command(ismap_, CMD_POPUP_LOAD_IMAGE);
     ASSERT_EQ(s.size(), 1u);

@@ -14,7 +14,7 @@
 #include "browser/shell/finddlg.h"
 #include "platform/syscalls/syscalls.h"
 #include "support/files.h"
-#include "support/shell/pending_startup.h"
+#include "support/shell/startup_recorder.h"
 #include "support/view_doubles.h"
 
 namespace {
@@ -271,7 +271,7 @@ TEST_F(DocWindowTest, NewWindowFallsBackFromTheHomePageToTheStartPage) {
     windows_.push_back(made);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(IsWindow(made->frame));
-    EXPECT_TRUE(pendingwindows::plan_closed.empty());
+    EXPECT_TRUE(windowrecorder::plan_closed.empty());
     char start[NAV_URL_MAX + 1];
     Prefs_GetStartPageURL(start);
     ASSERT_EQ(viewdoubles::url_bar.size(), 2u);
@@ -285,8 +285,8 @@ TEST_F(DocWindowTest, NewWindowFallsBackFromTheHomePageToTheStartPage) {
     ASSERT_NE(second, made);
     windows_.push_back(second);
     EXPECT_LT(failed, 0);
-    ASSERT_EQ(pendingwindows::plan_closed.size(), 1u);
-    EXPECT_EQ(pendingwindows::plan_closed[0], second);
+    ASSERT_EQ(windowrecorder::plan_closed.size(), 1u);
+    EXPECT_EQ(windowrecorder::plan_closed[0], second);
 }
 
 // ---- Save As, Copy and Find through the document window's commands.
@@ -455,15 +455,15 @@ TEST_F(DocCommandsTest, AddCurrentHandsTheTitleOrElseTheUrlToTheHotlist) {
         {"No URL", nullptr, false, ""},
     };
     for (const Case& c : cases) {
-        pendingstartup::hotadd.clear();
+        startuprecorder::hotadd.clear();
         doc_.title = const_cast<char*>(c.title);
         doc_.url = const_cast<char*>(c.url);
         Command(CMD_ADD_CURRENT);
-        ASSERT_EQ(pendingstartup::hotadd.size(), c.called ? 1u : 0u) << c.url;
+        ASSERT_EQ(startuprecorder::hotadd.size(), c.called ? 1u : 0u) << c.url;
         if (!c.called) continue;
-        EXPECT_EQ(pendingstartup::hotadd[0].show, SW_SHOW);
-        EXPECT_EQ(pendingstartup::hotadd[0].title, c.sent_title);
-        EXPECT_EQ(pendingstartup::hotadd[0].url, c.url);
+        EXPECT_EQ(startuprecorder::hotadd[0].show, SW_SHOW);
+        EXPECT_EQ(startuprecorder::hotadd[0].title, c.sent_title);
+        EXPECT_EQ(startuprecorder::hotadd[0].url, c.url);
     }
     doc_.title = doc_.url = nullptr;
 }

@@ -344,7 +344,7 @@ TEST_F(FrameTest, KioskFrameCoversTheScreenWithoutCaptionMenuOrStatusBar) {
 }
 
 TEST_F(FrameTest, CreationFailsWhenTheStatusBarCannotBeMade) {
-    pendingwindows::status_bar_fails = true;
+    windowrecorder::status_bar_fails = true;
     WindowContext* w = Win_NewContext(1);
     ASSERT_NE(w, nullptr);
     windows_.push_back(w);
@@ -361,16 +361,16 @@ TEST_F(FrameTest, CloseTakesOneWindowOrTheWholeProgram) {
     WindowContext* second = Open();
     ASSERT_TRUE(first && second);
     SendMessageA(second->frame, WM_CLOSE, 0, 0);
-    ASSERT_EQ(pendingwindows::plan_closed.size(), 1u);
-    EXPECT_EQ(pendingwindows::plan_closed[0], second);
-    EXPECT_EQ(pendingcmd::close_all, 0);
+    ASSERT_EQ(windowrecorder::plan_closed.size(), 1u);
+    EXPECT_EQ(windowrecorder::plan_closed[0], second);
+    EXPECT_EQ(closerecorder::close_all, 0);
 
     // The last one, with no thread running, ends the program without asking.
     App.window_list = first;
     first->next = nullptr;
     SendMessageA(first->frame, WM_CLOSE, 0, 0);
-    EXPECT_EQ(pendingcmd::close_all, 1);
-    EXPECT_EQ(pendingwindows::plan_closed.size(), 1u);
+    EXPECT_EQ(closerecorder::close_all, 1);
+    EXPECT_EQ(windowrecorder::plan_closed.size(), 1u);
     App.window_list = second;
     second->next = first;
 }

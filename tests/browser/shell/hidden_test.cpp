@@ -11,7 +11,7 @@
 #include "browser/shell/commands.h"
 #include "platform/syscalls/syscalls.h"
 #include "support/doubles.h"
-#include "support/shell/pending_startup.h"
+#include "support/shell/startup_recorder.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ class HiddenTest : public ::testing::Test {
     void SetUp() override {
         doubles::Reset();
         doubles::HookErrors();
-        pendingstartup::Reset();
+        startuprecorder::Reset();
         Thread_Init();
         closeAllBefore = App_SetCloseAllHook(CountCloseAll);
         Sys.MessageBoxA = FakeBox;
@@ -177,7 +177,7 @@ TEST_F(HiddenTest, IconNeverOpensButBringsTheTopFrame) {
 TEST_F(HiddenTest, SystemCommands) {
     HWND focus = GetFocus();
     EXPECT_EQ(SendMessageA(hidden, WM_SYSCOMMAND, 24, 0), 0);
-    EXPECT_EQ(pendingstartup::hotactivate, (std::vector<HWND>{focus}));
+    EXPECT_EQ(startuprecorder::hotactivate, (std::vector<HWND>{focus}));
     EXPECT_EQ(SendMessageA(hidden, WM_SYSCOMMAND, 28, 0), 1);
     EXPECT_EQ(SendMessageA(hidden, WM_SYSCOMMAND, 29, 0), 1);
     // Commands for a frame do nothing without one.
@@ -205,10 +205,10 @@ TEST_F(HiddenTest, SystemColoursRebuildTheBrushAndTellTheDocuments) {
     ASSERT_EQ(GetObjectA(App.button_face_brush, sizeof brush, &brush), (int)sizeof brush);
     EXPECT_EQ(brush.lbColor, GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(g_sysColorNotices, 2);
-    EXPECT_EQ(pendingstartup::palettes_rebuilt, 1);
+    EXPECT_EQ(startuprecorder::palettes_rebuilt, 1);
     App.display_depth = 8;
     SendMessageA(hidden, WM_SYSCOLORCHANGE, 0, 0);
-    EXPECT_EQ(pendingstartup::palettes_rebuilt, 1);  // the display palette instead
+    EXPECT_EQ(startuprecorder::palettes_rebuilt, 1);  // the display palette instead
     App_RunCleanupList();
     EXPECT_EQ(App.button_face_brush, nullptr);
 }

@@ -1,7 +1,7 @@
-// What the stand-ins of pending_commands.cpp were asked to do.
+// What the recorder of close_recorder.cpp counted: the commands' closing of every window.
 #pragma once
 
-namespace pendingcmd {
+namespace closerecorder {
 extern int close_all;  // App_CloseAll calls
 void Reset();
-}  // namespace pendingcmd
+}  // namespace closerecorder

@@ -1,11 +1,12 @@
-// Stand-ins for the tool windows, the image viewers and the hotlist DLL's entry points.
-#include "support/shell/pending_startup.h"
+// Recorders in place of the tool windows, the image viewers, the palette rebuild and the hotlist
+// DLL's entry points, for the shell's tests of start-up and exit.
+#include "support/shell/startup_recorder.h"
 
 #include "bookmark/bookmark.h"
 #include "browser/shell/toolwin.h"
 #include "support/tables.h"
 
-namespace pendingstartup {
+namespace startuprecorder {
 HWND hotlist_window;
 HWND history_window;
 std::vector<HWND> viewers;
@@ -20,36 +21,36 @@ void Reset() {
     hotadd.clear();
     palettes_rebuilt = 0;
 }
-}  // namespace pendingstartup
+}  // namespace startuprecorder
 
-static HWND HotlistWindow() { return pendingstartup::hotlist_window; }
-static HWND HistoryWindow() { return pendingstartup::history_window; }
+static HWND HotlistWindow() { return startuprecorder::hotlist_window; }
+static HWND HistoryWindow() { return startuprecorder::history_window; }
 
 static HWND EnumViewers(int restart) {
     static size_t next;
     if (restart) next = 0;
     // Windows destroyed since are skipped, as the real table drops them.
-    while (next < pendingstartup::viewers.size()) {
-        HWND h = pendingstartup::viewers[next++];
+    while (next < startuprecorder::viewers.size()) {
+        HWND h = startuprecorder::viewers[next++];
         if (IsWindow(h)) return h;
     }
     return nullptr;
 }
-static void DestroyViewers() { ++pendingstartup::viewers_destroyed; }
+static void DestroyViewers() { ++startuprecorder::viewers_destroyed; }
 
 extern "C" int WINAPI HOTACTIVATE(HWND owner, int, LPSTR, LPSTR) {
-    pendingstartup::hotactivate.push_back(owner);
+    startuprecorder::hotactivate.push_back(owner);
     return 1;
 }
 extern "C" int WINAPI HOTADDCURRENT(HWND owner, int show, LPSTR title, LPSTR url) {
-    pendingstartup::hotadd.push_back({owner, show, title, url});
+    startuprecorder::hotadd.push_back({owner, show, title, url});
     return 1;
 }
 
-namespace pendingstartup {
+namespace startuprecorder {
 int palettes_rebuilt;
 }
-static void RebuildPalettes() { ++pendingstartup::palettes_rebuilt; }
+static void RebuildPalettes() { ++startuprecorder::palettes_rebuilt; }
 
 static const bool s_recorded = [] {
     static ToolWinServices tool_windows = {};

@@ -1,12 +1,12 @@
-// What the stand-ins of pending_startup.cpp answer and were asked: the tool windows, the image
-// viewers and the hotlist DLL, none of which is built yet.
+// What the recorders of startup_recorder.cpp answer and were asked in the shell's tests of
+// start-up and exit: the tool windows, the image viewers, the palettes and the hotlist DLL.
 #pragma once
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-namespace pendingstartup {
+namespace startuprecorder {
 extern HWND hotlist_window;            // Hotlist_GetWindow's answer
 extern HWND history_window;            // History_GetWindow's answer
 extern std::vector<HWND> viewers;      // the viewer windows Viewer_EnumWindows walks
@@ -20,4 +20,4 @@ struct HotAdd {
 extern std::vector<HotAdd> hotadd;  // HOTADDCURRENT's calls
 extern int palettes_rebuilt;        // Image_RebuildPalettes calls
 void Reset();
-}  // namespace pendingstartup
+}  // namespace startuprecorder

@@ -1,22 +1,24 @@
-#include "support/shell/pending_windows.h"
+// Recorders for the tests that build browser windows: a plain status bar and the closing of one
+// window, each set aside by the tests of its own module.
+#include "support/shell/window_recorder.h"
 
 #include "browser/core/window.h"
 #include "browser/shell/app.h"
 #include "browser/shell/progress.h"
 
-namespace pendingwindows {
+namespace windowrecorder {
 bool status_bar_fails;
 std::vector<WindowContext*> plan_closed;
 void Reset() {
     status_bar_fails = false;
     plan_closed.clear();
 }
-}  // namespace pendingwindows
+}  // namespace windowrecorder
 
 // In the frame's tests the status bar is a plain child along the bottom of the frame, as tall
 // as the status bar (the bar's own tests set the hook aside).
 static int PlainStatusBar(HWND frame) {
-    if (pendingwindows::status_bar_fails) return 0;
+    if (windowrecorder::status_bar_fails) return 0;
     WindowContext* w = (WindowContext*)GetWindowLongPtrA(frame, 0);
     RECT client;
     GetClientRect(frame, &client);
@@ -28,7 +30,7 @@ static int PlainStatusBar(HWND frame) {
 static const bool s_statusBarPlain = (BHBar_SetCreateHook(PlainStatusBar), true);
 // Plan_close only records in the tests that build windows; close_test sets the hook aside.
 static int RecordPlanClose(WindowContext* w) {
-    pendingwindows::plan_closed.push_back(w);
+    windowrecorder::plan_closed.push_back(w);
     return 0;
 }
 static const bool s_planCloseRecorded = (App_SetPlanCloseHook(RecordPlanClose), true);

@@ -1,5 +1,5 @@
-// Recording stand-ins for services the frame and document window call that are not built yet:
-// the status bar, closing one window, the security modules' menu.
+// What the recorders of window_recorder.cpp answer and were asked in the tests that build
+// browser windows: the status bar made plain (or refused) and the closing of one window.
 #pragma once
 #include <windows.h>
 
@@ -7,8 +7,8 @@
 
 struct WindowContext;
 
-namespace pendingwindows {
+namespace windowrecorder {
 extern bool status_bar_fails;                    // BHBar_Create answers 0
 extern std::vector<WindowContext*> plan_closed;  // Plan_close's windows (not freed)
 void Reset();
-}  // namespace pendingwindows
+}  // namespace windowrecorder
