@@ -1,3 +1,4 @@
+// Reading .BMP files into packed DIBs and checking the packed DIBs that callers hand in.
 #include "bitmaps/dib_reader.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// A byte source over a file opened for reading.
 #include "bitmaps/file_source.h"
 
 FileSource::~FileSource() {

@@ -1,3 +1,4 @@
+// Finding the icon images of a Windows (NE) executable.
 #include "bitmaps/ne_reader.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The hotlist file: writing the tree, reading it back, reading Netscape bookmark files, the
+// backup and the settings that pick the file.
 #include "bookmark/hotfile.h"
 
 #include <windows.h>

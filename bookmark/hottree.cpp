@@ -1,3 +1,5 @@
+// The hotlist's item tree: making, linking, moving, copying, searching and deleting folders
+// and URLs.
 #include "bookmark/hottree.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The watch list: the windows that show hotlist items, told of every change.
 #include "bookmark/hotwatch.h"
 
 #include "bookmark/resource.h"

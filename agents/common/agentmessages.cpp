@@ -1,3 +1,5 @@
+// The agent programs' registered messages: their numbers, forwarding, broadcasting and posting,
+// and the script path behind an edit-lock atom.
 #include "agents/common/agentmessages.h"
 
 #include "platform/mfc/cwnd.h"

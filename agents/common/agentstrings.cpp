@@ -1,3 +1,4 @@
+// String-table texts of the program that links the shared classes, with built-in fallbacks.
 #include "agents/common/agentstrings.h"
 
 const char kAgentRootKey[] = "Software\\TarvikSoftware\\Wisplet";

@@ -1,3 +1,4 @@
+// The colour combo box: filling it, finding and adding colours, and drawing and sorting items.
 #include "agents/common/colorcombobox.h"
 
 #include "platform/mfc/cdc.h"

@@ -1,3 +1,4 @@
+// The fixed answers of the drag-and-drop data objects.
 #include "agents/common/dataobjectstubs.h"
 
 HRESULT CDataObjectStubs::DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) {

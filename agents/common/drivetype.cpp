@@ -1,3 +1,4 @@
+// The type of a drive by its number, as GetDriveType reports it.
 #include "agents/common/drivetype.h"
 
 UINT GetDriveTypeEx(int nDrive) {

@@ -1,3 +1,4 @@
+// FormatTime: local time as text by a "%"-code format.
 #include "agents/common/formattime.h"
 
 #include <cctype>

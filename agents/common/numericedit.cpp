@@ -1,3 +1,4 @@
+// The numeric edit: the characters it accepts, its length and range, and its spin steps.
 #include "agents/common/numericedit.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Restoring the agent registry tree from a REGEDIT backup: finding the file and regedit, and
+// importing it in place of the tree.
 #include "agents/common/regbackup.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The component record: loading and saving its fields and named properties below its key.
 #include "agents/common/regcomponent.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The agent registry key: opening, creating, reading and writing keys and their subkey values.
 #include "agents/common/registrykey.h"
 
 #include <cstdlib>

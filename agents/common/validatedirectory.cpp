@@ -1,3 +1,4 @@
+// The data-exchange check of an 8.3 directory name.
 #include "agents/common/validatedirectory.h"
 
 #include "agents/common/agentstrings.h"

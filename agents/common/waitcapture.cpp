@@ -1,3 +1,4 @@
+// The wait cursor, with the mouse captured by a window, for the life of the object.
 #include "agents/common/waitcapture.h"
 
 CWaitCapture::CWaitCapture(CWnd* pWnd)

@@ -1,3 +1,5 @@
+// The file-type table: its built-in types, look-ups by type and suffix, and the dispatcher that
+// presents a type through its viewer, its helper or the save-to-disk writer.
 #include "browser/core/filetype.h"
 
 #include <cstring>

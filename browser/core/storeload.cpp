@@ -1,3 +1,4 @@
+// Reading one of the browser's own pages (global history, hotlist) at start-up.
 #include "browser/core/storeload.h"
 
 #include <cstring>

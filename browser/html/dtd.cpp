@@ -1,3 +1,4 @@
+// The HTML definitions: the tag, attribute and entity tables and their look-ups.
 #include "browser/html/dtd.h"
 
 #include "browser/core/str.h"

@@ -1,3 +1,4 @@
+// The read-ahead of sockets: one large read serves the following small receives.
 #include "browser/net/readahead.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The button bar of the toolbar strip: its buttons, their layout and their enabled states.
 #include <cstring>
 
 #include "browser/core/document.h"

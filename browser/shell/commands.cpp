@@ -1,3 +1,5 @@
+// Command dispatch of the browser frames: menu items, accelerators and bar buttons, menu greying
+// by busy level, the menu help line, the custom URL menu and the help file.
 #include "browser/shell/commands.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The settings store: reading and writing navora.ini, and the paths and URLs built from it.
 #include "browser/shell/prefs.h"
 
 #include <cstdio>

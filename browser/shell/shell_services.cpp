@@ -1,3 +1,4 @@
+// The shell's table of services: the entries each shell module serves, registered at start-up.
 #include "browser/shell/shell_services.h"
 
 #include "browser/shell/app.h"

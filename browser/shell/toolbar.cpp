@@ -1,3 +1,5 @@
+// The toolbar strip: its window classes and font, its layout over the URL bar and the button bar,
+// and its keyboard focus cycle.
 #include "browser/shell/toolbar.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The URL bar: Back, Forward, the URL combo box with its history, and the globe's place.
 #include <cstdio>
 #include <cstring>
 

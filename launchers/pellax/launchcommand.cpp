@@ -1,3 +1,4 @@
+// The agent engine's arguments built from pellax's command line.
 #include "launchers/pellax/launchcommand.h"
 
 const char kPellaxMutexName[] = "TarvikPellaxLauncher";

@@ -1,3 +1,4 @@
+// Measuring and drawing the rows of a tree: indents, lines, buttons, pictures and text.
 #include "platform/sfttree/sftdraw.h"
 
 #include "platform/gdi/gdi.h"

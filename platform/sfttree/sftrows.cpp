@@ -1,3 +1,5 @@
+// The tree's row model: rows with their levels, expanding and collapsing, what is shown, and
+// the selection.
 #include "platform/sfttree/sftrows.h"
 
 #include <algorithm>

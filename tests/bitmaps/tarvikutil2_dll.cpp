@@ -1,3 +1,5 @@
+// The bitmap DLL loaded by name for its tests, its exports bound, and the canvases, pixels and
+// files the tests check its output with.
 #include "tarvikutil2_dll.h"
 
 #include <initguid.h>

@@ -1,3 +1,5 @@
+// Tests of the hotlist file: writing and reading back, the Netscape import, the backup and the
+// settings that pick the file.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the hotlist's item tree: linking, moving, copying and deleting items.
 #include <gtest/gtest.h>
 
 #include "bookmark/resource.h"

@@ -1,3 +1,4 @@
+// Tests of the hotlist's watch list: registration, the change notices and forgetting items.
 #include <gtest/gtest.h>
 
 #include "tree_fixture.h"

@@ -1,3 +1,4 @@
+// Recorders in place of the services that documents and the image cache call in other modules.
 #include "support/doc_doubles.h"
 
 #include "browser/core/conv.h"

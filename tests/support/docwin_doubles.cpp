@@ -1,3 +1,4 @@
+// Recorders in place of the document window's form-control procedures, for the engine's tests.
 #include <map>
 
 #include "browser/services.h"

@@ -1,3 +1,4 @@
+// Recorders in place of the shell and network services that the modules under test call.
 #include "support/doubles.h"
 
 #include "browser/core/err.h"

@@ -1,3 +1,4 @@
+// A compact text form of a Document's element chain, for comparing formatter output.
 #include "support/element_dump.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Recorders in place of the save-to-disk writer's converters.
 #include "browser/net/filewriter.h"
 #include "support/present_doubles.h"
 #include "support/tables.h"

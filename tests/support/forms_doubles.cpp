@@ -1,3 +1,4 @@
+// The recorders' log and answers for the formatter's and the HTML object's tests.
 #include "browser/html/format.h"
 #include "browser/html/forms.h"
 #include "support/fmt_doubles.h"

@@ -1,3 +1,4 @@
+// Recorders in place of the image maps, for the formatter's tests.
 #include "browser/core/mem.h"
 #include "browser/html/map.h"
 #include "support/fmt_doubles.h"

@@ -1,3 +1,4 @@
+// Recorders in place of the protocol clients and the disk cache, for the load driver's tests.
 #include "support/net_doubles.h"
 #include "support/tables.h"
 

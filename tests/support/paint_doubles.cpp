@@ -1,3 +1,4 @@
+// The painting recorders' log and answers.
 #include "support/paint_doubles.h"
 
 namespace paintdoubles {

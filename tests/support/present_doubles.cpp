@@ -1,3 +1,4 @@
+// The log of the recorders that stand in for the converters that present content.
 #include "support/present_doubles.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// A scriptable security module in place of the host, for the HTTP client's tests.
 #include "support/spm_doubles.h"
 #include "support/tables.h"
 

@@ -1,3 +1,4 @@
+// The tables of recorders that every test program registers.
 #include "support/tables.h"
 
 namespace tables {

@@ -1,3 +1,4 @@
+// The deterministic test font behind the measuring seam.
 #include "support/test_font.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Recorders in place of the image viewer's converter and its window look-up.
 #include "browser/image/viewer.h"
 #include "support/present_doubles.h"
 #include "support/tables.h"

@@ -1,3 +1,4 @@
+// Tests of the character and byte buffers.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the conversions: type matching, the format atoms and the building of stream chains.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of destinations and proxies.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of documents: creation, the window's document cache and its keys, cloning and freeing.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the file-type table and its dispatcher.
 #include <gtest/gtest.h>
 
 #include <string>

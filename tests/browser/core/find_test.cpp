@@ -1,3 +1,4 @@
+// Tests of finding text in a document.
 #include <windows.h>
 #include <gtest/gtest.h>
 

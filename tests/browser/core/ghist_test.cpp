@@ -1,3 +1,4 @@
+// Tests of the global history: its table, its page, its age limit and reading the page back.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the hash table and the atoms.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the per-window session history.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of the hotlist store: its folders, its page and reading the page back.
 #include <windows.h>
 #include <gtest/gtest.h>
 

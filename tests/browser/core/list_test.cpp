@@ -1,3 +1,4 @@
+// Tests of the list.
 #include <gtest/gtest.h>
 
 #include "browser/core/list.h"

@@ -1,3 +1,4 @@
+// Tests of requests, the protocol registry and the load driver.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the allocator, its failure hook and the huge-block helpers.
 #include <windows.h>
 #include <gtest/gtest.h>
 

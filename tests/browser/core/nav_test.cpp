@@ -1,3 +1,4 @@
+// Tests of navigation: loads, the document cache, fragments, downloads and view source.
 #include "browser/core/nav_fixture.h"
 
 namespace {

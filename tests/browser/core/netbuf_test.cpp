@@ -1,3 +1,4 @@
+// Tests of the network input buffers and the line reader.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the text pool and the measuring seam.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of receiving: the data pump, the header block, line ends and the progress of a load.
 #include <winsock2.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the string utilities.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the cooperative threads and the modal-dialog lock.
 #include <gtest/gtest.h>
 
 #include <cstring>

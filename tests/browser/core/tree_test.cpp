@@ -1,3 +1,4 @@
+// Tests of the balanced tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>

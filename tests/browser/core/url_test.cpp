@@ -1,3 +1,4 @@
+// Tests of URL parsing, escaping and simplifying, with random input.
 #include <gtest/gtest.h>
 
 #include <algorithm>

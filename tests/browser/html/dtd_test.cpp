@@ -1,3 +1,4 @@
+// Tests of the HTML definitions' tag, attribute and entity look-ups.
 #include "browser/html/dtd.h"
 
 #include <gtest/gtest.h>

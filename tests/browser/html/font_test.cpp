@@ -1,3 +1,4 @@
+// Tests of the font cache and the style sheet's fonts.
 #include "browser/html/font.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// Tests of the formatter: the elements and text it builds from pages.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of forms: their controls, values and submission.
 #include <gtest/gtest.h>
 
 #include <string>

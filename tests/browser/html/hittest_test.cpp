@@ -1,3 +1,4 @@
+// Tests of hit testing: elements, text positions and link URLs under a point.
 #include <gtest/gtest.h>
 
 #include <string>

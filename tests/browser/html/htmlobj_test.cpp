@@ -1,3 +1,4 @@
+// Tests of the HTML structured stream, the default conversions, plain text and random pages.
 #include <gtest/gtest.h>
 
 #include <cstring>

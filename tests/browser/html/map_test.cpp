@@ -1,3 +1,4 @@
+// Tests of client-side image maps: the map cache, areas and hit tests.
 #include <gtest/gtest.h>
 
 #include <cstring>

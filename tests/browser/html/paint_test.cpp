@@ -1,3 +1,4 @@
+// Tests of painting: elements, images, form controls, the selection and its region.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the display palette on 8-bit and other displays.
 #include "browser/html/palette.h"
 
 #include <windows.h>

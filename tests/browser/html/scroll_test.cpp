@@ -1,3 +1,4 @@
+// Tests of scrolling: positions, ranges and the scroll bars.
 #include "browser/html/scroll.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// Tests of the SGML tokenizer.
 #include "browser/html/sgml.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the style sheet.
 #include <gtest/gtest.h>
 
 #include "browser/core/mem.h"

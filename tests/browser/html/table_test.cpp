@@ -1,3 +1,4 @@
+// Tests of tables as the formatter builds them, and of the dynamic array.
 #include <gtest/gtest.h>
 
 #include <string>

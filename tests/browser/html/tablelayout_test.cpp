@@ -1,3 +1,4 @@
+// Tests of table layout: column widths, cell positions and whole pages.
 #include <gtest/gtest.h>
 
 #include <random>

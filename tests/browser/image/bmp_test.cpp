@@ -1,3 +1,4 @@
+// Tests of the BMP writer and the display headers of images.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of image drawing: opaque, transparent, stretched and tiled.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// Tests of the GIF decoder and the GIF image stream.
 #include <gtest/gtest.h>
 
 #include <fstream>

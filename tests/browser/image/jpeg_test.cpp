@@ -1,3 +1,4 @@
+// Tests of the JPEG decoder and the JPEG image stream.
 #include <gtest/gtest.h>
 
 #include <algorithm>

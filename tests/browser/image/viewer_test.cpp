@@ -1,3 +1,4 @@
+// Tests of the image viewer: its converter, its windows and their commands.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the XBM parser.
 #include <gtest/gtest.h>
 
 #include <fstream>

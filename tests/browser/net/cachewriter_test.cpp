@@ -1,3 +1,4 @@
+// Tests of the cache writer, the tee into the disk cache.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of the disk cache: its index, read-only caches, eviction and shut-down.
 #include <gtest/gtest.h>
 
 #include <string>

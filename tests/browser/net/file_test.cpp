@@ -1,3 +1,4 @@
+// Tests of the local-file reader: names, types and loads in both its modes.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the save-to-disk writer: its names, helper command lines and streams.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the FTP client against the scripted peer and vsftpd.
 #include <string>
 #include <vector>
 

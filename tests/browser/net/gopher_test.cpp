@@ -1,3 +1,4 @@
+// Tests of the Gopher and CSO client.
 #include <string>
 #include <vector>
 

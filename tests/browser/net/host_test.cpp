@@ -1,3 +1,4 @@
+// Tests of host look-ups.
 #include <string>
 #include <vector>
 

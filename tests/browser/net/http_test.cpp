@@ -1,3 +1,5 @@
+// Tests of the HTTP client: headers, statuses, keep-alive and security modules, against the
+// scripted peer and nginx.
 #include <cstring>
 #include <string>
 #include <vector>

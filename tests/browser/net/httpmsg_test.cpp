@@ -1,3 +1,4 @@
+// Tests of HTTP messages: building, formatting and parsing.
 #include <gtest/gtest.h>
 
 #include <climits>

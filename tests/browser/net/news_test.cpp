@@ -1,3 +1,4 @@
+// Tests of the news client.
 #include <memory>
 #include <string>
 #include <vector>

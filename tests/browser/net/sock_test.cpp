@@ -1,3 +1,4 @@
+// Tests of the asynchronous sockets.
 #include <vector>
 
 #include "net_support.h"

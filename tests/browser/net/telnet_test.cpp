@@ -1,3 +1,4 @@
+// Tests of the telnet-family links.
 #include <windows.h>
 #include <gtest/gtest.h>
 

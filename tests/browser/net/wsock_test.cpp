@@ -1,3 +1,4 @@
+// Tests of the WinSock binding.
 #include <vector>
 
 #include "browser/core/netbuf.h"

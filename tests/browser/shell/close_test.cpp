@@ -1,3 +1,4 @@
+// Tests of closing windows and of the program's exit.
 #include <windows.h>
 #include <gtest/gtest.h>
 

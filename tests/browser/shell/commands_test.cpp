@@ -1,3 +1,4 @@
+// Tests of command dispatch.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of form controls in the document window.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the document window's mouse: links, image maps, selection and the popup menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>

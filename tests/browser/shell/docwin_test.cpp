@@ -1,3 +1,4 @@
+// Tests of the document window and its commands.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Tests of error reporting and the Errors window.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the Find dialog.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the frame window.
 #include <gtest/gtest.h>
 
 #include <string>

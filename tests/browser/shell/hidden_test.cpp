@@ -1,3 +1,4 @@
+// Tests of the hidden main window.
 #include <windows.h>
 #include <gtest/gtest.h>
 

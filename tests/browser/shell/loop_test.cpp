@@ -1,3 +1,4 @@
+// Tests of the message loop.
 #include <windows.h>
 #include <gtest/gtest.h>
 

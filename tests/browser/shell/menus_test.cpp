@@ -1,3 +1,4 @@
+// Tests of the menus and their greying.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the settings store and the helper command lines.
 #include "browser/shell/prefs.h"
 
 #include <windows.h>

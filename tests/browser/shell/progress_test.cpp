@@ -1,3 +1,4 @@
+// Tests of the progress stack.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the program's resources.
 #include <windows.h>
 #include <gtest/gtest.h>
 

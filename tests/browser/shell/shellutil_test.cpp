@@ -1,3 +1,4 @@
+// Tests of the small shell helpers.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the splash window.
 #include <gtest/gtest.h>
 
 #include "browser/shell/app.h"

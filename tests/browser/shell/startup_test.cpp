@@ -1,3 +1,4 @@
+// Tests of the command line and the previous-instance check.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the status bar.
 #include <windows.h>
 #include <gtest/gtest.h>
 

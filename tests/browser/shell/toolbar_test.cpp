@@ -1,3 +1,4 @@
+// Tests of the toolbar strip.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// Tests of the file-type sections of navora.ini: reading them into the table and writing them
+// back.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the tree control's window.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the tree control's row model.
 #include <gtest/gtest.h>
 
 #include <array>
