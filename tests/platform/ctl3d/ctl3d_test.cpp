@@ -1,3 +1,5 @@
+// Tests of the 3D dialog look: which borders become sunken edges, the registrations, and dialogs
+// treated by hand and automatically.
 #include <windows.h>
 #include <gtest/gtest.h>
 

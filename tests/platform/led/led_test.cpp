@@ -1,3 +1,4 @@
+// Tests of the LED display: its model's properties, text and segment geometry, and its window.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the spin control: its model's range and arrows, and the window's steps and repeats.
 #include <windows.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Tests of the tab strip's model: tabs, settings, rows and the layout of tabs and page.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,5 @@
+// Tests of the tab strip window: its calls, its tabs' identifiers, and the parent's say over a
+// change of tab.
 #include <windows.h>
 #include <gtest/gtest.h>
 
