@@ -34,13 +34,18 @@ class TelnetTest : public ::testing::Test {
         return result;
     }
     // The helper's argument list, once it has written it (bounded).
+    // The helper's log once it can be read: a file that has just been moved into place may
+    // still refuse the reader for a moment on a busy machine.
     std::string Arguments() {
         DWORD start = GetTickCount();
-        while (GetFileAttributesA(log_.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        for (;;) {
+            if (GetFileAttributesA(log_.c_str()) != INVALID_FILE_ATTRIBUTES) {
+                std::string text = ReadFileBytes(log_);
+                if (!text.empty()) return text;
+            }
             if (GetTickCount() - start > 10000) return "(no log)";
             Sleep(10);
         }
-        return ReadFileBytes(log_);
     }
     std::string Helper(const std::string& arguments) {
         return "\"" + net::ExeDirectory() + "\\argvlog.exe\" " + arguments;
