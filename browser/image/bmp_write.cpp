@@ -9,6 +9,7 @@
 #include "browser/image/display_info.h"
 #include "browser/image/image_strings.h"
 #include "browser/services.h"
+#include "platform/syscalls/syscalls.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ int BMP_Write(const char* path, const BITMAPINFO* info, const void* bits) {
     // A table for every image that has one, so 1-bit images make valid files too.
     int32_t colors = h.biBitCount <= 8 ? (1 << h.biBitCount) : 0;
     if (h.biBitCount == 8 && App.display_depth < 8) {
-        MessageBoxA(nullptr, "Your 16 colors display can not set the image as a wallpaper!",
-                    "Set Image As Wallpaper  Error", MB_OK | MB_ICONEXCLAMATION);
+        Sys.MessageBoxA(nullptr, "Your 16 colors display can not set the image as a wallpaper!",
+                        "Set Image As Wallpaper  Error", MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     FILE* f = fopen(path, "wb");
