@@ -17,6 +17,7 @@
 #include "platform/mfc/cwnd.h"
 #include "platform/mfc/handlemap.h"
 #include "platform/mfc/stdids.h"
+#include "platform/syscalls/syscalls.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -184,7 +185,7 @@ int CWinApp::Run() {
 int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT) {
     HWND owner = ::GetActiveWindow();
     if (!owner && m_pMainWnd) owner = m_pMainWnd->m_hWnd;
-    return ::MessageBoxA(owner, lpszPrompt, m_pszAppName, nType);
+    return Sys.MessageBoxA(owner, lpszPrompt, m_pszAppName, nType);
 }
 
 // ---- documents

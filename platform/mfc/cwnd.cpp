@@ -11,6 +11,7 @@
 #include "platform/mfc/cmenu.h"
 #include "platform/mfc/cwinapp.h"
 #include "platform/mfc/handlemap.h"
+#include "platform/syscalls/syscalls.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -301,8 +302,8 @@ int CWnd::GetDlgItemText(int nID, CString& rString) const {
 
 int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
     CWinApp* app = AfxGetApp();
-    return ::MessageBoxA(m_hWnd, lpszText,
-                         lpszCaption ? lpszCaption : (app ? app->m_pszAppName : nullptr), nType);
+    return Sys.MessageBoxA(m_hWnd, lpszText,
+                           lpszCaption ? lpszCaption : (app ? app->m_pszAppName : nullptr), nType);
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}
