@@ -87,7 +87,16 @@ def load_url(gui, ctx, browser, url):
         time.sleep(0.5)
         browser.key("End", "shift+Home")
         browser.type(url)
-        if within(lambda: typed() == url, 5):
+        # A loaded display takes its time over the keys: wait until the text is the URL or has
+        # stopped changing for a second.
+        seen = [None, time.monotonic()]
+
+        def settled():
+            now = typed()
+            if now != seen[0]:
+                seen[:] = [now, time.monotonic()]
+            return now == url or time.monotonic() - seen[1] > 1.0
+        if within(settled, 20) and typed() == url:
             break
     gui.check(typed() == url, f"the prompt holds {typed()!r}, not the URL")
     for _ in range(3):

@@ -91,6 +91,10 @@ class SpinControl : public ::testing::Test {
         POINT p = {5, y};
         ClientToScreen(spin, &p);
         SetCursorPos(p.x, p.y);
+        // The move queues a WM_MOUSEMOVE; taken after the press, one from an earlier place would
+        // read as the pointer leaving the arrow.
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
         Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, y));
     }
     void Up(int y) { Send(WM_LBUTTONUP, 0, MAKELPARAM(5, y)); }
