@@ -59,6 +59,8 @@ class CQuillView : public CEditView {
     void PaintColorCoding();
     // The rectangles of the last pass, in painting order (for tests).
     const std::vector<QuillColourRun>& GetLastRuns() const { return m_lastRuns; }
+    // How many times the last pass had the control draw its text.
+    int GetLastPaints() const { return m_nLastPaints; }
     // Sets the recolour flag when the view scrolled since the last pass (the wheel, paging,
     // a selection dragged past the edge).
     void NoteScrolling();
@@ -145,8 +147,10 @@ class CQuillView : public CEditView {
     void ShowBracketResult(const QuillBracketResult& result);
     // A failed check put to the user (OK, or Yes/No in exit mode).
     void ReportCheck(int nMessage);
-    // Repaints the rectangle of the edit control in the colour, at once.
-    void PaintPiece(const RECT& rect, COLORREF colour);
+    // Shows the pieces on the control, each in its colour, at once.
+    void PaintRuns(const std::vector<QuillColourRun>& runs);
+    // The control's lines (each without its line end) as views into its text.
+    std::vector<std::string_view> ControlLines(const std::string& text) const;
     void SetCaret(int nPos);
 
     // Colouring state: only the twiddle carries from one pass to the next.
@@ -185,6 +189,7 @@ class CQuillView : public CEditView {
     int m_nColouredOrigin = 0;
     BOOL m_bColouring = FALSE;
     std::vector<QuillColourRun> m_lastRuns;
+    int m_nLastPaints = 0;
 
     DECLARE_MESSAGE_MAP()
 };
