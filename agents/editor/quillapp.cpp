@@ -28,6 +28,9 @@ CQuillApp theApp;
 CQuillApp::CQuillApp() = default;
 
 BOOL CQuillApp::InitInstance() {
+    // Message boxes carry the program's title.
+    static CString title;
+    if (title.LoadString(AFX_IDS_APP_TITLE)) m_pszAppName = title;
     if (!AfxOleInit()) {
         AfxMessageBox(IDP_OLE_INIT_FAILED);
         return FALSE;

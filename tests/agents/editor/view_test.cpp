@@ -144,7 +144,7 @@ TEST_F(View, ColouringFollowsTheViewScrolledByAnyMeans) {
     EXPECT_FALSE(QuillNeedsRecolour());
 }
 
-TEST_F(View, PiecesShowTheirColoursWhetherTheControlIsWritableOrReadOnly) {
+TEST_F(View, ColouringShowsThePiecesWhetherTheControlIsWritableOrReadOnly) {
     SetText(":(aa,1) <* c *> x", 0);
     RecordColours();
     QuillSetRecolour();
@@ -181,7 +181,7 @@ TEST_F(View, PiecesShowTheirColoursWhetherTheControlIsWritableOrReadOnly) {
     EXPECT_EQ(QuillGetPaintColour(), colours.text);
 }
 
-TEST_F(View, ColourCodingOffPaintsNothingAndATipAsksForColours) {
+TEST_F(View, ColouringOffPaintsNothingAndATipAsksForColours) {
     app.Command(ID_VIEW_COLOR_CODING);
     EXPECT_FALSE(view->IsColorCoding());
     SetText(":(aa,1)");
@@ -218,7 +218,7 @@ TEST_F(View, ColumnPanesShowTheCaretsLineAndColumn) {
     }
 }
 
-TEST_F(View, PrimitiveButtonsInsertTheirTemplatesAndFamiliesChangeTheBar) {
+TEST_F(View, CataloguePrimitiveButtonsInsertTheirTemplatesAndFamiliesChangeTheBar) {
     SetText("");
     app.Command(5001);  // Delete
     EXPECT_EQ(view->GetText().str(), ":(d, , )");
