@@ -354,6 +354,37 @@ def editor_second_instance_is_refused_and_a_listener_hears_start_and_end(ctx, di
 
 
 @scenario
+def editor_open_dialog_opens_a_script_and_the_view_menu_works(ctx, display):
+    editor = Editor(ctx, display)
+    path = editor.script("quillgui", "chosen.scr", DEMO)
+    editor.script("quillgui", "startup.stp", b":(g)")
+    editor, window = start_editor(ctx, display)
+    try:
+        editor.key("ctrl+o")
+        dialog = editor.wait_window("^Open File$", timeout=20)
+        editor.xdotool("windowfocus", "--sync", dialog)
+        editor.shot(dialog, "editor-open-dialog")
+        editor.type(path)
+        editor.key("Return")
+        editor.wait_window(f"^{TITLE} - chosen.scr$", timeout=20)
+        check(editor.text() == DEMO, f"the editor shows {editor.text()!r}")
+        # The families toolbar goes and comes back; the font dialog opens on the script's font.
+        editor.key("alt+v", "f")
+        time.sleep(0.5)
+        editor.shot(window, "editor-without-families")
+        editor.key("alt+v", "f")
+        editor.key("alt+v", "o")
+        font = editor.wait_window("^Font$", timeout=20)
+        editor.shot(font, "editor-font-dialog")
+        editor.key("Escape")
+        editor.wait_for(lambda: not editor.windows("^Font$"), "the font dialog closed")
+        editor.shot(window, "editor-families-back")
+    finally:
+        editor.kill()
+        editor.stop_server()
+
+
+@scenario
 def editor_about_box_animates(ctx, display):
     editor, window = start_editor(ctx, display)
     try:

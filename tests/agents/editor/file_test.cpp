@@ -155,4 +155,23 @@ TEST_F(SaveScript, ASaveThatFailsStopsNew) {
     EXPECT_EQ(app.View()->GetText().str(), "typed");
 }
 
+TEST_F(SaveScript, RecentFilesCheckFirstThenOpenThroughTheDocument) {
+    std::string first = ScratchFile("first recent.scr", ":(g)");
+    std::string second = ScratchFile("second recent.scr", ":(o,(x)");
+    ASSERT_TRUE(app.StartOn(first.c_str()));
+    app.OpenDocumentFile(second.c_str());
+    ASSERT_EQ(Path(), second);
+    BroadcastRecorder recorder;
+    // The second script fails the check: Yes keeps it, No lets the first one come back.
+    app.answers = {IDYES};
+    app.Command(ID_FILE_MRU_FILE2);
+    EXPECT_EQ(Path(), second);
+    app.answers = {IDNO};
+    app.Command(ID_FILE_MRU_FILE2);
+    EXPECT_EQ(Path(), first);
+    EXPECT_EQ(app.View()->GetText().str(), ":(g)");
+    EXPECT_EQ(Describe(recorder.From(app.Frame()->m_hWnd)),
+              (Lines{"END", "START " + LockNameOf(first) + " 1"}));
+}
+
 }  // namespace
