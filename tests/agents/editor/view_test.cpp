@@ -124,6 +124,16 @@ TEST_F(View, ColouringPiecesLieOnTheCharactersTheControlDraws) {
     EXPECT_TRUE(HasRun(kQuillSuffix, 16, 17));
     EXPECT_TRUE(HasRun(kQuillPrimitive, 24, 28));
     EXPECT_TRUE(HasRun(kQuillTwiddle, 29, 32));
+    // Wrapped, a call on the second row of a long line is coloured there.
+    app.Command(ID_VIEW_WORD_WRAP);
+    std::string words;
+    while (words.size() < 300) words += "word ";
+    SetText(words + ":(aa,1)", 0);
+    int at = (int)words.size() + 2;
+    ASSERT_GT(Pos(at).y, Pos(0).y);
+    QuillSetRecolour();
+    app.Idle();
+    EXPECT_TRUE(HasRun(kQuillPrimitive, at, at + 2));
 }
 
 TEST_F(View, ColouringFollowsTheViewScrolledByAnyMeans) {
