@@ -302,6 +302,8 @@ def editor_save_writes_the_exact_bytes(ctx, display):
         editor.wait_for(lambda: editor.read(path) == DEMO + b"\r\n:(g)", "the saved file")
         check(not os.path.exists(os.path.join(editor.drive_c, "quillgui", "saved.scr.new")),
               "a .new file was left behind")
+        # The typed ")" showed its group for a moment.
+        editor.wait_for(lambda: editor.state()["readonly"] == "0", "the highlight's end")
         editor.shot(window, "editor-saved")
     finally:
         editor.kill()
