@@ -1,6 +1,7 @@
 // The families toolbar and the primitives toolbar with its caption field.
 #include "agents/editor/primitivebars.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "agents/editor/catalogue.h"
@@ -40,6 +41,8 @@ BOOL CPrimitiveBar::CreateCaption() {
     lf.lfHeight = -8;
     lf.lfWeight = FW_NORMAL;
     lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    // Drawn unsmoothed: so small a face, smoothed, is hard to read in a disabled field's grey.
+    lf.lfQuality = NONANTIALIASED_QUALITY;
     ::lstrcpynA(lf.lfFaceName, "MS Sans Serif", LF_FACESIZE);
     if (m_fontCaption.CreateFontIndirect(&lf)) m_wndCaption.SetFont(m_fontCaption, FALSE);
     return TRUE;
@@ -60,4 +63,22 @@ void CPrimitiveBar::LayoutCaption(int cxClient, BOOL bFirst) {
     rect.right -= 2;
     rect.bottom = 96;
     m_wndCaption.MoveWindow(&rect);
+    // The field starts above the bar, so that its border does not show; its text begins lower,
+    // in the middle of the bar's height, so that no row of it is cut off.
+    CRect bar;
+    GetClientRect(&bar);
+    POINT origin = {0, 0};
+    ::MapWindowPoints(m_wndCaption.m_hWnd, m_hWnd, &origin, 1);
+    TEXTMETRICA tm = {};
+    HDC dc = ::GetDC(m_wndCaption.m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, m_wndCaption.GetFont() ? (HGDIOBJ)m_wndCaption.GetFont()
+                                                            : ::GetStockObject(SYSTEM_FONT));
+    ::GetTextMetricsA(dc, &tm);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(m_wndCaption.m_hWnd, dc);
+    RECT format = {};
+    m_wndCaption.SendMessage(EM_GETRECT, 0, (LPARAM)&format);
+    format.top = std::max(0, (bar.Height() - (int)tm.tmHeight) / 2 - (int)origin.y);
+    m_wndCaption.SendMessage(EM_SETRECTNP, 0, (LPARAM)&format);
+    m_wndCaption.Invalidate();
 }

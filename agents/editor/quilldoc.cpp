@@ -80,7 +80,7 @@ BOOL CQuillDoc::SwitchLock(LPCSTR lpszNewPath, LPCSTR lpszOldPath) {
     if (m_lock.Names(name)) return TRUE;
     if (!CanTakeLock(lpszNewPath)) return FALSE;
     BroadcastEnd();
-    // The lock held is the old path's (the editor holds at most one atom).
+    // The atom held is the old path's: an editor holds at most one.
     (void)lpszOldPath;
     m_lock.Release();
     if (!m_lock.Take(name)) {

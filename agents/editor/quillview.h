@@ -26,8 +26,9 @@ class CQuillView : public CEditView {
 
     // ---- text access
     CString GetText() const;
-    // The edit control's line (0-based) and its start.
+    // The control's line (0-based) that holds the caret, wherever the caret is scrolled to.
     int LineOfCaret() const;
+    // The text of one of the control's lines, without its line end.
     std::string LineText(int nLine) const;
 
     // ---- files

@@ -81,7 +81,7 @@ class BroadcastRecorder {
 // "START atom-text open" and "END" lines of the messages, for comparing with a list.
 std::vector<std::string> Describe(const std::vector<BroadcastRecorder::Message>& messages);
 
-// A scratch directory of this process (made once, emptied at start).
+// A scratch directory of this process (its id in the name), made once.
 std::string ScratchDir();
 std::string ScratchFile(const std::string& name, const std::string& contents);
 std::string ReadFileBytes(const std::string& path);

@@ -264,6 +264,16 @@ TEST_F(View, CataloguePrimitiveButtonsInsertTheirTemplatesAndFamiliesChangeTheBa
     bar.ScreenToClient(&field);
     EXPECT_EQ(field.left, item.left);
     EXPECT_EQ(field.right, item.right - 2);
+    // The field starts above the bar; its text lies whole within the bar's height.
+    CRect barClient;
+    bar.GetClientRect(&barClient);
+    RECT format = {};
+    bar.GetCaption().SendMessage(EM_GETRECT, 0, (LPARAM)&format);
+    POINT origin = {0, 0};
+    ::MapWindowPoints(bar.GetCaption().m_hWnd, bar.m_hWnd, &origin, 1);
+    EXPECT_LT(field.top, 0);
+    EXPECT_GE(origin.y + format.top, 0);
+    EXPECT_LE(origin.y + format.top + 8, barClient.Height());
     // The current family's and primitive's buttons are checked at idle time.
     app.Command(5027);
     app.Idle();
