@@ -139,7 +139,9 @@ BOOL CZelMgrApp::InitInstance() {
     mgr.GetIntProperty("idleWait", idleWait);
     m_nIdleInterval = (UINT)(idleWait > 0 ? idleWait : 0);
 
-    if (::GetKeyState(VK_SHIFT) < 0 && ::GetKeyState(VK_CONTROL) < 0) {
+    // A Win32 thread's own key state follows the key messages it has read, and at start-up it has
+    // read none: the keys held down now are the asynchronous state.
+    if (::GetAsyncKeyState(VK_SHIFT) < 0 && ::GetAsyncKeyState(VK_CONTROL) < 0) {
         if (AfxMessageBox(IDP_REINITIALIZE, MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
             RestoreRegistry(kFirstBackup);
             if (m_pSplash) m_pSplash->Repaint();

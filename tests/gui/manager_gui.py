@@ -648,6 +648,127 @@ def manager_backups_survive_a_failed_exit_export_and_a_damaged_restore(ctx, disp
         m.finish()
 
 
+@scenario
+def manager_start_lists_the_missing_components_under_its_splash_and_ends(ctx, display):
+    # A library beside the program and a control the program carries count as present.
+    m = begin(ctx, display, "--required", "ZZMISSING.DLL", "--required", "muscroll.dll",
+              "--required", "SSPP20.VBX", "--required", "ABSENT.EXE")
+    try:
+        m.launch(wait_frame=False)
+        title = "Wispen Manager - Missing Components"
+        dialog = m.wait_window(f"^{title}$", timeout=120)
+        time.sleep(0.5)
+        m.shot(dialog, "manager-missing-components")
+        code, out = m.ctl("dialog", title)
+        check(code == 0, "mgrctl finds no Missing Components dialog")
+        lists = [line.split(" ", 10) for line in out.splitlines()
+                 if line.startswith("control 1002 ")]
+        check(lists and lists[0][10] == "ABSENT.EXE|ZZMISSING.DLL",
+              f"the missing components listed: {out}")
+        # The splash stays up behind the dialog while the start runs.
+        splash = m.ctl("splash")[1].split()
+        check(splash[0] == "splashrect", f"no splash window while starting: {splash}")
+        m.ctl("move", title, 0, 0)
+        time.sleep(1)
+        m.shot_rect(rect_of(" ".join(splash[1:])), "manager-splash")
+        m.ctl("press", title, 1)
+        code = m.wait_exit(60)
+        check(not m.windows(FRAME_TITLE), "a main window showed after the missing components")
+        check(m.reg(r"AgentMgr\properties\Running") != "Y", "Running is Y after a failed start")
+    finally:
+        m.finish()
+
+
+@scenario
+def manager_unsupported_shows_the_font_groups_and_custom_install(ctx, display):
+    m = begin(ctx, display, "--property", "AgentMgr", "unsupported", "1")
+    try:
+        window = m.launch()
+        m.command(ID_PREFS_GLOBAL)
+        s = m.wait_state(lambda s: s["subpage"] == "Global Preferences", "the Global sub-page")
+        check(s["controls"][1083]["visible"], "Create Custom Install hidden with unsupported")
+        m.shot(window, "manager-prefs-global-unsupported")
+        m.click(*centre(s["controls"][1083]["rect"]))
+        title = "Create Custom Install"
+        dialog = m.wait_window(f"^{title}$", timeout=30)
+        time.sleep(0.5)
+        m.shot(dialog, "manager-custom-install")
+        m.ctl("press", title, 2)
+        driver.wait_until(lambda: not m.windows(f"^{title}$"), 20, what="Custom Install closed")
+        # The Log sub-page's font group, and its Font button's dialog that stores the choice.
+        click_tab(m, "sub", 1)
+        s = m.wait_state(lambda s: s["subpage"] == "Log Preferences", "the Log sub-page")
+        c = s["controls"]
+        check(all(c[i]["visible"] for i in (1091, 1092, 1093)), f"the font group: {c}")
+        check(c[1091]["text"] == "MS Sans Serif" and c[1092]["text"] == "8",
+              f"the page font shown: {c[1091]}, {c[1092]}")
+        m.shot(window, "manager-prefs-log-unsupported")
+        m.click(*centre(c[1093]["rect"]))
+        font = m.wait_window("^Font$", timeout=30)
+        time.sleep(0.5)
+        m.shot(font, "manager-font-dialog")
+        m.ctl("press", "Font", 1)
+        driver.wait_until(lambda: m.reg(r"AgentMgr\properties\logfontsize") is not None, 20,
+                          what="the chosen font stored")
+        s = m.wait_state(lambda s: s["controls"][1092]["text"] == m.reg(
+            r"AgentMgr\properties\logfontsize"), "the chosen size shown")
+        check(s["controls"][1091]["text"] == m.reg(r"AgentMgr\properties\logfontname"),
+              f"the chosen face shown: {s['controls'][1091]}")
+        m.close_manager()
+    finally:
+        m.finish()
+
+
+@scenario
+def manager_start_with_shift_and_ctrl_asks_to_reinitialise_the_tree(ctx, display):
+    m = begin(ctx, display)
+    question = "Reintialize registry entries for Wispen Manager?"
+    holder = None
+
+    def start_with_keys_held():
+        # Wine learns of keys through its own windows: they go down while one has the focus.
+        notepad = m.wait_window("Notepad", timeout=60)
+        m.xdotool("mousemove", "--window", notepad, 40, 40)
+        m.xdotool("windowfocus", "--sync", notepad)
+        time.sleep(0.5)
+        m.xdotool("keydown", "shift", "ctrl")
+        try:
+            m.launch(wait_frame=False)
+            m.wait_box(question, timeout=120)
+        finally:
+            m.xdotool("keyup", "shift", "ctrl")
+
+    try:
+        m.launch()
+        m.close_manager()
+        first = m.tree()
+        subprocess.run(["wine", "reg", "add", "HKCR\\" + ROOT + r"\Extra", "/ve", "/d", "later",
+                        "/f"], env=m.env, stdin=subprocess.DEVNULL, capture_output=True,
+                       timeout=60)
+        check(m.tree() != first, "the change did not reach the tree")
+        holder = subprocess.Popen(["wine", "notepad"], env=m.env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Cancel goes on with the normal start and leaves the tree.
+        start_with_keys_held()
+        m.shot_box("manager-reinitialise")
+        m.ctl("answer", 2)
+        m.wait_window(FRAME_TITLE, timeout=60)
+        m.wait_state(lambda s: s["page"] == "Log", "the Log page after Cancel")
+        check(m.reg("Extra") == "later", "Cancel restored the tree")
+        m.close_manager()
+        # OK puts the tree of the first start back.
+        start_with_keys_held()
+        m.ctl("answer", 1)
+        m.wait_window(FRAME_TITLE, timeout=60)
+        m.wait_state(lambda s: s["page"] == "Log", "the Log page after OK")
+        check(m.reg("Extra") is None, "OK left the later key")
+        m.close_manager()
+    finally:
+        m.xdotool("keyup", "shift", "ctrl")
+        if holder and holder.poll() is None:
+            holder.kill()
+        m.finish()
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--top", required=True)

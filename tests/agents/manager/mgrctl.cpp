@@ -12,7 +12,11 @@
 //   mgrctl box                   the text of the manager's message box ("-" for none) and its
 //                                rectangle
 //   mgrctl answer <id>           presses the message box's button (IDOK 1, IDCANCEL 2, ...)
-//   mgrctl dialog <caption>      the controls of a top-level dialog with that caption
+//   mgrctl dialog <caption>      the controls of a top-level dialog with that caption (a list
+//                                box's text: its items, "|" between them)
+//   mgrctl press <caption> <id>  presses a button of a top-level dialog with that caption
+//   mgrctl move <caption> <x> <y> moves a top-level dialog with that caption
+//   mgrctl splash                the screen rectangle of the splash window ("-" for none)
 // Exit code 0, or 1 when there is no manager window.
 #include <windows.h>
 
@@ -79,6 +83,18 @@ void Controls(HWND page) {
             if (sel >= 0 && (GetWindowLongA(c, GWL_STYLE) & CBS_HASSTRINGS))
                 SendMessageA(c, CB_GETLBTEXT, sel, (LPARAM)item);
             text = sel >= 0 ? std::to_string(sel) + ":" + item : "-1:";
+        } else if (cls == "ListBox") {
+            int count = (int)SendMessageA(c, LB_GETCOUNT, 0, 0);
+            // Asked in Unicode: Wine hands another process's items to LB_GETTEXT's ANSI form
+            // unconverted.
+            for (int i = 0; i < count; ++i) {
+                wchar_t item[256] = L"";
+                char narrow[512] = "";
+                if (SendMessageW(c, LB_GETTEXTLEN, i, 0) < 256)
+                    SendMessageW(c, LB_GETTEXT, i, (LPARAM)item);
+                WideCharToMultiByte(CP_ACP, 0, item, -1, narrow, sizeof narrow, nullptr, nullptr);
+                text += (i ? "|" : "") + std::string(narrow);
+            }
         }
         int checked = cls == "Button" ? (int)SendMessageA(c, BM_GETCHECK, 0, 0) : 0;
         RECT r = {};
@@ -216,6 +232,33 @@ int Dialog(const char* caption) {
     return 0;
 }
 
+int Press(const char* caption, int id) {
+    HWND dlg = FindWindowA("#32770", caption);
+    if (!dlg) return 1;
+    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
+    return 0;
+}
+
+int Move(const char* caption, int x, int y) {
+    HWND dlg = FindWindowA("#32770", caption);
+    if (!dlg) return 1;
+    return SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0
+                                                                                              : 3;
+}
+
+// The splash window: a captionless top-level dialog that holds the splash bitmap's button.
+int Splash() {
+    HWND dlg = nullptr;
+    while ((dlg = FindWindowExA(nullptr, dlg, "#32770", nullptr)) != nullptr) {
+        if (IsWindowVisible(dlg) && Text(dlg).empty() && GetDlgItem(dlg, IDC_SPLASH_BITMAP)) {
+            Rect("splashrect", dlg);
+            return 0;
+        }
+    }
+    printf("-\n");
+    return 0;
+}
+
 int Hold(const char* file, int seconds) {
     HANDLE h = CreateFileA(file, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return 3;
@@ -232,6 +275,10 @@ int main(int argc, char** argv) {
     if (argc >= 2 && strcmp(argv[1], "box") == 0) return Box();
     if (argc >= 3 && strcmp(argv[1], "answer") == 0) return Answer(atoi(argv[2]));
     if (argc >= 3 && strcmp(argv[1], "dialog") == 0) return Dialog(argv[2]);
+    if (argc >= 4 && strcmp(argv[1], "press") == 0) return Press(argv[2], atoi(argv[3]));
+    if (argc >= 2 && strcmp(argv[1], "splash") == 0) return Splash();
+    if (argc >= 5 && strcmp(argv[1], "move") == 0)
+        return Move(argv[2], atoi(argv[3]), atoi(argv[4]));
     HWND frame = FindWindowA(kMainClass, nullptr);
     if (!frame || argc < 2) return 1;
     std::string what = argv[1];
