@@ -23,6 +23,14 @@ CString ProgramDirectory() {
     return CString(path);
 }
 
+CString WindowsDirectory() {
+    char dir[MAX_PATH] = "";
+    UINT n = GetWindowsDirectoryA(dir, MAX_PATH);
+    CString text(n > 0 && n < MAX_PATH ? dir : "");
+    if (!text.IsEmpty() && text.Right(1) != "\\") text += '\\';
+    return text;
+}
+
 bool StartsWithRegedit(const CString& path) {
     FILE* f = fopen(path, "rb");
     if (!f) return false;
@@ -52,16 +60,19 @@ BOOL RestoreRegistry(LPCSTR lpszFile, LPCSTR lpszRootPath) {
     if (deleted == ERROR_SUCCESS) deleted = RegDeleteKeyA(HKEY_CLASSES_ROOT, lpszRootPath);
     if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND) return FALSE;
 
-    CString command = "regedit.exe /s \"" + file + "\"";
+    // regedit of the Windows directory: a program of that name in the current or the program's
+    // directory is never the one that runs.
+    CString regedit = WindowsDirectory() + "regedit.exe";
+    CString command = "\"" + regedit + "\" /s \"" + file + "\"";
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_SHOW;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(nullptr, command.GetBuffer(command.GetLength()), nullptr, nullptr, FALSE, 0,
-                        nullptr, nullptr, &si, &pi))
-        return FALSE;
+    BOOL started = CreateProcessA(regedit, command.GetBuffer(command.GetLength()), nullptr, nullptr,
+                                  FALSE, 0, nullptr, nullptr, &si, &pi);
     command.ReleaseBuffer();
+    if (!started) return FALSE;
     DWORD waited = WaitForSingleObject(pi.hProcess, kRegeditTimeoutMs);
     DWORD code = 1;
     if (waited == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);

@@ -14,14 +14,6 @@ const char kLastBackup[] = "lasttime.reg";
 const char kSafetyBackup[] = "safety.reg";
 
 namespace {
-CString ProgramDirectory() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    char* slash = strrchr(path, '\\');
-    if (slash) slash[1] = 0;
-    return CString(path);
-}
-
 bool IsFile(const CString& path) {
     DWORD a = GetFileAttributesA(path);
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);

@@ -1,6 +1,8 @@
 // The manager's start directory, file names relative to it, and replacing files through ".new".
 #include "agents/manager/managerfiles.h"
 
+#include <cstring>
+
 namespace {
 CString CurrentDirectory() {
     char dir[MAX_PATH] = "";
@@ -26,6 +28,15 @@ void SetManagerStartDirectory(LPCSTR lpszDirectory) {
     if (dir.IsEmpty()) dir = CurrentDirectory();
     if (dir.Right(1) != "\\") dir += '\\';
     StartDirectory() = dir;
+}
+
+CString ProgramDirectory() {
+    char path[MAX_PATH] = "";
+    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return CString();
+    char* slash = strrchr(path, '\\');
+    if (slash) slash[1] = 0;
+    return CString(path);
 }
 
 BOOL HasDirectory(LPCSTR lpszName) { return CString(lpszName).FindOneOf(":\\/") >= 0; }

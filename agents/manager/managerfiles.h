@@ -9,6 +9,10 @@ CString ManagerStartDirectory();
 // For tests and for an application that knows better; an empty text takes the current directory.
 void SetManagerStartDirectory(LPCSTR lpszDirectory);
 
+// The directory of the program's own file, with a closing backslash: the libraries the manager
+// loads come only from there.
+CString ProgramDirectory();
+
 // TRUE when the name holds a drive or a directory of its own.
 BOOL HasDirectory(LPCSTR lpszName);
 // The name as it is when it holds a drive or directory, else in the start directory.

@@ -30,7 +30,15 @@ void CCmdUI::SetCheck(int nCheck) {
 
 void CCmdUI::SetRadio(BOOL bOn) {
     if (m_pMenu) {
-        m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_CHECKED : MF_UNCHECKED));
+        // A menu item takes the radio bullet in place of the check mark.
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE;
+        if (::GetMenuItemInfoA(m_pMenu->GetSafeHmenu(), m_nIndex, TRUE, &info)) {
+            info.fType |= MFT_RADIOCHECK;
+            info.fState = (info.fState & ~MFS_CHECKED) | (bOn ? MFS_CHECKED : 0);
+            ::SetMenuItemInfoA(m_pMenu->GetSafeHmenu(), m_nIndex, TRUE, &info);
+        }
     } else {
         SetCheck(bOn ? 1 : 0);
     }

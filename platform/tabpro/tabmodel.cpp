@@ -127,9 +127,11 @@ int TabModel::RowThickness(const TabMetrics& m) const {
 }
 
 int TabModel::TabLength(const TabMetrics&, int width, int height) const {
-    if (Vertical() && tab_height > 0) return tab_height;
     int along = (Vertical() ? height : width) - 2 * kLift;
-    return std::max(1, along / TabsPerRow());
+    int share = std::max(1, along / TabsPerRow());
+    // A side tab keeps its height while its row fits the edge, and shares the edge when not.
+    if (Vertical() && tab_height > 0) return std::min(tab_height, share);
+    return share;
 }
 
 TabBox TabModel::TabRect(int index, const TabMetrics& m, int width, int height) const {

@@ -34,7 +34,8 @@
 // TABSETROTATETEXT90: 1 turns the captions of side tabs a quarter turn (a TrueType face);
 // TABSETFLIPTEXT: 1 makes turned captions read downwards instead of upwards.
 // TABSETTABHEIGHT: a tab's height on screen: the rows' height of a strip along the top, the
-// tabs' length down the side; 0 sizes them from their contents or the edge.
+// tabs' length down the side (shorter when a row of them would run past the edge); 0 sizes
+// them from their contents or the edge.
 
 #ifndef RC_INVOKED
 // Registers the window class (global to the process); safe to call again.

@@ -128,6 +128,32 @@ TEST_F(BackupTest, BackupRestoreFromADamagedBackupLeavesTheTreeAsItWas) {
     EXPECT_EQ(Tree(), before);
 }
 
+TEST_F(BackupTest, BackupRestoreRunsTheWindowsRegeditNeverOneBesideTheProgram) {
+    ASSERT_TRUE(WriteLastBackup(root));
+    std::string backup = Tree();
+    SetDefault(root + "\\Added", "new");
+    // A program named regedit.exe beside the program and in the current directory.
+    char dir[MAX_PATH];
+    GetModuleFileNameA(nullptr, dir, MAX_PATH);
+    *(strrchr(dir, '\\') + 1) = 0;
+    CString here(dir);
+    TempDir cwd;
+    for (const CString& place : {here, cwd.Path()})
+        ASSERT_TRUE(CopyFileA(here + "fakeagent.exe", place + "regedit.exe", FALSE));
+    DeleteFileA(here + "calls.log");
+    DeleteFileA(cwd / "calls.log");
+    char old[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, old);
+    SetCurrentDirectoryA(cwd.Path());
+    BOOL restored = RestoreBackup(kLastBackup, root);
+    SetCurrentDirectoryA(old);
+    DeleteFileA(here + "regedit.exe");
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(Tree(), backup);
+    EXPECT_FALSE(FileExists(here + "calls.log")) << "the stand-in beside the program ran";
+    EXPECT_FALSE(FileExists(cwd / "calls.log")) << "the stand-in in the current directory ran";
+}
+
 TEST_F(BackupTest, BackupKeysPresentReadsBothForms) {
     TempDir dir;
     CString prefix = "HKEY_CLASSES_ROOT\\" + root;

@@ -257,3 +257,37 @@ TEST(DialogModal, DoModalReturnsTheEndCode) {
 }
 
 }  // namespace
+
+namespace {
+TEST(CmdUIMenu, SetRadioPutsTheBulletOnOneItemAndSetCheckTheMark) {
+    HMENU menu = CreatePopupMenu();
+    for (UINT id : {101u, 102u, 103u}) AppendMenuA(menu, MF_STRING, id, "item");
+    CMenu wrapper;
+    wrapper.Attach(menu);
+    auto state = [&](UINT index) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE;
+        GetMenuItemInfoA(menu, index, TRUE, &info);
+        return std::make_pair((info.fType & MFT_RADIOCHECK) != 0, (info.fState & MFS_CHECKED) != 0);
+    };
+    for (UINT active : {1u, 0u, 2u}) {
+        for (UINT i = 0; i < 3; ++i) {
+            CCmdUI ui;
+            ui.m_pMenu = &wrapper;
+            ui.m_nIndex = i;
+            ui.m_nID = 101 + i;
+            ui.SetRadio(i == active);
+        }
+        for (UINT i = 0; i < 3; ++i)
+            EXPECT_EQ(state(i), std::make_pair(true, i == active)) << active << " " << i;
+    }
+    CCmdUI ui;
+    ui.m_pMenu = &wrapper;
+    ui.m_nIndex = 0;
+    ui.SetCheck(1);
+    EXPECT_TRUE(state(0).second);
+    wrapper.Detach();
+    DestroyMenu(menu);
+}
+}  // namespace

@@ -158,6 +158,12 @@ TEST(TabModel, RowsFollowTheirContentsOrTheTabHeight) {
     strip.rotate_text = true;
     strip.SetAlignPicture(TAB_PICTURE_BEFORE);
     EXPECT_EQ(strip.TabLength(m, 400, 300), 30);
+    // Tabs that would run past the strip's edge share it instead.
+    strip.SetTabHeight(120);
+    EXPECT_EQ(strip.TabLength(m, 400, 600), 120);
+    EXPECT_EQ(strip.TabLength(m, 400, 300), (300 - 2 * TabModel::kLift) / 4);
+    EXPECT_LE(strip.TabRect(3, m, 400, 300).bottom, 300);
+    strip.SetTabHeight(30);
     EXPECT_EQ(strip.RowThickness(m), 2 * pad + 32) << "a turned caption is 13 wide";
     strip.rotate_text = false;
     EXPECT_EQ(strip.RowThickness(m), 2 * pad + 32 + gap + 60) << "a straight one 60";
