@@ -8,6 +8,7 @@
 #include "browser/core/list.h"
 #include "browser/core/mem.h"
 #include "browser/core/request.h"
+#include "browser/core/str.h"
 #include "browser/core/thread.h"
 #include "browser/html/element.h"
 #include "browser/html/map.h"
@@ -60,8 +61,11 @@ void Image_Free(ImageEntry* e) {
         List_Free(e->users_list);
     }
     Image_FreeBits(e);
+    if (e->long_url) Mem_Free(e->long_url);
     Mem_Free(e);
 }
+
+const char* Image_EntryUrl(const ImageEntry* e) { return e->long_url ? e->long_url : e->url; }
 
 void Image_CacheInsert(const char* url, ImageEntry* entry) {
     HashTable* t = Image_Cache();
@@ -94,9 +98,17 @@ ImageEntry* Image_Get(const char* url, int32_t width, int32_t height, Document* 
         e->height = height;
         e->transparent = -1;
         strncpy(e->url, url, sizeof e->url - 1);
-        Image_CacheInsert(e->url, e);
-        if (Image_Find(e->url) != e) {  // the table could not take it
-            Mem_Free(e);
+        // A longer URL keeps its whole text as the key, or every later lookup would miss.
+        if (strlen(url) >= sizeof e->url) {
+            e->long_url = Str_Dup(url);
+            if (!e->long_url) {
+                Mem_Free(e);
+                return nullptr;
+            }
+        }
+        Image_CacheInsert(Image_EntryUrl(e), e);
+        if (Image_Find(Image_EntryUrl(e)) != e) {  // the table could not take it
+            Image_Free(e);
             return nullptr;
         }
     } else if (e->width == 0 && e->height == 0 && width && height) {

@@ -176,7 +176,7 @@ int Image_FetchTask(WindowContext* window, int32_t state, void** data) {
                 return THREAD_DONE;
             }
             e->flags |= IMG_FETCHING;
-            Destination* dest = Dest_Create(e->url);
+            Destination* dest = Dest_Create(Image_EntryUrl(e));
             if (!dest) {
                 e->flags = IMG_FAILED;
                 Image_ReleaseFetch(f);
@@ -185,7 +185,7 @@ int Image_FetchTask(WindowContext* window, int32_t state, void** data) {
             f->request->dest = dest;
             Image_BindDestination(dest, e);
             f->request->referrer = window->current ? window->current->url : nullptr;
-            Progress_Push(window, 2, Image_Text(IDS_FETCHING_IMAGE, e->url).c_str());
+            Progress_Push(window, 2, Image_Text(IDS_FETCHING_IMAGE, Image_EntryUrl(e)).c_str());
             f->pushed = 1;
             f->status = 0;
             return Load_PushTask(Load_Follow, f->request, &f->status) ? 1 : THREAD_ABORT;

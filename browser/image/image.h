@@ -27,7 +27,7 @@ struct ImageEntry {
     int32_t users;  // reference count
     int32_t width, height;
     uint16_t flags;
-    char url[1025];
+    char url[1025];  // the first 1024 characters; Image_EntryUrl gives the whole URL
     int32_t rows_ready, rows_drawn;
     int32_t pass, pass_drawn;
     int16_t first_pass;
@@ -36,7 +36,11 @@ struct ImageEntry {
     BITMAPINFO* display_info;
     void* bits;           // bottom-up rows, each padded to 4 bytes
     int32_t transparent;  // palette index drawn as transparent, -1 none
+    char* long_url;       // the whole URL when it does not fit url, else null
 };
+
+// The entry's whole URL: the cache key and what a fetch asks for.
+const char* Image_EntryUrl(const ImageEntry* entry);
 
 struct ImageUser {
     Document* document;

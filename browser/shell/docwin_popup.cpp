@@ -2,6 +2,7 @@
 // their commands, with the image's copy to the clipboard and its use as wallpaper.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "bookmark/bookmark.h"
 #include "browser/core/document.h"
@@ -258,11 +259,10 @@ static void ImageCommand(WindowContext* w, int id, int32_t i, const Element& e) 
         return;
     }
     if (!e.image) return;
-    char url[NAV_URL_MAX + 1];
-    lstrcpynA(url, e.image->url, sizeof url);
+    const std::string url = Image_EntryUrl(e.image);
     switch (id) {
         case CMD_POPUP_VIEW_IMAGE:
-            Nav_LoadURL(w, url, 1, 0, 1, 1, nullptr, nullptr);
+            Nav_LoadURL(w, url.c_str(), 1, 0, 1, 1, nullptr, nullptr);
             break;
         case CMD_POPUP_COPY_IMAGE:
             GDOC_CopyImage(w, e.image);
@@ -274,7 +274,7 @@ static void ImageCommand(WindowContext* w, int id, int32_t i, const Element& e) 
             char referrer[NAV_URL_MAX + 1];
             lstrcpynA(referrer, d->url ? d->url : "", sizeof referrer);
             if (w->present_request) w->present_request->referrer = referrer;
-            Nav_DownloadURL(w, url, referrer);
+            Nav_DownloadURL(w, url.c_str(), referrer);
             if (w->present_request) w->present_request->referrer = nullptr;
         }
     }

@@ -181,3 +181,33 @@ TEST_F(ImageCacheTest, EntryBeingFetchedIsNotEvicted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageCacheTest, AUrlLongerThanTheEntryHoldsFindsItsEntryEveryTime) {
+    const std::string base = "http://x/img.gif?q=" + std::string(1100, 'a');
+    const std::string url = base + "1", other = base + "2";
+    ImageEntry* e = Image_Get(url.c_str(), 0, 0, &a_, 1);
+    ASSERT_NE(e, nullptr);
+    // A second IMG, or the page formatted again, gets the same entry.
+    EXPECT_EQ(Image_Get(url.c_str(), 0, 0, &b_, 2), e);
+    EXPECT_EQ(Image_Find(url.c_str()), e);
+    EXPECT_EQ(e->users, 2);
+    // The fetch asks for the whole URL, and a URL that differs only past the cut is another.
+    EXPECT_EQ(std::string(Image_EntryUrl(e)), url);
+    ImageEntry* e2 = Image_Get(other.c_str(), 0, 0, &a_, 3);
+    ASSERT_NE(e2, nullptr);
+    EXPECT_NE(e2, e);
+    EXPECT_EQ(std::string(Image_EntryUrl(e2)), other);
+    // The decoded result finds the entry by the whole URL.
+    Destination* dest = Dest_Create(url.c_str());
+    Request r = {};
+    r.dest = dest;
+    void* bits = Mem_Alloc(16);
+    EXPECT_EQ(Image_SetResult(&r, bits, 2, 2, nullptr, -1, 0), e);
+    Dest_Free(dest);
+    EXPECT_STREQ(Image_EntryUrl(Image_Get("http://x/short.gif", 0, 0, &a_, 4)),
+                 "http://x/short.gif");
+}
+
+}  // namespace
