@@ -22,6 +22,10 @@ int16_t NetToText_Convert(char* bytes, int16_t length, int16_t* last_was_cr) {
     return out;
 }
 
+int NetToText_Wanted(const Stream* next) {
+    return next && next->isa && !(next->isa->name && strcmp(next->isa->name, "FileWriter") == 0);
+}
+
 static NetToText* Self(Stream* s) { return reinterpret_cast<NetToText*>(s); }
 
 static void NetToText_Release(NetToText* f) {

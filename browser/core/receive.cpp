@@ -307,7 +307,8 @@ static int Stream_PumpStart(WindowContext* window, PumpParams* p) {
         return THREAD_DONE;
     }
     p->stream = s;
-    if (r && !(r->flags & REQ_BINARY) && IsTextEncoding(r->content_encoding)) {
+    if (r && !(r->flags & REQ_BINARY) && NetToText_Wanted(s) &&
+        IsTextEncoding(r->content_encoding)) {
         Stream* filter = NetToText_New(s);
         if (!filter) {
             Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);

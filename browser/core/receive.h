@@ -83,6 +83,9 @@ int Stream_PushSetup(WindowContext* window, Stream* stream, Request* request, in
 // Null when memory runs out; `next` then stays the caller's.
 Stream* NetToText_New(Stream* next);
 // Rewrites a block in place and returns its new length.
+// Whether text sent to this stream wants its line ends turned: a stream that writes a file
+// takes the bytes as the server sent them.
+int NetToText_Wanted(const Stream* next);
 int16_t NetToText_Convert(char* bytes, int16_t length, int16_t* last_was_cr);
 
 // Fills the emptied block with what its socket has ready now, without a receive task: the

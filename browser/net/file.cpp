@@ -163,7 +163,8 @@ int FileProto_Open(WindowContext* window, void** data, int mode) {
         File_SetStatus(s->status, LOAD_NO_CONVERSION);
         return THREAD_DONE;
     }
-    if (!(r->flags & REQ_BINARY) && File_IsTextEncoding(r->content_encoding)) {
+    if (!(r->flags & REQ_BINARY) && NetToText_Wanted(head) &&
+        File_IsTextEncoding(r->content_encoding)) {
         Stream* filter = NetToText_New(head);
         if (!filter) {
             head->isa->abort(head, 0);

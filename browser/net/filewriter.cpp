@@ -55,12 +55,6 @@ const char* WorkingUrl(const Request* r) {
     return r && r->dest && r->dest->working_url ? r->dest->working_url : "";
 }
 
-bool TextMode(const Request* r) {
-    const char* name = Atom_Name(r->content_encoding);
-    return !(r->flags & REQ_BINARY) && name &&
-           (strcmp(name, "7bit") == 0 || strcmp(name, "8bit") == 0);
-}
-
 void ReportUnableToSave(WindowContext* window, const char* path) {
     Err_Report(window, IDS_UNABLE_TO_SAVE, path ? path : "", nullptr);
 }
@@ -116,7 +110,7 @@ FILE* OpenTemporary(FileWriter* w, char* path, size_t size) {
     char name[FILEWRITER_NAME];
     FileWriterDownloadName(name, WorkingUrl(w->request), w->type);
     if (!FileWriter_FreePath(path, size, directory, name)) return nullptr;
-    FILE* f = FileWriter_CreateNew(path, !TextMode(w->request));
+    FILE* f = FileWriter_CreateNew(path, true);
     if (f) Temp_Register(path);
     return f;
 }
@@ -252,7 +246,7 @@ int OpenAnswer(FileWriter* w, SetupParams* p, const char* source) {
     if (p->answer == 1) {
         Str_CopyN(path, p->path, sizeof path - 1);
         // The local file is still to be read: writing it would truncate it first.
-        if (!SameFile(path, source)) f = fopen(path, TextMode(w->request) ? "w" : "wb");
+        if (!SameFile(path, source)) f = fopen(path, "wb");
     } else {
         f = OpenTemporary(w, path, sizeof path);
         if (!f) Str_CopyN(path, p->path, sizeof path - 1);
@@ -378,7 +372,7 @@ Stream* FileWriterNewWithCallback(WindowContext* window, Request* request, void*
     w->argument = argument;
     if (!request->save_to_name) {
         const char* target = request->download_target ? request->download_target : "";
-        FILE* f = *target ? fopen(target, TextMode(request) ? "w" : "wb") : nullptr;
+        FILE* f = *target ? fopen(target, "wb") : nullptr;
         if (!Adopt(w, f, target)) {
             Finish(w);
             return nullptr;

@@ -283,7 +283,7 @@ int HTTP_SetupStream(WindowContext* window, HttpState* s, Atom type, Atom encodi
 
     Stream* head = Stream_Stack(window, type, r);
     if (!head) return Http_EndClosed(s, LOAD_FAILED);
-    if (!(r->flags & REQ_BINARY) &&
+    if (!(r->flags & REQ_BINARY) && NetToText_Wanted(head) &&
         (Conv_TypeMatches(Atom_Get("text/*"), type) || Http_IsTextEncoding(encoding))) {
         Stream* filter = NetToText_New(head);
         if (!filter) {

@@ -268,7 +268,7 @@ TEST_F(FileWriterStreams, AHelpersFileIsWrittenAndTheHelperStarted) {
     EXPECT_TRUE(InHistory("http://h/files/data.hlp"));
 }
 
-TEST_F(FileWriterStreams, TextIsWrittenInTextModeAndBlanksAreQuoted) {
+TEST_F(FileWriterStreams, TextIsWrittenAsSentAndBlanksAreQuoted) {
     const std::string kept = s_tempDir;
     s_tempDir = CacheDirs::Fresh("fw temp");  // a directory with a blank
     Request* r = NewRequest("http://h/notes.txt", "text/x-helped", "8bit");
@@ -280,7 +280,7 @@ TEST_F(FileWriterStreams, TextIsWrittenInTextModeAndBlanksAreQuoted) {
     ASSERT_EQ(starts.size(), 1u);
     const std::string quoted = "\"" + s_tempDir + "notes.txt\"";
     EXPECT_EQ(starts[0].substr(starts[0].size() - quoted.size()), quoted);
-    EXPECT_EQ(ReadFileBytes(s_tempDir + "notes.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(ReadFileBytes(s_tempDir + "notes.txt"), "one\ntwo\n") << "no line end is added";
     CacheDirs::Remove(s_tempDir);
     s_tempDir = kept;
 }
