@@ -210,10 +210,13 @@ static Atom Gopher_PumpType(GopherState* s) {
         case 'g':
             return Atom_Get("image/gif");
         case 'h':
+            // Text reads as it does over HTTP: its line ends go through the line-end filter.
+            r->content_encoding = Atom_Get("8bit");
             return Atom_Get("text/html");
         case 's':
             return Atom_Get("audio/basic");
         default:
+            r->content_encoding = Atom_Get("8bit");
             return Atom_Get("text/plain");
     }
 }

@@ -73,7 +73,7 @@ TEST_F(GopherTest, GophernicusServesMenusTextAndImages) {
     std::string port = std::to_string(peer_.port());
     std::string gif = "GIF89a";
     for (int i = 0; i < 600; ++i) gif += (char)(i % 251);
-    ASSERT_TRUE(WriteFileBytes(peers::WinPath(root + "/about.txt"), "hello gopher\n"));
+    ASSERT_TRUE(WriteFileBytes(peers::WinPath(root + "/about.txt"), "hello gopher\nsecond line\n"));
     ASSERT_TRUE(WriteFileBytes(peers::WinPath(root + "/pic.gif"), gif));
     ASSERT_TRUE(WriteFileBytes(peers::WinPath(root + "/gophermap"),
                                "Welcome\n0About\t/about.txt\t127.0.0.1\t" + port +
@@ -103,7 +103,11 @@ TEST_F(GopherTest, GophernicusServesMenusTextAndImages) {
     EXPECT_EQ(Run(At("/g/pic.gif")), LOAD_DONE);
     ASSERT_EQ(g_docs.size(), 3u);
     EXPECT_EQ(g_docs[0].type, "text/plain");
-    EXPECT_NE(g_docs[0].bytes.find("hello gopher"), std::string::npos);
+    // Served with CR LF line ends, text reads as it does over HTTP: one line end each.
+    EXPECT_NE(g_docs[0].bytes.find("hello gopher\rsecond line\r"), std::string::npos)
+        << peers::Hex(g_docs[0].bytes);
+    EXPECT_EQ(g_docs[0].bytes.find("\r\r"), std::string::npos);
+    EXPECT_EQ(g_docs[0].bytes.find('\n'), std::string::npos);
     for (int i : {1, 2}) {
         EXPECT_EQ(g_docs[i].type, "image/gif");
         EXPECT_EQ(g_docs[i].bytes, gif);
