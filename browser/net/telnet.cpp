@@ -31,9 +31,13 @@ static std::string Telnet_Quote(const std::string& text) {
     return out + "\"";
 }
 
+// A link's text must never become an option of the program.
+static bool Telnet_ReadsAsOption(const char* host, const char* user) {
+    return host[0] == '-' || user[0] == '-';
+}
+
 std::string Telnet_CommandLine(const char* template_text, const char* host, const char* user) {
-    // A link's text must never become an option of the program.
-    if (host[0] == '-' || user[0] == '-') return "";
+    if (Telnet_ReadsAsOption(host, user)) return "";
     // The template is not a format: only the first two "%s" are filled, other '%' stay.
     const char* args[2] = {host, user};
     std::string line;
@@ -44,6 +48,14 @@ std::string Telnet_CommandLine(const char* template_text, const char* host, cons
             if (!line.empty() && line.back() == '"' && p[2] == '"') {
                 line.pop_back();
                 ++p;
+            }
+            // Without a user the program gets no argument for it: an empty one could be read
+            // as a port or a login.
+            if (used == 1 && !*user) {
+                ++used;
+                ++p;
+                while (!line.empty() && line.back() == ' ') line.pop_back();
+                continue;
             }
             line += Telnet_Quote(args[used++]);
             ++p;
@@ -69,6 +81,11 @@ int16_t Telnet_Run(const char*, const char* host_text) {
         if (colon != std::string::npos) user.erase(colon);
     }
     std::string line;
+    if (Prefs.helper_telnet[0] && Telnet_ReadsAsOption(host.c_str(), user.c_str())) {
+        Err_Report(nullptr, MSG_TELNET_OPTION, host[0] == '-' ? host.c_str() : user.c_str(),
+                   nullptr);
+        return LOAD_DONE;
+    }
     if (Prefs.helper_telnet[0])
         line = Telnet_CommandLine(Prefs.helper_telnet, host.c_str(), user.c_str());
     if (!line.empty()) {

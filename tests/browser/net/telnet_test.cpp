@@ -62,7 +62,8 @@ TEST_F(TelnetTest, HostAndUserArriveAsSingleArguments) {
     const Case cases[] = {
         {"telnet://guest@example:23/", "example:23\nguest\n"},
         {"rlogin://guest@example:23/", "example:23\nguest\n"},
-        {"tn3270://example:23", "example:23\n\n"},
+        // Without a user the program gets no argument for it, not an empty one.
+        {"tn3270://example:23", "example:23\n"},
         // A password never reaches the command line.
         {"telnet://guest:hunter2@example/", "example\nguest\n"},
         // Blanks and quotes in a link stay inside their argument.
@@ -76,6 +77,10 @@ TEST_F(TelnetTest, HostAndUserArriveAsSingleArguments) {
         EXPECT_EQ(Arguments(), c.args);
         EXPECT_TRUE(doubles::errors.empty());
     }
+    DeleteFileA(log_.c_str());
+    strcpy(Prefs.helper_telnet, Helper("\"%s\" -l \"%s\"").c_str());
+    EXPECT_EQ(Follow("telnet://there/"), LOAD_DONE);
+    EXPECT_EQ(Arguments(), "there\n-l\n") << "quotes of its own go with it";
     // A template that quotes its own "%s", and one with a single "%s" and other '%' signs.
     DeleteFileA(log_.c_str());
     strcpy(Prefs.helper_telnet, Helper("-x 100% \"%s\"").c_str());
@@ -96,13 +101,16 @@ TEST_F(TelnetTest, WithoutAProgramTheUserIsToldWhereToConnect) {
 }
 
 TEST_F(TelnetTest, OptionsAndSinksAreRefused) {
-    // A host or user that reads as an option starts nothing: the user is told instead.
+    // A host or user that reads as an option starts nothing: the user is told what was refused.
     strcpy(Prefs.helper_telnet, Helper("%s %s").c_str());
     EXPECT_EQ(Follow("telnet://-oProxyCommand=x@host/"), LOAD_DONE);
     EXPECT_EQ(Follow("telnet://-l/"), LOAD_DONE);
     EXPECT_EQ(GetFileAttributesA(log_.c_str()), INVALID_FILE_ATTRIBUTES);
     ASSERT_EQ(doubles::errors.size(), 2u);
-    EXPECT_EQ(doubles::errors[0].message, MSG_TELNET_HOST_USER);
+    EXPECT_EQ(doubles::errors[0].message, MSG_TELNET_OPTION);
+    EXPECT_EQ(doubles::errors[0].first, "-oProxyCommand=x");
+    EXPECT_EQ(doubles::errors[1].message, MSG_TELNET_OPTION);
+    EXPECT_EQ(doubles::errors[1].first, "-l");
     // A load into a sink stream is not for this protocol.
     Request* r = Request_New();
     r->dest = Dest_Create("telnet://host/");
