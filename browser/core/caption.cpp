@@ -2,6 +2,7 @@
 // document text size.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "browser/core/document.h"
 #include "browser/core/hash.h"
@@ -20,9 +21,13 @@ static char s_short[SHORT_MAX + 1];
 static char s_caption[SHORT_MAX + 1];
 static char s_frameCaption[SHORT_MAX + 256 + 8];
 
-const char* URL_ShortForDisplay(const char* url) {
-    if (!url) url = "";
-    size_t len = strlen(url);
+const char* URL_ShortForDisplay(const char* url_text) {
+    // Whatever shows a URL never shows the password of its login.
+    std::string shown = url_text ? url_text : "";
+    URL_HidePassword(&shown[0]);
+    shown.resize(strlen(shown.c_str()));
+    const char* url = shown.c_str();
+    size_t len = shown.size();
     if (len <= SHORT_MAX) {
         memcpy(s_short, url, len + 1);
         return s_short;

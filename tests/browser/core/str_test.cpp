@@ -352,6 +352,19 @@ TEST(Str, CaptionText) {
     std::string title(60, 't');
     d.title = &title[0];
     EXPECT_EQ(Win_CaptionText(&w), std::string(45, 't') + "...");
+
+    // A document without a title (a text file, an image) shows its URL without the password;
+    // so do the image viewer's title and the window lists, which show the same short text.
+    d.title = nullptr;
+    d.url = const_cast<char*>("ftp://joe:secret@host/notes.txt");
+    EXPECT_STREQ(Win_CaptionText(&w), "ftp://joe@host/notes.txt");
+    const std::string long_url =
+        "ftp://joe:secret@files.example.org/pub/archive/2024/reports/annual.txt";
+    std::string shown = URL_ShortForDisplay(long_url.c_str());
+    EXPECT_EQ(shown.find("secret"), std::string::npos) << shown;
+    EXPECT_EQ(shown, "ftp://joe@files.example.org/.../annual.txt");
+    const std::string tail = "ftp://joe:" + std::string(60, 's') + "@h/f";
+    EXPECT_EQ(std::string(URL_ShortForDisplay(tail.c_str())), "ftp://joe@h/f");
 }
 
 }  // namespace
