@@ -82,4 +82,6 @@ void Win_CloseCachedConnection(CachedConnection* kept) {
     if (kept->kind == KEPT_FTP || kept->kind == KEPT_NEWS || kept->kind == KEPT_HTTP)
         (close ? close : HTTP_CloseConnection)(kept);
     kept->received = nullptr;
+    kept->login[0] = 0;
+    kept->busy = 0;
 }

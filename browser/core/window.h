@@ -21,6 +21,10 @@ struct CachedConnection {
     int32_t socket;           // -1 when none; 32-bit, as Win32 sockets are handles
     NetBuffer* received;      // bytes already received on the connection
     uint16_t port;            // network order; HTTP reuses a connection only to the same port
+    // What a reuse must match besides the server: FTP the user logged in, news the server's
+    // name as configured. Each window has its own, so windows never disturb each other.
+    char login[260];
+    int16_t busy;  // FTP: a load of the window is using the connection now
 };
 
 struct WindowContext {

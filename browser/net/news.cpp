@@ -46,9 +46,6 @@ struct NewsState {
 };
 }  // namespace
 
-// The server that the kept connection talks to: a changed setting must not reuse it.
-static std::string s_keptServer;
-
 void News_CloseConnection(CachedConnection* kept) {
     if (!kept) return;
     kept->server_address = 0;
@@ -56,7 +53,7 @@ void News_CloseConnection(CachedConnection* kept) {
     kept->socket = -1;
     kept->kind = KEPT_NONE;
     kept->port = 0;
-    s_keptServer.clear();
+    kept->login[0] = 0;
 }
 
 static void News_CleanUp(WindowContext* window, NewsState* s) {
@@ -94,7 +91,8 @@ static int News_Start(WindowContext* window, void** data) {
     s->cached = window ? &window->kept : nullptr;
     CachedConnection* c = s->cached;
     if (c && c->kind == KEPT_NEWS) {
-        if (s_keptServer == Prefs.nntp_server && Sock_Drain(c->socket) == 0) {
+        // The server the kept connection talks to: a changed setting must not reuse it.
+        if (strcmp(c->login, Prefs.nntp_server) == 0 && Sock_Drain(c->socket) == 0) {
             if (!(s->input = NetBuf_New(c->socket))) {
                 Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
                 return THREAD_ABORT;
@@ -147,7 +145,7 @@ static int News_Greeted(WindowContext* window, NewsState* s) {
         c->server_address = s->server_address;
         c->socket = s->socket;
         c->port = s->port;
-        s_keptServer = Prefs.nntp_server;
+        Str_CopyN(c->login, Prefs.nntp_server, sizeof c->login - 1);
         s->socket = 0;
     }
     return 4;

@@ -316,6 +316,8 @@ void WSock_CloseAll() {
             kept.socket = -1;
             NetBuf_FreeChain(kept.received);
             kept.received = nullptr;
+            kept.login[0] = 0;
+            kept.busy = 0;
         }
     }
 }

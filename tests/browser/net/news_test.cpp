@@ -263,3 +263,42 @@ TEST(NewsLines, AuthorsAndReplyLines) {
 }
 
 }  // namespace
+// Each window keeps its own news connection: one window's connection closing leaves the
+// others' in use.
+TEST_F(NewsTest, EachWindowKeepsItsOwnNewsConnection) {
+    if (!peers::HostFileExists("/usr/sbin/snntpd.bin")) GTEST_SKIP() << "sn is not installed";
+    std::string spool = peers::Scratch("sn-windows-spool");
+    std::string articles;
+    for (int n = 1; n <= 3; ++n)
+        articles += "From: ann@test\r\nNewsgroups: local.test\r\nSubject: Article " +
+                    std::to_string(n) + "\r\nMessage-ID: <" + std::to_string(n) +
+                    "@test>\r\n\r\nBody " + std::to_string(n) + "\r\n.\r\n";
+    ASSERT_TRUE(WriteFileBytes(peers::WinPath(spool + "/group"), "local.test\n"));
+    ASSERT_TRUE(WriteFileBytes(peers::WinPath(spool + "/articles"), articles));
+    if (!peer_->Start("sn-windows", "snntpd.py", spool)) GTEST_SKIP() << "sn did not start";
+    strcpy(Prefs.nntp_server, ("127.0.0.1:" + std::to_string(peer_->port())).c_str());
+    WindowContext other = {};
+    other.type = 1;
+    other.kept.socket = -1;
+    window_.next = &other;
+    auto run = [&](WindowContext* w, const std::string& url) {
+        int32_t status = 12345;
+        LoadParams* p = net::NewBlock<LoadParams>();
+        p->request = NewRequest(url);
+        p->status = &status;
+        Thread* t = Thread_Create(Load_Dispatch, p, w);
+        EXPECT_TRUE(net::RunUntil([&] { return !Thread_Exists(t); }));
+        return status;
+    };
+    EXPECT_EQ(run(&window_, "news:local.test"), LOAD_DONE);
+    EXPECT_EQ(run(&other, "news:local.test"), LOAD_DONE);
+    EXPECT_EQ(window_.kept.kind, KEPT_NEWS);
+    EXPECT_EQ(other.kept.kind, KEPT_NEWS);
+    Win_CloseCachedConnection(&other.kept);
+    EXPECT_EQ(run(&window_, "news:2@test"), LOAD_DONE);
+    EXPECT_NE(g_page.find("Body 2"), std::string::npos) << g_page;
+    EXPECT_EQ(window_.kept.kind, KEPT_NEWS);
+    EXPECT_EQ(peer_->Lines("connections").size(), 2u) << "the first window's was used again";
+    window_.next = nullptr;
+}
+

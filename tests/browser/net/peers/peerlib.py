@@ -6,6 +6,7 @@ import os
 import signal
 import socket
 import sys
+import threading
 import time
 
 
@@ -27,21 +28,29 @@ def listen(outdir, lifetime):
     return listener
 
 
-def serve(listener, outdir, lifetime, handle):
-    """Calls handle(conn, index) for each client in turn, then closes the connection."""
+def serve(listener, outdir, lifetime, handle, concurrent=False):
+    """Calls handle(conn, index) for each client in turn (or, when `concurrent`, for each on a
+    thread of its own), then closes the connection."""
     index = 0
     deadline = time.time() + lifetime
+
+    def run(conn, number):
+        try:
+            handle(conn, number)
+        except OSError:
+            pass
+        conn.close()
+
     while time.time() < deadline and not os.path.exists(os.path.join(outdir, "stop")):
         try:
             conn, _ = listener.accept()
         except socket.timeout:
             continue
         conn.settimeout(5)
-        try:
-            handle(conn, index)
-        except OSError:
-            pass
-        conn.close()
+        if concurrent:
+            threading.Thread(target=run, args=(conn, index), daemon=True).start()
+        else:
+            run(conn, index)
         index += 1
 
 

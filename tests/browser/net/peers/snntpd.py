@@ -6,7 +6,8 @@ Usage: snntpd.py SPOOL OUTDIR
 Makes the group named in SPOOL/group a local group of a fresh spool in SPOOL, stores the
 articles of SPOOL/articles (wire format, each ending with a lone dot) with snstore, then
 listens on a free port (written to OUTDIR/port) and runs snntpd on each connection with the
-socket as its input and output. Stops once OUTDIR/stop exists, bounded in time.
+socket as its input and output, each connection on a thread of its own (its number is appended
+to OUTDIR/connections). Stops once OUTDIR/stop exists, bounded in time.
 """
 import os
 import subprocess
@@ -29,12 +30,15 @@ def main():
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     listener = peerlib.listen(outdir, LIFETIME)
 
-    def handle(conn, _):
+    def handle(conn, index):
+        with open(os.path.join(outdir, "connections"), "a") as f:
+            f.write("%d\n" % index)
         conn.settimeout(None)
         subprocess.run(["/usr/sbin/snntpd.bin"], stdin=conn, stdout=conn,
                        stderr=subprocess.DEVNULL, env=env, timeout=20)
 
-    peerlib.serve(listener, outdir, LIFETIME, handle)
+    # Several windows keep connections open at once.
+    peerlib.serve(listener, outdir, LIFETIME, handle, concurrent=True)
 
 
 if __name__ == "__main__":
