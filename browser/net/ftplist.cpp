@@ -2,10 +2,12 @@
 // list of links relative to the directory.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "browser/core/dest.h"
+#include "browser/core/err.h"
 #include "browser/core/mem.h"
 #include "browser/core/netbuf.h"
 #include "browser/core/receive.h"
@@ -20,6 +22,10 @@
 #include "browser/resource.h"
 #include "browser/services.h"
 
+// What one listing may hold: a name as long as any path, and names enough for the largest
+// archives; a server that sends more is not read further.
+enum : size_t { FTP_NAME_MAX = 4096, FTP_LISTING_MAX = 32u << 20 };
+
 namespace {
 struct FtpListing {
     Request* request;
@@ -30,6 +36,7 @@ struct FtpListing {
     std::vector<std::string>* names;  // in arrival order; sorted at the end
     std::string* name;                // the name being gathered
     NetBuffer* input;
+    size_t held;  // bytes of the names so far
 };
 }  // namespace
 
@@ -88,7 +95,39 @@ static void Ftp_FreeListing(FtpListing* l) {
     l->input = nullptr;
 }
 
+// The listing ends without its names: too large, or no memory for it.
+static int Ftp_GiveUp(WindowContext* window, FtpListing* l, int message) {
+    Err_Report(window, message, nullptr, nullptr);
+    if (l->page) NetPage_End(l->page, HTML_DIR);
+    Ftp_FreeListing(l);
+    *l->status = -1;
+    return THREAD_DONE;
+}
+
+// Takes the received bytes: 1 to read on, 0 at the listing's end (a byte 0xFF), or the message
+// that ends the load.
+static int Ftp_TakeNames(FtpListing* l) {
+    NetBuffer* in = l->input;
+    for (; in->read < in->end; ++in->read) {
+        unsigned char b = (unsigned char)*in->read;
+        if (b == 0xFF) return 0;
+        if (b == '\r' || b == '\n') {
+            if (!l->name->empty()) {
+                l->held += l->name->size() + sizeof(std::string);
+                if (l->held > FTP_LISTING_MAX) return MSG_REPLY_TOO_LARGE;
+                l->names->push_back(*l->name);
+            }
+            l->name->clear();
+        } else {
+            if (l->name->size() >= FTP_NAME_MAX) return MSG_REPLY_TOO_LARGE;
+            *l->name += (char)b;
+        }
+    }
+    return 1;
+}
+
 static int Ftp_Finish(FtpListing* l) {
+    if (!l->names) return THREAD_DONE;
     std::vector<std::string>& names = *l->names;
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return Str_CompareNoCase(a.c_str(), b.c_str()) < 0;
@@ -115,10 +154,10 @@ int FTP_ListingTask(WindowContext* window, int32_t state, void** data) {
         std::string name = slash == std::string::npos ? "" : path.substr(slash + 1);
         Str_CopyN(l->directory, name.c_str(), sizeof l->directory - 1);
         l->page = NetPage_New(window, l->request);
-        l->names = new std::vector<std::string>();
-        l->name = new std::string();
+        l->names = new (std::nothrow) std::vector<std::string>();
+        l->name = new (std::nothrow) std::string();
         l->input = NetBuf_New(l->data_socket);
-        if (!l->page || !l->input) {
+        if (!l->page || !l->input || !l->names || !l->name) {
             Ftp_FreeListing(l);
             *l->status = -1;
             return THREAD_DONE;
@@ -134,17 +173,21 @@ int FTP_ListingTask(WindowContext* window, int32_t state, void** data) {
     }
     if (state != 1) return THREAD_DONE;
     if (*l->status <= 0) return Ftp_Finish(l);
-    NetBuffer* in = l->input;
-    for (; in->read < in->end; ++in->read) {
-        unsigned char b = (unsigned char)*in->read;
-        if (b == 0xFF) return Ftp_Finish(l);
-        if (b == '\r' || b == '\n') {
-            if (!l->name->empty()) l->names->push_back(*l->name);
-            l->name->clear();
-        } else {
-            *l->name += (char)b;
+    // Memory running out ends this load, never the program.
+    int taken;
+    try {
+        taken = Ftp_TakeNames(l);
+    } catch (const std::bad_alloc&) {
+        taken = ERR_NO_MEMORY;
+    }
+    if (taken == 0) {
+        try {
+            return Ftp_Finish(l);
+        } catch (const std::bad_alloc&) {
+            return Ftp_GiveUp(window, l, ERR_NO_MEMORY);
         }
     }
+    if (taken != 1) return Ftp_GiveUp(window, l, taken);
     NetPage_BlockDone(l->page);
     return Ftp_Receive(window, l);
 }

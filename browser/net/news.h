@@ -38,7 +38,8 @@ struct NewsPage {
     int16_t line_length;
     // The writers' own.
     int16_t in_headers;
-    void* extra;  // the index table, or the article's headers
+    void* extra;         // the index table, or the article's headers
+    int32_t lines_read;  // of the reply being read
 };
 
 // One line of a multi-line NNTP reply from the buffer: 1 with the line (dot-stuffing removed),

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 
 #include "browser/core/err.h"
@@ -18,6 +19,10 @@
 #include "browser/net/news.h"
 #include "browser/resource.h"
 #include "browser/services.h"
+
+// What a page may hold of a reply: index entries for the largest ranges a group shows, and a
+// header as long as any real one; a server that sends more is not read further.
+enum : size_t { NEWS_INDEX_MAX = 100000, NEWS_HEADER_MAX = 64 * 1024 };
 
 int News_TakeLine(NetBuffer* in, char* line, int16_t* length) {
     while (in->read < in->end) {
@@ -55,6 +60,13 @@ char* News_AuthorName(const char* from) {
     char* name = Str_Dup(trimmed ? trimmed : "");
     Mem_Free(copy);
     return name;
+}
+
+// Ends the load with a message: the reply outgrew its bound, or memory ran out.
+static int News_GiveUp(WindowContext* window, NewsPage* w, int message) {
+    Err_Report(window, message, nullptr, nullptr);
+    *w->status = -1;
+    return THREAD_DONE;
 }
 
 static int News_Receive(WindowContext* window, NewsPage* w, int state) {
@@ -136,6 +148,7 @@ static void News_RangeLink(NewsPage* w, long from, long to, int id, const char* 
 }
 
 static int News_Xhdr(WindowContext* window, NewsPage* w, const char* header, int next) {
+    w->lines_read = 0;
     char command[64];
     snprintf(command, sizeof command, "XHDR %s %ld-%ld\r\n", header, (long)w->first, (long)w->last);
     int pushed = NetClient_PushCommand(window, News_ResponseTask, sizeof(NewsCommand), w->input,
@@ -172,23 +185,25 @@ static void News_IndexHead(NewsPage* w) {
     NetPage_Start(w->page, HTML_UL);
 }
 
-// One line of an XHDR reply, by the reply's header (state 2, 4 or 6).
-static void News_IndexLine(NewsPage* w, int state, char* line) {
+// One line of an XHDR reply, by the reply's header (state 2, 4 or 6): 1, or 0 when the table
+// would outgrow its bound. Only the asked range is kept, and each article is listed once.
+static int News_IndexLine(NewsPage* w, int state, char* line) {
     char* blank = strchr(line, ' ');
     long number = strtol(line, nullptr, 10);
-    if (!number || !blank) return;
+    if (!number || !blank || number < w->first || number > w->last) return 1;
     IndexTable& table = *News_Table(w);
     if (state == 2) {
         char* lt = strchr(line, '<');
-        if (!lt) return;
+        if (!lt) return 1;
         if (char* gt = strchr(lt, '>')) *gt = 0;
+        if (table.size() >= NEWS_INDEX_MAX && table.find(number) == table.end()) return 0;
         table[number].id = lt + 1;
     } else if (state == 4) {
         auto found = table.find(number);
         if (found != table.end()) found->second.subject = blank + 1;
     } else {
         auto found = table.find(number);
-        if (found == table.end()) return;
+        if (found == table.end()) return 1;
         char* name = News_AuthorName(blank + 1);
         const std::string& subject = found->second.subject;
         std::string text = "#" + std::to_string(number) + " \"" +
@@ -197,7 +212,9 @@ static void News_IndexLine(NewsPage* w, int state, char* line) {
         Mem_Free(name);
         NetPage_Start(w->page, HTML_LI);
         NetPage_Link(w->page, found->second.id.c_str(), nullptr, text.c_str());
+        table.erase(found);
     }
+    return 1;
 }
 
 int News_GroupIndexTask(WindowContext* window, int32_t state, void** data) {
@@ -210,7 +227,8 @@ int News_GroupIndexTask(WindowContext* window, int32_t state, void** data) {
             return THREAD_DONE;
         case 0:
             News_IndexHead(w);
-            w->extra = new IndexTable();
+            w->extra = new (std::nothrow) IndexTable();
+            if (!w->extra) return News_GiveUp(window, w, ERR_NO_MEMORY);
             return News_Xhdr(window, w, "Message-ID", 1);
         case 1:
         case 3:
@@ -240,7 +258,19 @@ int News_GroupIndexTask(WindowContext* window, int32_t state, void** data) {
         int got = News_TakeLine(w->input, w->line, &w->line_length);
         if (got == 0) break;
         if (got == 1) {
-            News_IndexLine(w, state, w->line);
+            // A reply holds one line per article of the range; one that goes on past the
+            // bound is not read further.
+            int kept = ++w->lines_read <= (int32_t)NEWS_INDEX_MAX;
+            try {
+                if (kept) kept = News_IndexLine(w, state, w->line);
+            } catch (const std::bad_alloc&) {
+                News_FreeTable(w);
+                return News_GiveUp(window, w, ERR_NO_MEMORY);
+            }
+            if (!kept) {
+                News_FreeTable(w);
+                return News_GiveUp(window, w, MSG_REPLY_TOO_LARGE);
+            }
             continue;
         }
         if (state == 2) return News_Xhdr(window, w, "Subject", 3);
@@ -371,24 +401,29 @@ static void News_BodyLine(NewsPage* w, const std::string& line) {
     NetPage_Text(w->page, line.substr(at).c_str());
 }
 
-static void News_ArticleLine(NewsPage* w, const char* text) {
+// One line of the article: 1, or 0 when a header has outgrown its bound.
+static int News_ArticleLine(NewsPage* w, const char* text) {
     std::string line = text;
     ArticleHeaders& h = *News_Headers(w);
     if (!w->in_headers) {
         News_BodyLine(w, line + "\n");
-        return;
+        return 1;
     }
     if ((unsigned char)line[0] < 32 && line[0] != '\t') {
         News_EndHeaders(w);
-        return;
+        return 1;
     }
     // A folded line goes on with the header before it.
     if (line[0] == ' ' || line[0] == '\t') {
-        if (!h.pending.empty()) h.pending += " " + News_Trimmed(line);
-        return;
+        if (h.pending.empty()) return 1;
+        std::string more = News_Trimmed(line);
+        if (h.pending.size() + 1 + more.size() > NEWS_HEADER_MAX) return 0;
+        h.pending += " " + more;
+        return 1;
     }
     if (!h.pending.empty()) News_Header(w, h.pending);
     h.pending = line;
+    return 1;
 }
 
 static int News_ArticleEnd(NewsPage* w) {
@@ -416,7 +451,8 @@ int News_ArticleTask(WindowContext* window, int32_t state, void** data) {
     if (state == 0) {
         NetPage_Start(w->page, HTML_ADDRESS);
         w->in_headers = 1;
-        w->extra = new ArticleHeaders();
+        w->extra = new (std::nothrow) ArticleHeaders();
+        if (!w->extra) return News_GiveUp(window, w, ERR_NO_MEMORY);
     } else if (*w->status <= 0) {
         if (*w->status == 0) *w->status = 1;
         return News_ArticleEnd(w);
@@ -428,7 +464,17 @@ int News_ArticleTask(WindowContext* window, int32_t state, void** data) {
             *w->status = 1;
             return News_ArticleEnd(w);
         }
-        News_ArticleLine(w, w->line);
+        int kept;
+        try {
+            kept = News_ArticleLine(w, w->line);
+        } catch (const std::bad_alloc&) {
+            kept = -1;
+        }
+        if (kept != 1) {
+            News_Headers(w)->pending.clear();
+            News_ArticleEnd(w);
+            return News_GiveUp(window, w, kept == 0 ? MSG_REPLY_TOO_LARGE : ERR_NO_MEMORY);
+        }
     }
     NetPage_BlockDone(w->page);
     return News_Receive(window, w, 1);

@@ -220,7 +220,11 @@ class FtpPeerTest : public FtpTest {
         for (size_t i = 0; i < s.replies.size(); ++i)
             json += (i ? ", \"" : "\"") + s.replies[i].first + "\": \"" + Hex(s.replies[i].second) +
                     "\"";
-        json += "}, \"data\": {\"NLST\": \"" + Hex(s.nlst) + "\", \"RETR\": \"" + Hex(s.retr) +
+        std::string nlst = "\"" + Hex(s.nlst) + "\"";
+        if (!s.nlst_repeat.empty())
+            nlst = "{\"repeat\": \"" + Hex(s.nlst_repeat) + "\"" +
+                   (s.nlst_count >= 0 ? ", \"count\": " + std::to_string(s.nlst_count) : "") + "}";
+        json += "}, \"data\": {\"NLST\": " + nlst + ", \"RETR\": \"" + Hex(s.retr) +
                 "\"}, \"final\": {\"RETR\": \"" + Hex(s.final_retr) + "\"}}";
         std::string config = peer.Config(name, json);
         if (!peer.Start(name, "ftp_peer.py", config)) GTEST_SKIP() << "python3 did not start";
@@ -261,6 +265,8 @@ TEST_F(FtpPeerTest, RepliesOfEveryShape) {
         {"USER accepted at once",
          {"", {{"USER", "230 Come in.\r\n"}}, "", "body"},
          LOAD_DONE,
+    std::string nlst_repeat = "";  // a pattern sent over and over in place of `nlst`
+    int nlst_count = -1;           // how often; -1 for as long as the client reads
          0,
          "RETR /f"},
         {"PASS wants ACCT",
@@ -398,6 +404,44 @@ TEST_F(VsftpdTest, AnonymousFilesAndAListing) {
     std::string log = ReadFileBytes(peers::WinPath(dir_ + "/log"));
     EXPECT_EQ(net::Count(log, "\"USER anonymous\""), 1) << log;
 }
+// A listing holds what a real archive needs; an endless listing, or an endless name, ends
+// the load with a message instead of taking all memory.
+TEST_F(FtpPeerTest, ListingsAreBoundedButLargeOnesShow) {
+    struct Case {
+        const char* name;
+        std::string pattern;
+        int count;
+        int32_t status;
+    } cases[] = {
+        {"100,000 names", "file-{n}.txt\r\n", 100000, LOAD_DONE},
+        {"endless listing", "a-rather-long-file-name-of-an-endless-listing-{n}.dat\r\n", -1,
+         LOAD_FAILED},
+        {"endless name", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", -1,
+         LOAD_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doubles::Reset();
+        g_page.clear();
+        clients::HostPeer peer;
+        Script s;
+        s.replies = {{"RETR", "550 Not a file.\r\n"}};
+        s.nlst_repeat = c.pattern;
+        s.nlst_count = c.count;
+        StartPeer(peer, std::string("ftp-peer-bound-") + std::to_string(&c - cases), s);
+        if (HasFatalFailure() || IsSkipped()) return;
+        EXPECT_EQ(Run(NewRequest(At("/d")), 120000), c.status);
+        if (c.status == LOAD_DONE) {
+            EXPECT_NE(g_page.find("<A href=d/file-99999.txt>file-99999.txt</A>"),
+                      std::string::npos);
+            EXPECT_TRUE(doubles::errors.empty());
+        } else {
+            EXPECT_TRUE(Reported(MSG_REPLY_TOO_LARGE));
+        }
+    }
+    peer_ = &server_;
+}
+
 
 }  // namespace
 

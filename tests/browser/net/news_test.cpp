@@ -43,7 +43,8 @@ class NewsTest : public clients::ClientTest {
   protected:
     void StartPeer(const std::string& name, const std::vector<Group>& groups,
                    const std::string& greeting = "200 Test news server ready", bool xhdr = true,
-                   const std::vector<std::pair<std::string, std::string>>& replies = {}) {
+                   const std::vector<std::pair<std::string, std::string>>& replies = {},
+                   const std::string& endless = "") {
         std::string json = "{\"greeting\": " + Json(greeting) +
                            ", \"xhdr\": " + (xhdr ? "true" : "false") + ", \"replies\": {";
         for (size_t i = 0; i < replies.size(); ++i)
@@ -61,7 +62,9 @@ class NewsTest : public clients::ClientTest {
             }
             json += "]}";
         }
-        json += "]}";
+        json += "]";
+        if (!endless.empty()) json += ", \"endless\": " + endless;
+        json += "}";
         if (!peer_->Start(name, "nntp_peer.py", peer_->Config(name, json)))
             GTEST_SKIP() << "python3 did not start";
         strcpy(Prefs.nntp_server, ("127.0.0.1:" + std::to_string(peer_->port())).c_str());
@@ -195,6 +198,37 @@ TEST_F(NewsTest, AChangedServerIsNotReused) {
     EXPECT_TRUE(Reported(MSG_NEWS_NOT_CONFIGURED));
 }
 
+// Replies that never end (an index reply, a header folded for ever) end the load with a
+// message instead of taking all memory.
+TEST_F(NewsTest, EndlessRepliesEndTheLoad) {
+    struct Case {
+        const char* name;
+        const char* url;
+        const char* verb;
+        std::string head, repeat;
+    } cases[] = {
+        {"endless XHDR", "news:comp.test", "XHDR", "221 Header follows\r\n", "{n} <{n}@x>\r\n"},
+        {"one article over and over", "news:comp.test", "XHDR", "221 Header follows\r\n",
+         "2 <2@x>\r\n"},
+        {"endless folded header", "news:2@comp.test", "ARTICLE",
+         "220 2 <2@comp.test>\r\nSubject: folded\r\n", " and on and on and on\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doubles::Reset();
+        Win_CloseCachedConnection(&window_.kept);
+        peer_ = std::make_unique<clients::HostPeer>();
+        StartPeer(std::string("nntp-endless-") + std::to_string(&c - cases),
+                  {Numbered("comp.test", 1, 3)}, "200 Test news server ready", true, {},
+                  "{\"" + std::string(c.verb) + "\": {\"head\": \"" + Hex(c.head) +
+                      "\", \"repeat\": \"" + Hex(c.repeat) + "\"}}");
+        if (IsSkipped()) return;
+        EXPECT_EQ(Run(NewRequest(c.url), 120000), LOAD_FAILED);
+        EXPECT_TRUE(Reported(MSG_REPLY_TOO_LARGE));
+        EXPECT_EQ(window_.kept.kind, KEPT_NONE) << "a half-read connection is not kept";
+    }
+}
+
 TEST_F(NewsTest, AStoppedLoadDoesNotKeepItsHalfReadConnection) {
     StartPeer("nntp-abort", {Numbered("big", 1, 1000)});
     if (IsSkipped()) return;
@@ -246,23 +280,6 @@ TEST_F(NewsTest, SnServesTheGroupListIndexesAndArticles) {
               std::string::npos);
 }
 
-TEST(NewsLines, AuthorsAndReplyLines) {
-    struct Case {
-        const char* from;
-        const char* name;
-    };
-    const Case cases[] = {{"ann@x (Ann Smith)", "Ann Smith"},
-                          {"Ann Smith <ann@x>", "Ann Smith"},
-                          {"  ann@x  ", "ann@x"},
-                          {"<ann@x>", ""}};
-    for (const Case& c : cases) {
-        char* name = News_AuthorName(c.from);
-        EXPECT_STREQ(name, c.name) << c.from;
-        Mem_Free(name);
-    }
-}
-
-}  // namespace
 // Each window keeps its own news connection: one window's connection closing leaves the
 // others' in use.
 TEST_F(NewsTest, EachWindowKeepsItsOwnNewsConnection) {
@@ -302,3 +319,20 @@ TEST_F(NewsTest, EachWindowKeepsItsOwnNewsConnection) {
     window_.next = nullptr;
 }
 
+TEST(NewsLines, AuthorsAndReplyLines) {
+    struct Case {
+        const char* from;
+        const char* name;
+    };
+    const Case cases[] = {{"ann@x (Ann Smith)", "Ann Smith"},
+                          {"Ann Smith <ann@x>", "Ann Smith"},
+                          {"  ann@x  ", "ann@x"},
+                          {"<ann@x>", ""}};
+    for (const Case& c : cases) {
+        char* name = News_AuthorName(c.from);
+        EXPECT_STREQ(name, c.name) << c.from;
+        Mem_Free(name);
+    }
+}
+
+}  // namespace

@@ -4,8 +4,10 @@
 Usage: ftp_peer.py CONFIG OUTDIR
 
 CONFIG is a JSON file: {"greeting": hex, "replies": {VERB: hex, ...}, "data": {VERB: hex},
-"final": {VERB: hex}}. Every reply is sent as given; "{pasv}" in a PASV reply becomes the
-numbers of the peer's data listener. Verbs without a reply get a plain success (USER 331,
+"final": {VERB: hex}}; a "data" value may instead be {"repeat": hex, "count": n}: the pattern
+sent n times ("{n}" in it becoming the running number), or without "count" until the client
+stops reading (bounded in bytes and time). Every reply is sent as given; "{pasv}" in a PASV reply becomes the
+numbers of the peer's data listener, "{pasvport}" the two numbers of its port. Verbs without a reply get a plain success (USER 331,
 PASS 230, TYPE 200, PASV 227, CWD 250, RETR/NLST 150, others 200). For RETR and NLST the
 "data" bytes go over the data connection, followed by the "final" reply (226 by default).
 Every command line received is appended to OUTDIR/commands as "<connection> <line>". The port
@@ -14,6 +16,7 @@ exists, and everything is bounded in time.
 """
 import os
 import socket
+import time
 
 import peerlib
 
@@ -28,6 +31,28 @@ def reply_of(config, verb):
     if verb in config.get("replies", {}):
         return bytes.fromhex(config["replies"][verb])
     return DEFAULTS.get(verb, "200 Okay.\r\n").encode()
+
+
+def send_data(data, spec):
+    if not isinstance(spec, dict):
+        data.sendall(bytes.fromhex(spec))
+        return
+    pattern = bytes.fromhex(spec["repeat"])
+    count = spec.get("count")
+    data.settimeout(10)
+    sent, n = 0, 0
+    deadline = time.time() + 25
+    while (count is None or n < count) and sent < (200 << 20) and time.time() < deadline:
+        piece = b"".join(pattern.replace(b"{n}", b"%d" % (n + i)) for i in range(64))
+        if count is not None:
+            piece = b"".join(pattern.replace(b"{n}", b"%d" % (n + i))
+                             for i in range(min(64, count - n)))
+        try:
+            data.sendall(piece)
+        except OSError:
+            return
+        sent += len(piece)
+        n += 64
 
 
 def serve(conn, index, config, outdir):
@@ -54,7 +79,7 @@ def serve(conn, index, config, outdir):
         if verb in ("RETR", "NLST") and reply.startswith(b"1"):
             try:
                 data, _ = data_listener.accept()
-                data.sendall(bytes.fromhex(config.get("data", {}).get(verb, "")))
+                send_data(data, config.get("data", {}).get(verb, ""))
                 data.close()
             except OSError:
                 pass

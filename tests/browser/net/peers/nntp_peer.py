@@ -5,13 +5,16 @@ Usage: nntp_peer.py CONFIG OUTDIR
 
 CONFIG is a JSON file: {"greeting": text, "xhdr": bool, "replies": {VERB: hex},
 "groups": [{"name": n, "description": d, "articles": [{"number": k, "id": "<..>",
-"subject": s, "from": f, "raw": hex}]}]}. The peer answers GROUP, LIST NEWSGROUPS,
+"subject": s, "from": f, "raw": hex}]}], "endless": {VERB: {"head": hex, "repeat": hex}}}.
+An "endless" verb is answered with its head and then its pattern ("{n}" in it becoming the
+running number) until the client stops reading, bounded in bytes and time. The peer answers GROUP, LIST NEWSGROUPS,
 ARTICLE <id> (the article's raw bytes, which must end with the ".\\r\\n" line) and XHDR (unless
 "xhdr" is false) from that data; "replies" overrides a verb's whole answer. Every command line
 is appended to OUTDIR/commands as "<connection> <line>". The port goes to OUTDIR/port; it
 serves connections one after the other until OUTDIR/stop exists, bounded in time.
 """
 import os
+import time
 
 import peerlib
 
@@ -59,6 +62,22 @@ def answer(config, line):
     return b"500 What?\r\n"
 
 
+def send_endless(conn, spec):
+    conn.settimeout(10)
+    pattern = bytes.fromhex(spec["repeat"])
+    sent, n = 0, 0
+    deadline = time.time() + 25
+    try:
+        conn.sendall(bytes.fromhex(spec["head"]))
+        while sent < (200 << 20) and time.time() < deadline:
+            piece = b"".join(pattern.replace(b"{n}", b"%d" % (n + i)) for i in range(64))
+            conn.sendall(piece)
+            sent += len(piece)
+            n += 64
+    except OSError:
+        pass
+
+
 def serve(conn, index, config, outdir):
     conn.sendall(config.get("greeting", "200 Test news server ready").encode() + b"\r\n")
     buffered = b""
@@ -69,6 +88,10 @@ def serve(conn, index, config, outdir):
         line = line.decode("latin-1")
         with open(os.path.join(outdir, "commands"), "a") as f:
             f.write("%d %s\n" % (index, line))
+        endless = config.get("endless", {}).get(line.split(" ")[0].upper())
+        if endless:
+            send_endless(conn, endless)
+            return
         conn.sendall(answer(config, line))
 
 
