@@ -72,6 +72,7 @@ int NetBuf_RecvTask(WindowContext* window, int32_t state, void** data) {
                 r.buffer = b->data;
                 r.length = NETBUF_SIZE;
                 r.result_out = p->status;
+                r.timeout = p->timeout;
             };
             if (Thread_PushNew<RecvRequest>(window, s_recvTask, fill)) return 1;
             *p->status = -1;

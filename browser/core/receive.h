@@ -15,6 +15,7 @@ typedef uint32_t Atom;
 struct ReceiveParams {
     NetBuffer* buffer;
     int32_t* status;  // byte count, 0 when the peer closed, negative on error
+    int32_t timeout;  // milliseconds to wait for data, 0 for ever
 };
 
 // Data block of NetBuf_RecvHeaderTask.
@@ -82,10 +83,10 @@ int Stream_PushSetup(WindowContext* window, Stream* stream, Request* request, in
 
 // Null when memory runs out; `next` then stays the caller's.
 Stream* NetToText_New(Stream* next);
-// Rewrites a block in place and returns its new length.
 // Whether text sent to this stream wants its line ends turned: a stream that writes a file
 // takes the bytes as the server sent them.
 int NetToText_Wanted(const Stream* next);
+// Rewrites a block in place and returns its new length.
 int16_t NetToText_Convert(char* bytes, int16_t length, int16_t* last_was_cr);
 
 // Fills the emptied block with what its socket has ready now, without a receive task: the

@@ -62,23 +62,26 @@ bool NetClient_PushSend(WindowContext* window, int32_t socket, const char* text,
     return Thread_PushNew<SendRequest>(window, Sock_SendTask, fill) != nullptr;
 }
 
-bool NetClient_PushReceive(WindowContext* window, NetBuffer* buffer, int32_t* status) {
+bool NetClient_PushReceive(WindowContext* window, NetBuffer* buffer, int32_t* status,
+                           int32_t timeout) {
     auto fill = [&](ReceiveParams& r) {
         r.buffer = buffer;
         r.status = status;
+        r.timeout = timeout;
     };
     return Thread_PushNew<ReceiveParams>(window, NetBuf_RecvTask, fill) != nullptr;
 }
 
 int NetClient_PushCommand(WindowContext* window, int (*task)(WindowContext*, int32_t, void**),
                           uint32_t size, NetBuffer* input, char* command, int32_t* result,
-                          char** text, int next) {
+                          char** text, int next, int32_t timeout) {
     NetCommandHead* head = static_cast<NetCommandHead*>(Thread_NewBlock(window, size));
     if (head) {
         head->input = input;
         head->command = command;
         head->result = result;
         head->text = text;
+        head->timeout = timeout;
         if (Thread_PushBlock(task, head)) return next;
     }
     Mem_Free(command);
@@ -88,12 +91,13 @@ int NetClient_PushCommand(WindowContext* window, int (*task)(WindowContext*, int
 static int NetClient_CommandFailed(NetCommandHead* c) {
     Mem_Free(c->command);
     c->command = nullptr;
-    *c->result = -1;
+    *c->result = c->transfer_status == SOCK_TIMED_OUT ? NETCOMMAND_TIMED_OUT : -1;
     return THREAD_DONE;
 }
 
 int NetClient_ReceiveMore(WindowContext* window, NetCommandHead* c) {
-    if (NetClient_PushReceive(window, c->input, &c->transfer_status)) return NETCOMMAND_RECEIVED;
+    if (NetClient_PushReceive(window, c->input, &c->transfer_status, c->timeout))
+        return NETCOMMAND_RECEIVED;
     return NetClient_CommandFailed(c);
 }
 

@@ -24,7 +24,8 @@ bool NetClient_PushLookup(WindowContext* window, HostEntry* entry, uint16_t* por
 bool NetClient_PushConnect(WindowContext* window, int32_t* socket, HostEntry* entry, uint16_t port,
                            int32_t* status, uint32_t* address);
 bool NetClient_PushSend(WindowContext* window, int32_t socket, const char* text, int32_t* status);
-bool NetClient_PushReceive(WindowContext* window, NetBuffer* buffer, int32_t* status);
+bool NetClient_PushReceive(WindowContext* window, NetBuffer* buffer, int32_t* status,
+                           int32_t timeout = 0);
 
 // The first fields of a command task's block.
 struct NetCommandHead {
@@ -33,12 +34,15 @@ struct NetCommandHead {
     int32_t* result;
     char** text;  // the caller's copy of the reply line, or null when it keeps none
     int32_t transfer_status;
+    int32_t timeout;  // milliseconds each read of the reply may wait, 0 for ever
 };
+// The result of a command whose reply did not come within its time-out (else -1 on failure).
+enum { NETCOMMAND_TIMED_OUT = -2 };
 // Pushes a command task whose block (of `size`, beginning with a NetCommandHead) is set up
 // from the arguments: the state `next`, or THREAD_ABORT (reported; the command freed).
 int NetClient_PushCommand(WindowContext* window, int (*task)(WindowContext*, int32_t, void**),
                           uint32_t size, NetBuffer* input, char* command, int32_t* result,
-                          char** text, int next);
+                          char** text, int next, int32_t timeout = 0);
 // Reads what the buffer holds: THREAD_DONE with the result set, or the state of the receive it
 // pushed (NETCOMMAND_RECEIVED).
 typedef int (*NetCommandReader)(WindowContext* window, NetCommandHead* command);

@@ -486,17 +486,39 @@ int Sock_SendTask(WindowContext*, int32_t state, void** data) {
 // Sock_RecvTask
 
 static int Recv_End(RecvRequest* r, int32_t result) {
+    if (r->timer) KillTimer(App.hidden_window, r->timer);
+    r->timer = 0;
     Unregister(r->socket);
     *r->result_out = result;
     return THREAD_DONE;
 }
 
+static int Recv_Wait(RecvRequest* r);
+
 static int Recv_Read(RecvRequest* r) {
     int length = r->length < 0 ? 0 : r->length;
     int n = ReadAhead_Receive(r->socket, r->buffer, length);
     if (n >= 0) return Recv_End(r, n);
-    if (WouldBlock() && Sock_WaitSocket(r->socket)) return 1;
-    return Recv_End(r, -1);
+    if (!WouldBlock()) return Recv_End(r, -1);
+    return Recv_Wait(r);
+}
+
+// Waits for the socket's next notification, within the request's time-out when it has one.
+static int Recv_Wait(RecvRequest* r) {
+    if (!Sock_WaitSocket(r->socket)) return Recv_End(r, -1);
+    if (r->timeout > 0) {
+        // One timer for the whole wait: notifications that bring no data do not restart it.
+        if (!r->timer) {
+            HWND window = App.hidden_window;
+            if (++s_timerSerial > 0x0FFFFFFF) s_timerSerial = 1;
+            UINT_PTR id = 0x40000000u | s_timerSerial;
+            UINT_PTR got = SetTimer(window, id, (UINT)r->timeout, Sock_ConnectTimeout);
+            r->timer = got ? (window ? id : got) : 0;
+        }
+        for (SocketSlot& slot : s_slots)
+            if (slot.socket == r->socket && slot.thread == Thread_Current()) slot.timer = r->timer;
+    }
+    return 1;
 }
 
 int Sock_RecvTask(WindowContext*, int32_t state, void** data) {
@@ -523,7 +545,8 @@ int Sock_RecvTask(WindowContext*, int32_t state, void** data) {
                 *r->result_out = -1;
                 return THREAD_DONE;
             }
-            if (got == 0) return Sock_WaitSocket(r->socket) ? 1 : Recv_End(r, -1);
+            if (got == 0) return Recv_Wait(r);
+            if (word == SOCK_WORD_TIMEOUT) return Recv_End(r, SOCK_TIMED_OUT);
             // After FD_CLOSE one read gives what is still buffered, or 0; Recv_Read waits again
             // only if the close was an old notification and the connection is in fact open.
             return Recv_Read(r);

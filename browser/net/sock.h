@@ -66,7 +66,10 @@ struct RecvRequest {
     char* buffer;
     int32_t length;
     int32_t* result_out;  // byte count, 0 when the peer has closed, -1 on error
+    int32_t timeout;      // milliseconds to wait for data, 0 for ever; past it SOCK_TIMED_OUT
+    UINT_PTR timer;
 };
+enum { SOCK_TIMED_OUT = -2 };
 
 struct LookupRequest {
     const char* name;
