@@ -25,22 +25,26 @@
 #include "browser/net/wsock.h"
 #include "browser/services.h"
 
+enum { FTP_FINAL_REPLY_MAX = 15 };
+
 // The fixed word of the anonymous password.
 static const char* const s_anonymousWord = "Qelvint";
 
-// Who is logged in on the window's kept connection, and whether a load is using it now: a kept
-// connection serves one load at a time and only the same server, port and user.
-static int32_t s_keptSocket = -1;
-static std::string s_keptUser;
-static int32_t s_busySocket = -1;
+// A window's kept connection serves one load at a time and only the same server, port and user;
+// who is logged in and whether a load is using it live in the window's own slot.
+static bool Ftp_KeptBusy(const CachedConnection* c) { return c && c->kind == KEPT_FTP && c->busy; }
+
+// Marks the window's kept connection free once the load using it lets it go.
+static void Ftp_Release(FtpState* s) {
+    if (s->kept && s->cached && s->cached->kind == KEPT_FTP &&
+        s->cached->socket == s->control_socket)
+        s->cached->busy = 0;
+}
 
 void FTP_CloseConnection(CachedConnection* kept) {
     if (!kept) return;
-    if (kept->socket == s_keptSocket) {
-        s_keptSocket = -1;
-        s_keptUser.clear();
-    }
-    if (kept->socket == s_busySocket) s_busySocket = -1;
+    kept->busy = 0;
+    kept->login[0] = 0;
     kept->server_address = 0;
     if (kept->socket > 0) Sock_Close(kept->socket);
     kept->socket = -1;
@@ -64,13 +68,14 @@ static void FTP_FreeState(WindowContext* window, FtpState* s) {
     Mem_Free(s->user);
     Mem_Free(s->password);
     Mem_Free(s->reply_text);
+    Mem_Free(s->refusal);
     Mem_Free(s->path);
-    s->host = s->user = s->password = s->reply_text = s->path = nullptr;
+    s->host = s->user = s->password = s->reply_text = s->refusal = s->path = nullptr;
     if (s->data_socket > 0) Sock_Close(s->data_socket);
     s->data_socket = 0;
     NetBuf_Free(s->input);
     s->input = nullptr;
-    if (s->control_socket == s_busySocket) s_busySocket = -1;
+    Ftp_Release(s);
 }
 
 // Closes the control connection: the window's slot once it holds it, else the socket.
@@ -80,7 +85,6 @@ static void Ftp_CloseControl(FtpState* s) {
     } else if (s->control_socket > 0) {
         Sock_Close(s->control_socket);
     }
-    if (s->control_socket == s_busySocket) s_busySocket = -1;
     s->control_socket = 0;
     s->kept = 0;
 }
@@ -99,13 +103,13 @@ static int Ftp_Fail(WindowContext* window, FtpState* s) {
 // Sends a command (or, with null and `read_only`, only reads a reply) and goes to `next` when
 // it is answered.
 static int Ftp_Exchange(WindowContext* window, FtpState* s, char* command, bool keep_text, int next,
-                        bool read_only) {
+                        bool read_only, int32_t timeout = 0) {
     if (!command && !read_only) {
         Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
         return THREAD_ABORT;
     }
     return NetClient_PushCommand(window, FTP_CommandTask, sizeof(FtpCommand), s->input, command,
-                                 &s->reply, keep_text ? &s->reply_text : nullptr, next);
+                                 &s->reply, keep_text ? &s->reply_text : nullptr, next, timeout);
 }
 
 static int Ftp_Command(WindowContext* window, FtpState* s, char* command, bool keep_text,
@@ -113,8 +117,8 @@ static int Ftp_Command(WindowContext* window, FtpState* s, char* command, bool k
     return Ftp_Exchange(window, s, command, keep_text, next, false);
 }
 
-static int Ftp_ReadReply(WindowContext* window, FtpState* s, int next) {
-    return Ftp_Exchange(window, s, nullptr, false, next, true);
+static int Ftp_ReadReply(WindowContext* window, FtpState* s, int next, int32_t timeout = 0) {
+    return Ftp_Exchange(window, s, nullptr, false, next, true, timeout);
 }
 
 static char* Ftp_Format(const char* verb, const char* argument) {
@@ -183,9 +187,9 @@ static int Ftp_Start(WindowContext* window, void** data) {
 
 static bool Ftp_CanReuse(const FtpState* s) {
     const CachedConnection* c = s->cached;
-    return c && c->kind == KEPT_FTP && c->socket == s_keptSocket && c->socket != s_busySocket &&
-           c->port == s->port && Host_HasAddress(c->server_address, &s->host_entry) &&
-           s_keptUser == (s->user ? s->user : "") && Sock_Drain(c->socket) == 0;
+    return c && c->kind == KEPT_FTP && c->socket > 0 && !c->busy && c->port == s->port &&
+           Host_HasAddress(c->server_address, &s->host_entry) &&
+           strcmp(c->login, s->user ? s->user : "") == 0 && Sock_Drain(c->socket) == 0;
 }
 
 static int Ftp_LookedUp(WindowContext* window, FtpState* s) {
@@ -196,7 +200,7 @@ static int Ftp_LookedUp(WindowContext* window, FtpState* s) {
         s->control_socket = s->cached->socket;
         s->server_address = s->cached->server_address;
         s->kept = 1;
-        s_busySocket = s->control_socket;
+        s->cached->busy = 1;
         if (!(s->input = NetBuf_New(s->control_socket))) {
             Err_Report(window, ERR_NO_MEMORY, nullptr, nullptr);
             return THREAD_ABORT;
@@ -204,8 +208,7 @@ static int Ftp_LookedUp(WindowContext* window, FtpState* s) {
         return 7;
     }
     // A kept connection that another load of the window is using stays with that load.
-    if (s->cached && !(s->cached->kind == KEPT_FTP && s->cached->socket == s_busySocket))
-        Win_CloseCachedConnection(s->cached);
+    if (s->cached && !Ftp_KeptBusy(s->cached)) Win_CloseCachedConnection(s->cached);
     Ftp_Progress(window, s, IDS_CONNECTING_FTP);
     return NetClient_PushConnect(window, &s->control_socket, &s->host_entry, s->port,
                                  &s->child_status, &s->server_address)
@@ -252,15 +255,15 @@ static int Ftp_SendPassword(WindowContext* window, FtpState* s) {
 static int Ftp_LoggedIn(WindowContext* window, FtpState* s) {
     Ftp_Progress(window, s, IDS_FTP_DATA_CONNECTION);
     CachedConnection* c = s->cached;
-    if (c && !s->kept && c->kind != KEPT_FTP) {
+    const char* user = s->user ? s->user : "";
+    if (c && !s->kept && c->kind != KEPT_FTP && strlen(user) < sizeof c->login) {
         c->kind = KEPT_FTP;
         c->server_address = s->server_address;
         c->socket = s->control_socket;
         c->port = s->port;
+        Str_CopyN(c->login, user, sizeof c->login - 1);
+        c->busy = 1;
         s->kept = 1;
-        s_keptSocket = s->control_socket;
-        s_keptUser = s->user ? s->user : "";
-        s_busySocket = s->control_socket;
     }
     return Ftp_Command(window, s, Str_Dup("PASV\r\n"), true, 8);
 }
@@ -273,12 +276,11 @@ static int Ftp_PassiveAnswered(WindowContext* window, FtpState* s) {
         Err_Report(window, MSG_FTP_NO_PASSIVE, nullptr, nullptr);
         return Ftp_Fail(window, s);
     }
-    // The data connection goes only to the server of the control connection: a reply that
-    // names another machine is refused.
-    if (address != s->server_address) return Ftp_Fail(window, s);
+    // The data connection goes only to the server of the control connection. A server behind
+    // NAT names its private address: its port is taken, with the control connection's peer.
     s->data_address.sin_family = AF_INET;
     s->data_address.sin_port = port;
-    s->data_address.sin_addr.s_addr = address;
+    s->data_address.sin_addr.s_addr = s->server_address;
     s->data_socket = Sock_Create(2, 1, 6);
     if (s->data_socket < 0) {
         s->data_socket = 0;
@@ -346,15 +348,33 @@ static int Ftp_RetrieveAnswered(WindowContext* window, FtpState* s) {
         };
         return Thread_PushNew<PumpParams>(window, Stream_PumpTask, fill) ? 14 : THREAD_ABORT;
     }
-    Mem_Free(s->reply_text);
+    Mem_Free(s->refusal);
+    s->refusal = s->reply_text;
     s->reply_text = nullptr;
     // A lost control connection cannot carry CWD either.
     if (s->reply == -1) return Ftp_Fail(window, s);
-    return Ftp_Command(window, s, Ftp_Format("CWD", s->path), false, 12);
+    return Ftp_Command(window, s, Ftp_Format("CWD", s->path), true, 12);
+}
+
+// The server refused the path as a file and as a directory: the user sees what it said.
+static int Ftp_Refused(WindowContext* window, FtpState* s) {
+    if (s->reply != -1) {
+        std::string said = s->refusal ? s->refusal : "";
+        if (s->reply_text && said != s->reply_text)
+            said += (said.empty() ? "" : " / ") + std::string(s->reply_text);
+        Err_Report(window, MSG_FTP_REFUSED, s->path ? s->path : "", said.c_str());
+    }
+    return Ftp_Fail(window, s);
 }
 
 static int Ftp_ListAnswered(WindowContext* window, FtpState* s) {
-    if (s->reply != 1) return Ftp_Fail(window, s);
+    if (s->reply != 1) {
+        Mem_Free(s->refusal);
+        s->refusal = nullptr;
+        return Ftp_Refused(window, s);
+    }
+    Mem_Free(s->reply_text);
+    s->reply_text = nullptr;
     Ftp_Progress(window, s, IDS_RECEIVING_FTP_LISTING);
     return FTP_PushListing(window, s->request, &s->child_status, s->data_socket) ? 14
                                                                                  : THREAD_ABORT;
@@ -366,10 +386,21 @@ static int Ftp_TransferEnded(WindowContext* window, FtpState* s) {
     if (s->child_status < 0) return Ftp_Fail(window, s);
     if (s->data_socket > 0) Sock_Close(s->data_socket);
     s->data_socket = 0;
-    return Ftp_ReadReply(window, s, 15);
+    // A server that never sends it must not keep the load busy: it is awaited as long as a
+    // connection attempt, at most FTP_FINAL_REPLY_MAX seconds.
+    int32_t seconds = Prefs.socket_connect_timeout;
+    if (seconds <= 0 || seconds > FTP_FINAL_REPLY_MAX) seconds = FTP_FINAL_REPLY_MAX;
+    return Ftp_ReadReply(window, s, 15, seconds * 1000);
 }
 
 static int Ftp_Done(WindowContext* window, FtpState* s) {
+    if (s->reply == NETCOMMAND_TIMED_OUT) {
+        // The data has arrived whole; the control connection is in an unknown state.
+        Ftp_CloseControl(s);
+        Ftp_SetStatus(s, LOAD_DONE);
+        FTP_FreeState(window, s);
+        return THREAD_DONE;
+    }
     if (s->reply != 2) return Ftp_Fail(window, s);
     if (!s->kept) Ftp_CloseControl(s);
     Ftp_SetStatus(s, LOAD_DONE);
@@ -378,11 +409,10 @@ static int Ftp_Done(WindowContext* window, FtpState* s) {
 }
 
 static int Ftp_Abort(WindowContext* window, FtpState* s) {
+    const bool other_load_has_it = !s->kept && Ftp_KeptBusy(s->cached);
     FTP_FreeState(window, s);
-    if (s->cached && (s->kept || s->cached->kind != KEPT_FTP || s->cached->socket != s_busySocket))
-        Win_CloseCachedConnection(s->cached);
+    if (s->cached && !other_load_has_it) Win_CloseCachedConnection(s->cached);
     if (!s->kept && s->control_socket > 0) Sock_Close(s->control_socket);
-    if (s->control_socket == s_busySocket) s_busySocket = -1;
     s->control_socket = 0;
     s->kept = 0;
     Ftp_SetStatus(s, LOAD_FAILED);
@@ -421,8 +451,8 @@ int FTP_Load(WindowContext* window, int32_t state, void** data) {
         case 11:
             return Ftp_RetrieveAnswered(window, s);
         case 12:
-            return s->reply == 2 ? Ftp_Command(window, s, Str_Dup("NLST\r\n"), false, 13)
-                                 : Ftp_Fail(window, s);
+            return s->reply == 2 ? Ftp_Command(window, s, Str_Dup("NLST\r\n"), true, 13)
+                                 : Ftp_Refused(window, s);
         case 13:
             return Ftp_ListAnswered(window, s);
         case 14:

@@ -29,7 +29,8 @@ struct FtpState {
     int32_t control_socket;
     int32_t data_socket;  // 0 while there is none
     int32_t reply;        // reply code / 100, or -1
-    char* reply_text;     // last line of the PASV, later of the RETR reply
+    char* reply_text;     // last line of the PASV, RETR, CWD or NLST reply
+    char* refusal;        // the refused RETR's reply, shown if the path is no directory either
     NetBuffer* input;     // on the control socket
     char* path;           // decoded; "/" when the URL has none
     Atom content_type;

@@ -203,6 +203,57 @@ TEST_F(FtpTest, TwoLoadsAtOnceNeverShareTheControlConnection) {
     EXPECT_EQ(window_.kept.kind, KEPT_FTP);
 }
 
+// Each window keeps its own control connection: windows taking turns never log in again, and
+// one window's loads never take the connection that another load of its own is using.
+TEST_F(FtpTest, EachWindowKeepsItsOwnControlConnection) {
+    StartPyftpd("pyftpd-windows");
+    const std::string big = Noise(6 << 20);
+    ASSERT_TRUE(Put("/big.bin", big));
+    ASSERT_TRUE(Put("/a.gif", "a-bytes"));
+    WindowContext other = {};
+    other.type = 1;
+    other.kept.socket = -1;
+    window_.next = &other;
+    auto start = [&](WindowContext* w, const std::string& path, int32_t* status) {
+        LoadParams* p = net::NewBlock<LoadParams>();
+        p->request = NewRequest(At(path));
+        p->status = status;
+        *status = 12345;
+        return Thread_Create(Load_Dispatch, p, w);
+    };
+    auto run = [&](WindowContext* w, const std::string& path) {
+        int32_t status;
+        Thread* t = start(w, path, &status);
+        EXPECT_TRUE(net::RunUntil([&] { return !Thread_Exists(t); }));
+        return status;
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(run(&window_, "/a.gif"), LOAD_DONE);
+        EXPECT_EQ(run(&other, "/a.gif"), LOAD_DONE);
+    }
+    std::vector<std::string> c = Commands();
+    EXPECT_EQ(std::count(c.begin(), c.end(), "USER anonymous"), 2) << "one login per window";
+    EXPECT_EQ(window_.kept.kind, KEPT_FTP);
+    EXPECT_EQ(other.kept.kind, KEPT_FTP);
+
+    // A long transfer in the first window; the other window loads meanwhile, and then the first
+    // window starts another load, which must not take the busy connection.
+    int32_t long_status, second_status;
+    Thread* transfer = start(&window_, "/big.bin", &long_status);
+    ASSERT_TRUE(net::RunUntil([&] { return !g_docs.empty() && g_docs.back().bytes.size() > 0; }));
+    EXPECT_EQ(run(&other, "/a.gif"), LOAD_DONE);
+    Thread* second = start(&window_, "/a.gif", &second_status);
+    ASSERT_TRUE(
+        net::RunUntil([&] { return !Thread_Exists(transfer) && !Thread_Exists(second); }, 60000));
+    EXPECT_EQ(long_status, LOAD_DONE);
+    EXPECT_EQ(second_status, LOAD_DONE);
+    bool whole = false;
+    for (const Doc& d : g_docs) whole = whole || d.bytes == big;
+    EXPECT_TRUE(whole) << "the long transfer arrived whole";
+    Win_CloseCachedConnection(&other.kept);
+    window_.next = nullptr;
+}
+
 // ---- The scripted peer ----
 
 struct Script {
@@ -210,6 +261,8 @@ struct Script {
     std::vector<std::pair<std::string, std::string>> replies;
     std::string nlst = "", retr = "";
     std::string final_retr = "226 Done.\r\n";
+    std::string nlst_repeat = "";  // a pattern sent over and over in place of `nlst`
+    int nlst_count = -1;           // how often; -1 for as long as the client reads
 };
 
 class FtpPeerTest : public FtpTest {
@@ -257,16 +310,16 @@ TEST_F(FtpPeerTest, RepliesOfEveryShape) {
          LOAD_FAILED,
          MSG_FTP_NO_PASSIVE,
          "PASV"},
-        {"PASV to another host",
-         {"", {{"PASV", "227 Entering Passive Mode (10,9,8,7,4,1).\r\n"}}},
-         LOAD_FAILED,
+        // A server behind NAT names its private address: its port is used with the
+        // control connection's peer.
+        {"PASV naming another host",
+         {"", {{"PASV", "227 Entering Passive Mode (10,9,8,7,{pasvport}).\r\n"}}, "", "body"},
+         LOAD_DONE,
          0,
-         "PASV"},
+         "RETR /f"},
         {"USER accepted at once",
          {"", {{"USER", "230 Come in.\r\n"}}, "", "body"},
          LOAD_DONE,
-    std::string nlst_repeat = "";  // a pattern sent over and over in place of `nlst`
-    int nlst_count = -1;           // how often; -1 for as long as the client reads
          0,
          "RETR /f"},
         {"PASS wants ACCT",
@@ -275,7 +328,21 @@ TEST_F(FtpPeerTest, RepliesOfEveryShape) {
          0,
          "RETR /f"},
         {"426 after the data", {"", {}, "", "body", "426 Broken.\r\n"}, LOAD_FAILED, 0, "RETR /f"},
+        // Neither a file nor a directory: the user reads what the server said.
+        {"RETR and CWD refused",
+         {"", {{"RETR", "550 f: Permission denied.\r\n"}, {"CWD", "550 f: Not a directory.\r\n"}}},
+         LOAD_FAILED,
+         MSG_FTP_REFUSED,
+         "CWD /f"},
+        {"NLST refused",
+         {"", {{"RETR", "550 Not a file.\r\n"}, {"NLST", "450 f: Busy, try later.\r\n"}}},
+         LOAD_FAILED,
+         MSG_FTP_REFUSED,
+         "NLST"},
+        // The file arrives but the final reply never does, the control connection left open.
+        {"no final reply", {"", {}, "", "body", ""}, LOAD_DONE, 0, "RETR /f"},
     };
+    Prefs.socket_connect_timeout = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doubles::Reset();
@@ -287,6 +354,14 @@ TEST_F(FtpPeerTest, RepliesOfEveryShape) {
         if (c.message) {
             EXPECT_TRUE(Reported(c.message));
         }
+        if (c.message == MSG_FTP_REFUSED) {
+            ASSERT_FALSE(doubles::errors.empty());
+            const ErrCall& e = doubles::errors[0];
+            EXPECT_EQ(e.first, "/f");
+            EXPECT_EQ(e.second, std::string(c.name) == "NLST refused"
+                                    ? "450 f: Busy, try later."
+                                    : "550 f: Permission denied. / 550 f: Not a directory.");
+        }
         std::vector<std::string> commands = Commands();
         ASSERT_FALSE(commands.empty());
         EXPECT_EQ(commands.back(), c.last_command);
@@ -297,11 +372,16 @@ TEST_F(FtpPeerTest, RepliesOfEveryShape) {
         if (std::string(c.name) == "USER accepted at once") {
             EXPECT_EQ(std::find(commands.begin(), commands.end(), AnonymousPass()), commands.end());
         }
-        // A failed load never keeps its connection.
-        if (c.status == LOAD_FAILED) {
+        // A failed load never keeps its connection, nor one whose state is unknown.
+        if (c.status == LOAD_FAILED || std::string(c.name) == "no final reply") {
             EXPECT_EQ(window_.kept.kind, KEPT_NONE);
         }
+        if (c.status == LOAD_DONE) {
+            ASSERT_FALSE(g_docs.empty());
+            EXPECT_EQ(g_docs.back().bytes, "body");
+        }
     }
+    Prefs = Preferences();
     peer_ = &server_;
 }
 
@@ -321,6 +401,44 @@ TEST_F(FtpPeerTest, LengthsListingsAndUnsafePaths) {
     EXPECT_TRUE(Reported(MSG_URL_UNSAFE));
     EXPECT_EQ(Run(At("/x%00y")), LOAD_FAILED);
     for (const std::string& line : Commands()) EXPECT_EQ(line.find("DELE"), std::string::npos);
+    peer_ = &server_;
+}
+
+// A listing holds what a real archive needs; an endless listing, or an endless name, ends
+// the load with a message instead of taking all memory.
+TEST_F(FtpPeerTest, ListingsAreBoundedButLargeOnesShow) {
+    struct Case {
+        const char* name;
+        std::string pattern;
+        int count;
+        int32_t status;
+    } cases[] = {
+        {"100,000 names", "file-{n}.txt\r\n", 100000, LOAD_DONE},
+        {"endless listing", "a-rather-long-file-name-of-an-endless-listing-{n}.dat\r\n", -1,
+         LOAD_FAILED},
+        {"endless name", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", -1,
+         LOAD_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doubles::Reset();
+        g_page.clear();
+        clients::HostPeer peer;
+        Script s;
+        s.replies = {{"RETR", "550 Not a file.\r\n"}};
+        s.nlst_repeat = c.pattern;
+        s.nlst_count = c.count;
+        StartPeer(peer, std::string("ftp-peer-bound-") + std::to_string(&c - cases), s);
+        if (HasFatalFailure() || IsSkipped()) return;
+        EXPECT_EQ(Run(NewRequest(At("/d")), 120000), c.status);
+        if (c.status == LOAD_DONE) {
+            EXPECT_NE(g_page.find("<A href=d/file-99999.txt>file-99999.txt</A>"),
+                      std::string::npos);
+            EXPECT_TRUE(doubles::errors.empty());
+        } else {
+            EXPECT_TRUE(Reported(MSG_REPLY_TOO_LARGE));
+        }
+    }
     peer_ = &server_;
 }
 
@@ -404,44 +522,6 @@ TEST_F(VsftpdTest, AnonymousFilesAndAListing) {
     std::string log = ReadFileBytes(peers::WinPath(dir_ + "/log"));
     EXPECT_EQ(net::Count(log, "\"USER anonymous\""), 1) << log;
 }
-// A listing holds what a real archive needs; an endless listing, or an endless name, ends
-// the load with a message instead of taking all memory.
-TEST_F(FtpPeerTest, ListingsAreBoundedButLargeOnesShow) {
-    struct Case {
-        const char* name;
-        std::string pattern;
-        int count;
-        int32_t status;
-    } cases[] = {
-        {"100,000 names", "file-{n}.txt\r\n", 100000, LOAD_DONE},
-        {"endless listing", "a-rather-long-file-name-of-an-endless-listing-{n}.dat\r\n", -1,
-         LOAD_FAILED},
-        {"endless name", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", -1,
-         LOAD_FAILED},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        doubles::Reset();
-        g_page.clear();
-        clients::HostPeer peer;
-        Script s;
-        s.replies = {{"RETR", "550 Not a file.\r\n"}};
-        s.nlst_repeat = c.pattern;
-        s.nlst_count = c.count;
-        StartPeer(peer, std::string("ftp-peer-bound-") + std::to_string(&c - cases), s);
-        if (HasFatalFailure() || IsSkipped()) return;
-        EXPECT_EQ(Run(NewRequest(At("/d")), 120000), c.status);
-        if (c.status == LOAD_DONE) {
-            EXPECT_NE(g_page.find("<A href=d/file-99999.txt>file-99999.txt</A>"),
-                      std::string::npos);
-            EXPECT_TRUE(doubles::errors.empty());
-        } else {
-            EXPECT_TRUE(Reported(MSG_REPLY_TOO_LARGE));
-        }
-    }
-    peer_ = &server_;
-}
-
 
 }  // namespace
 

@@ -73,6 +73,7 @@ def serve(conn, index, config, outdir):
             f.write(b"%d " % index + line + b"\n")
         verb = line.split(b" ")[0].decode("latin-1").upper()
         reply = reply_of(config, verb).replace(b"{pasv}", pasv.encode())
+        reply = reply.replace(b"{pasvport}", pasv.split(",", 4)[4].encode())
         conn.sendall(reply)
         if reply.startswith(b"421"):
             return
