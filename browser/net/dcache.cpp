@@ -635,6 +635,26 @@ void DCacheClear() {
 
 uint32_t DCacheBytesUsed() { return s_bytesUsed; }
 
+void DCacheTakeDirectory(const char* directory) {
+    Str_CopyN(Prefs.disk_cache_directory, directory ? directory : "",
+              sizeof Prefs.disk_cache_directory - 1);
+}
+
+// A cache whose directory changed under it would serve nothing of what it held and never
+// delete those files (it deletes only in its own directory): the old directory is emptied
+// while it is still the cache's, and the new one is read.
+void DCacheSetDirectory(const char* directory) {
+    const bool running = s_started && Prefs.enable_disk_cache;
+    if (running) {
+        int16_t saved = Prefs.disk_cache_clear_on_exit;
+        Prefs.disk_cache_clear_on_exit = 1;
+        DCacheShutdown();
+        Prefs.disk_cache_clear_on_exit = saved;
+    }
+    DCacheTakeDirectory(directory);
+    if (running) DCacheInit();
+}
+
 }  // namespace
 
 char* DCache_ExpandPath(const char* path) {
@@ -704,6 +724,7 @@ constexpr DCacheServices Defaults() {
     DCacheServices d = {DCACHE_SERVICES(SERVICE_DEFAULT)};
     d.DCache_Init = DCacheOff;
     d.DCache_Load = DCacheNothingToLoad;
+    d.DCache_SetDirectory = DCacheTakeDirectory;
     return d;
 }
 }  // namespace
@@ -728,6 +749,7 @@ void DCache_Register() {
         s.DCache_LocalUrl = DCacheLocalUrl;
         s.DCache_Init = DCacheInit;
         s.DCache_Shutdown = DCacheShutdown;
+        s.DCache_SetDirectory = DCacheSetDirectory;
         s.CacheWriter_New = CacheWriterNew;
         return s;
     }();

@@ -66,6 +66,9 @@ struct DiskCacheEntry {
     X(int, DCache_Init, (), ())                                                                   \
     /* Exit: the index is written (or, with Clear_On_Exit, every cached file deleted).      */    \
     X(void, DCache_Shutdown, (), ())                                                              \
+    /* A new cache directory (ending in '\\'): a running cache empties the old one first,    */   \
+    /* then reads the new one's index. Without the module only the setting changes.         */    \
+    X(void, DCache_SetDirectory, (const char* directory), (directory))                            \
     /* The cache writer: a tee in front of `next` whose file is the entry's path, created   */    \
     /* anew; null when memory runs out or the file cannot be created (the entry then stays  */    \
     /* the caller's).                                                                       */    \

@@ -164,8 +164,8 @@ void TakeCacheDirectory(HWND dlg) {
             return;
         }
     }
-    lstrcpynA(Prefs.disk_cache_directory, dir, sizeof Prefs.disk_cache_directory);
-    App_AddBackslash(Prefs.disk_cache_directory, sizeof Prefs.disk_cache_directory);
+    App_AddBackslash(dir, sizeof dir);
+    DCache_SetDirectory(dir);
 }
 
 // A proxy that was seeded from the HTTP one follows it, cleared included.

@@ -245,6 +245,42 @@ TEST_F(DiskCache, ClearOnExitDeletesTheMainCache) {
     EXPECT_TRUE(CacheDirs::Exists(dir_ + "notes.txt"));
 }
 
+// Moving the cache to another directory leaves nothing behind unserved: the old directory's
+// cache files and index go (the user's own files stay), and the cache goes on in the new one.
+TEST_F(DiskCache, AMovedCacheEmptiesTheOldDirectoryAndGoesOnInTheNew) {
+    ASSERT_EQ(DCache_Init(), 1);
+    DiskCacheEntry* e = Store("http://h/a", "a");
+    ASSERT_NE(e, nullptr);
+    const std::string old_file = e->path;
+    DCache_Shutdown();
+    ASSERT_EQ(DCache_Init(), 1);
+    ASSERT_NE(DCache_Lookup("http://h/a", nullptr, nullptr, nullptr), nullptr);
+    WriteFileBytes(dir_ + "notes.txt", "mine");
+    const std::string moved = Extra("moved");
+    DCache_SetDirectory(moved.c_str());
+    EXPECT_EQ(std::string(Prefs.disk_cache_directory), moved);
+    EXPECT_FALSE(CacheDirs::Exists(old_file));
+    EXPECT_FALSE(CacheDirs::Exists(dir_ + "MAIN.NDX"));
+    EXPECT_TRUE(CacheDirs::Exists(dir_ + "notes.txt"));
+    EXPECT_EQ(DCache_Lookup("http://h/a", nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(DCache_BytesUsed(), 0u);
+    // What is cached now is served after the next start, and a flush deletes it.
+    DiskCacheEntry* b = Store("http://h/b", "bb");
+    ASSERT_NE(b, nullptr);
+    const std::string new_file = b->path;
+    EXPECT_EQ(new_file.substr(0, moved.size()), moved);
+    DCache_Shutdown();
+    ASSERT_EQ(DCache_Init(), 1);
+    EXPECT_NE(DCache_Lookup("http://h/b", nullptr, nullptr, nullptr), nullptr);
+    DCache_Clear();
+    EXPECT_FALSE(CacheDirs::Exists(new_file));
+    // With the cache off only the setting changes.
+    DCache_Shutdown();
+    Prefs.enable_disk_cache = 0;
+    DCache_SetDirectory(dir_.c_str());
+    EXPECT_EQ(std::string(Prefs.disk_cache_directory), dir_);
+}
+
 TEST_F(DiskCache, ReadOnlyCachesWithMacrosAndRoots) {
     const std::string cd = Extra("cdrom");  // "...\cdrom\"
     const std::string drive = cd.substr(0, cd.size() - 1);

@@ -33,6 +33,12 @@ void Clear() {
     if (Prefs.enable_disk_cache) g_bytes = 0;
 }
 int Init() { return ++g_inits; }
+// The cache itself moves to a new directory (emptying the old one while it is on).
+std::vector<std::string> g_moves;
+void SetDirectory(const char* dir) {
+    g_moves.push_back(dir);
+    lstrcpynA(Prefs.disk_cache_directory, dir, sizeof Prefs.disk_cache_directory);
+}
 uint32_t BytesUsed() { return g_bytes; }
 
 class PrefsDialogTest : public BrowserWindowTest {
@@ -53,6 +59,8 @@ class PrefsDialogTest : public BrowserWindowTest {
         tables::DCache().DCache_Clear = Clear;
         tables::DCache().DCache_Init = Init;
         tables::DCache().DCache_BytesUsed = BytesUsed;
+        tables::DCache().DCache_SetDirectory = SetDirectory;
+        g_moves.clear();
         tables::Apply();
     }
     void TearDown() override {
@@ -62,6 +70,7 @@ class PrefsDialogTest : public BrowserWindowTest {
         tables::DCache().DCache_Clear = nullptr;
         tables::DCache().DCache_Init = nullptr;
         tables::DCache().DCache_BytesUsed = nullptr;
+        tables::DCache().DCache_SetDirectory = nullptr;
         tables::Apply();
         DeleteFileA(App.ini_path);
         BrowserWindowTest::TearDown();
@@ -203,6 +212,7 @@ TEST_F(PrefsDialogTest, ANewCacheDirectoryIsStoredOnlyWhenItExists) {
     for (const Case& c : cases) {
         strcpy(Prefs.disk_cache_directory, "C:\\old cache\\");
         g_boxes.clear();
+        g_moves.clear();
         g_answer = c.answer;
         HWND dlg = Open();
         SetDlgItemTextA(dlg, IDC_PREFS_CACHE_DIR, c.dir.c_str());
@@ -213,6 +223,10 @@ TEST_F(PrefsDialogTest, ANewCacheDirectoryIsStoredOnlyWhenItExists) {
         if (c.boxes == 2)
             EXPECT_EQ(g_boxes[1].text, "Only one directory can be created at a time!");
         EXPECT_EQ(Prefs.disk_cache_directory, c.stored) << c.dir;
+        // A new directory is handed to the cache, which carries the move out.
+        EXPECT_EQ(g_moves, c.stored == "C:\\old cache\\" ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{c.stored})
+            << c.dir;
     }
     RemoveDirectoryA(fresh.c_str());
     EXPECT_EQ(GetFileAttributesA((fresh + "2").c_str()), INVALID_FILE_ATTRIBUTES);
