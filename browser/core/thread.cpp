@@ -1,6 +1,8 @@
 // The cooperative scheduler and the asynchronous lock.
 #include "browser/core/thread.h"
 
+#include <new>
+
 #include "browser/core/err.h"
 #include "browser/core/mem.h"
 #include "browser/net/wsock.h"
@@ -94,7 +96,15 @@ int Thread_RunOnce() {
     }
     s_running = s_stepping = t;
     ThreadFrame* f = t->top;
-    int next = f->callback(t->window, f->state, &f->data);
+    int next;
+    try {
+        next = f->callback(t->window, f->state, &f->data);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out inside the step: the frame gets its abort call, as for a block that
+        // could not be allocated, and the load ends; the program goes on.
+        Err_Report(t->window, ERR_NO_MEMORY, nullptr, nullptr);
+        next = THREAD_ABORT;
+    }
     f->state = (int16_t)next;
     if (f->state == THREAD_DONE) Frame_Remove(t, f);
     s_cursor = t->next;

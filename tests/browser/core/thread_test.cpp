@@ -1,9 +1,11 @@
 // Tests of the cooperative threads and the modal-dialog lock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,35 @@ TEST_F(ThreadTest, MinusOneAsNextStateIsTheAbortCall) {
     Start("a");
     Drain();
     EXPECT_EQ(g_log, (Log{"a0", "a-1"}));
+}
+
+// A step whose memory runs out inside a library container ends its load, not the program: the
+// frame gets its abort call (which reports the failure to the frame below), and other threads
+// run on.
+TEST_F(ThreadTest, AFailedAllocationInAStepEndsItsThreadOnly) {
+    g_act["load"] = [](int32_t s) {
+        if (s == 0) {
+            Thread_PushCall(Scripted, Block("reader"));
+            return 1;
+        }
+        return THREAD_DONE;
+    };
+    g_act["reader"] = [](int32_t s) -> int {
+        if (s == 0) throw std::bad_alloc();
+        return THREAD_DONE;
+    };
+    g_act["other"] = [](int32_t s) { return s < 2 ? s + 1 : THREAD_DONE; };
+    Thread* load = Start("load", W1);
+    Thread* other = Start("other");
+    Drain();
+    EXPECT_FALSE(Thread_Exists(load));
+    EXPECT_FALSE(Thread_Exists(other));
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "reader-1"), 1);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "load1"), 1);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "other2"), 1);
+    ASSERT_EQ(doubles::errors.size(), 1u);
+    EXPECT_EQ(doubles::errors[0].message, 20055);
+    EXPECT_EQ(doubles::errors[0].window, W1);
 }
 
 TEST_F(ThreadTest, KillWindowWithNoThreadsClosesSockets) {
