@@ -315,13 +315,45 @@ TEST_F(SockTest, ClosingASocketWakesItsWaiter) {
     int32_t result = 99, done;
     char buffer[16];
     RecvRequest* r = net::NewBlock<RecvRequest>();
-    *r = {s, buffer, (int32_t)sizeof buffer, &result};
+    *r = {s, buffer, (int32_t)sizeof buffer, &result, 0, 0};
     Thread* t = net::StartTask(Sock_RecvTask, r, &done, &window_);
     ASSERT_TRUE(RunUntil([&] { return t->blocked != 0; }));
     WSock_CloseSocket(s);
     EXPECT_FALSE(t->blocked);
     ASSERT_TRUE(RunUntil([&] { return done == 1; }));
     EXPECT_EQ(result, -1);
+}
+
+// A receive with a time-out ends with its own result when nothing comes in time, however many
+// notifications without data wake it meanwhile; one that gets data in time is a plain read.
+TEST_F(SockTest, AReceiveWithATimeOutEndsWhenNothingComes) {
+    Load();
+    net::Peer peer;
+    peer.Serve([&](SOCKET c) {
+        Sleep(1500);
+        ::send(c, "y", 1, 0);
+        Sleep(200);
+    });
+    int32_t s = Connected(peer.port());
+    ASSERT_NE(s, 0);
+    int32_t result = 99, done;
+    char buffer[16];
+    RecvRequest* r = net::NewBlock<RecvRequest>();
+    *r = {s, buffer, (int32_t)sizeof buffer, &result, 300, 0};
+    Thread* t = net::StartTask(Sock_RecvTask, r, &done, &window_);
+    ASSERT_TRUE(RunUntil([&] { return t->blocked != 0; }));
+    Thread_UnblockWindow(&window_);
+    EXPECT_EQ(Thread_RunOnce(), 1);
+    ASSERT_TRUE(RunUntil([&] { return done == 1; }, 5000));
+    EXPECT_EQ(result, SOCK_TIMED_OUT);
+    // The same socket read again without a time-out gets the late byte.
+    r = net::NewBlock<RecvRequest>();
+    *r = {s, buffer, (int32_t)sizeof buffer, &result, 0, 0};
+    net::StartTask(Sock_RecvTask, r, &done, &window_);
+    ASSERT_TRUE(RunUntil([&] { return done == 1; }, 5000));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(buffer[0], 'y');
+    Sock_Close(s);
 }
 
 TEST_F(SockTest, WholeWindowUnblockIsNotANotification) {
@@ -338,7 +370,7 @@ TEST_F(SockTest, WholeWindowUnblockIsNotANotification) {
     int32_t result = 99, done;
     char buffer[16];
     RecvRequest* r = net::NewBlock<RecvRequest>();
-    *r = {s, buffer, (int32_t)sizeof buffer, &result};
+    *r = {s, buffer, (int32_t)sizeof buffer, &result, 0, 0};
     Thread* t = net::StartTask(Sock_RecvTask, r, &done, &window_);
     ASSERT_TRUE(RunUntil([&] { return t->blocked != 0; }));
     Thread_UnblockWindow(&window_);  // as the modal call does
@@ -571,7 +603,7 @@ int ExchangeFrame(WindowContext*, int32_t state, void** data) {
         case 2: {
             if (x->status != 4) break;
             RecvRequest* r = net::NewBlock<RecvRequest>();
-            *r = {x->socket, x->reply, (int32_t)sizeof x->reply - 1, &x->replied};
+            *r = {x->socket, x->reply, (int32_t)sizeof x->reply - 1, &x->replied, 0, 0};
             Thread_PushCall(Sock_RecvTask, r);
             return 3;
         }

@@ -183,8 +183,8 @@ TEST_F(WSockTest, CloseAllForgetsKeptConnectionsOnTheClosedSockets) {
     WindowContext w1 = {}, w2 = {};
     NetBuffer* chain = NetBuf_New((int16_t)a);  // freed whole: the fixture counts blocks
     chain->next = NetBuf_New((int16_t)a);
-    w1.kept = {KEPT_HTTP, net::Loopback(1), (int32_t)a, chain, 0};
-    w2.kept = {KEPT_FTP, net::Loopback(2), 0x7ffffff0, nullptr, 0};  // not one of ours
+    w1.kept = {KEPT_HTTP, net::Loopback(1), (int32_t)a, chain, 0, {}, 0};
+    w2.kept = {KEPT_FTP, net::Loopback(2), 0x7ffffff0, nullptr, 0, {}, 0};  // not one of ours
     w1.next = &w2;
     App.window_list = &w1;
     WSock_CloseAll();
