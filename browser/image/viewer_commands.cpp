@@ -207,7 +207,7 @@ void Viewer_Print(ImageViewer* v) {
     const BITMAPINFO* info = own ? own : v->header;
     DOCINFOA doc = {};
     doc.cbSize = sizeof doc;
-    doc.lpszDocName = v->url;
+    doc.lpszDocName = URL_ShortForDisplay(v->url);  // as the title: no login password
     if (StartDocA(printer, &doc) > 0) {
         StartPage(printer);
         IntersectClipRect(printer, left, top, left + room_w, top + room_h);
