@@ -16,8 +16,10 @@ using clients::Hex;
 class FtpTest : public clients::ClientTest {
   protected:
     // pyftpdlib serving a scratch root, or the test is skipped when it cannot start.
-    void StartPyftpd(const std::string& name) {
+    // `rate`: bytes a second of each data connection, 0 for no limit.
+    void StartPyftpd(const std::string& name, int rate = 0) {
         root_ = peers::Scratch(name + "-root");
+        if (rate) WriteFileBytes(peers::WinPath(root_ + "/.throttle"), std::to_string(rate));
         if (!server_.Start(name, "pyftpd.py", root_)) GTEST_SKIP() << "pyftpdlib did not start";
     }
     bool Put(const std::string& path, const std::string& bytes) {
@@ -206,8 +208,9 @@ TEST_F(FtpTest, TwoLoadsAtOnceNeverShareTheControlConnection) {
 // Each window keeps its own control connection: windows taking turns never log in again, and
 // one window's loads never take the connection that another load of its own is using.
 TEST_F(FtpTest, EachWindowKeepsItsOwnControlConnection) {
-    StartPyftpd("pyftpd-windows");
-    const std::string big = Noise(6 << 20);
+    // Slow enough that the first window's transfer is still running when it starts another.
+    StartPyftpd("pyftpd-windows", 2 << 20);
+    const std::string big = Noise(4 << 20);
     ASSERT_TRUE(Put("/big.bin", big));
     ASSERT_TRUE(Put("/a.gif", "a-bytes"));
     WindowContext other = {};
@@ -243,6 +246,7 @@ TEST_F(FtpTest, EachWindowKeepsItsOwnControlConnection) {
     ASSERT_TRUE(net::RunUntil([&] { return !g_docs.empty() && g_docs.back().bytes.size() > 0; }));
     EXPECT_EQ(run(&other, "/a.gif"), LOAD_DONE);
     Thread* second = start(&window_, "/a.gif", &second_status);
+    EXPECT_TRUE(Thread_Exists(transfer)) << "the transfer should still be running";
     ASSERT_TRUE(
         net::RunUntil([&] { return !Thread_Exists(transfer) && !Thread_Exists(second); }, 60000));
     EXPECT_EQ(long_status, LOAD_DONE);

@@ -5,7 +5,8 @@ Usage: pyftpd.py ROOT OUTDIR
 
 Serves ROOT to anonymous users and to the user "joe" with the password "secret", passive mode
 only, on a free port that it writes to OUTDIR/port. Every command received is logged to
-OUTDIR/commands as "<session> <line>". Stops once OUTDIR/stop exists, bounded in time.
+OUTDIR/commands as "<session> <line>". A file ROOT/.throttle holding a number limits each data
+connection to that many bytes a second (read at the start). Stops once OUTDIR/stop exists, bounded in time.
 """
 import os
 import signal
@@ -14,7 +15,7 @@ import threading
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 LIFETIME = 60
@@ -35,6 +36,11 @@ def main():
             return FTPHandler.pre_process_command(self, line, cmd, arg)
 
     Handler.authorizer = auth
+    throttle = os.path.join(root, ".throttle")
+    if os.path.exists(throttle):
+        with open(throttle) as f:
+            ThrottledDTPHandler.write_limit = int(f.read().strip())
+        Handler.dtp_handler = ThrottledDTPHandler
     Handler.passive_ports = None
     server = FTPServer(("127.0.0.1", 0), Handler)
     port = server.socket.getsockname()[1]
