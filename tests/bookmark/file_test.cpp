@@ -40,7 +40,7 @@ Read ReadText(const std::string& text, bool netscape = false) {
     TempFile file("read.htm");
     file.Write(text);
     Read r{NewRoot(), -1, 1};
-    FILE* f = fopen(file.path.c_str(), "rt");
+    FILE* f = fopen(file.path.c_str(), "rb");  // as the DLL opens its files
     r.result = netscape ? HotFile_ReadNetscape(f, r.root, 0, &r.line)
                         : HotFile_ReadPage(f, r.root, 0, &r.line);
     fclose(f);
@@ -224,6 +224,31 @@ TEST(HotFile, AModernBookmarkExportImports) {
     EXPECT_EQ(Dump(bad.root), "t=u");
     HotTree_Delete(bad.root, nullptr);
     HotTree_Delete(r.root, nullptr);
+}
+
+// A title holding Ctrl-Z (or any control byte) is written as a reference and read back, and the
+// entries after it are read too: a raw Ctrl-Z used to end the file for the text-mode reader.
+TEST(HotFile, ControlBytesInTitlesReadBackWithWhatFollows) {
+    TempFile list("ctrlz.htm"), backup("ctrlz.bak");
+    HotItem* root = NewRoot();
+    Url(root, "Stop\x1ahere\tand\x01", "http://a/\x1a");
+    HotItem* f = Folder(root, "F\x1a", "d\x1a");
+    Url(f, "inner", "http://inner/");
+    Url(root, "after", "http://after/");
+    ASSERT_TRUE(HotFile_SaveTo(list.path.c_str(), root, "Hotlist Page"));
+    std::string text = list.Read();
+    EXPECT_EQ(text.find('\x1a'), std::string::npos);
+    EXPECT_NE(text.find(">Stop&#26;here&#9;and&#1;</a>"), std::string::npos) << text;
+
+    HotFileSettings s{list.path, false, ""};
+    HotItem* back = NewRoot();
+    HotFileLoad load = HotFile_LoadInto(back, s);
+    EXPECT_EQ(load.result, HOTFILE_OK);
+    EXPECT_EQ(Dump(back), Dump(root));
+    EXPECT_EQ(HotTree_Count(back), 3);
+    EXPECT_EQ(backup.Read(), text);
+    HotTree_Delete(back, nullptr);
+    HotTree_Delete(root, nullptr);
 }
 
 TEST(HotFile, AutoloadValuesAndBackupNames) {
