@@ -248,6 +248,7 @@ static int ReadPageIn(Reader& r, HotItem* folder, int depth) {
                 break;
             }
             case 'u': {
+                if (depth + 1 > HOTFILE_DEPTH_MAX) return HOTFILE_TOO_DEEP;
                 EXPECT(Expect(r, "l><h"));
                 EXPECT(ExpectDigit(r));
                 EXPECT(Expect(r, ">"));
@@ -349,6 +350,7 @@ static int ReadNetscapeEntry(Reader& r, HotItem* folder, int depth) {
         EXPECT(Expect(r, "/H"));
         EXPECT(ExpectDigit(r));
         EXPECT(Expect(r, ">"));
+        if (depth + 1 > HOTFILE_DEPTH_MAX) return HOTFILE_TOO_DEEP;
         HotItem* sub = Add(folder, HOT_FOLDER, "", Decode(name, HOT_NAME_MAX));
         if (!sub) return HOTFILE_NO_MEMORY;
         return ReadNetscapeIn(r, sub, depth + 1);

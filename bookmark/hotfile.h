@@ -10,8 +10,10 @@ struct HotItem;
 // What a field keeps when read: the most its dialog accepts.
 enum { HOT_URL_MAX = 131, HOT_TITLE_MAX = 130, HOT_NAME_MAX = 131, HOT_DESC_MAX = 129 };
 
-// Reader results.
-enum { HOTFILE_OK = 0, HOTFILE_NO_MEMORY = 1, HOTFILE_SYNTAX = 2 };
+// Reader results; a file that nests folders deeper than HOTFILE_DEPTH_MAX is refused at the
+// line of the first folder too deep, before the stack of any reader or writer runs out.
+enum { HOTFILE_OK = 0, HOTFILE_NO_MEMORY = 1, HOTFILE_SYNTAX = 2, HOTFILE_TOO_DEEP = 3 };
+enum { HOTFILE_DEPTH_MAX = 256 };
 
 // Writes the whole file: title, empty line, heading, then the root's children. Text the
 // layout cannot hold ('<', '&', '"', line breaks and other control bytes) is written as
