@@ -531,6 +531,27 @@ class TablePageTest : public TableLayoutTest {
     bool WantsDocWindow() const override { return true; }
 };
 
+// A page that ends inside a table (no end tags, no end of its body): the table is closed at the
+// end, so the layout waiting for it shows it; it once stayed waiting, and nothing from the
+// table on was ever shown.
+TEST_F(TablePageTest, TablesStillOpenAtTheEndAreClosed) {
+    Text("before");
+    TABLE();
+    TABLE();  // no cell of its own
+    TR();
+    TD();
+    Text("inner");
+    const std::vector<int32_t> tables = All(ELE_TABLE), texts = All(ELE_TEXT);
+    Fmt_EndDocument(s_);
+    s_ = nullptr;
+    const Document* d = window_->current;
+    EXPECT_EQ(d->waiting_for_table, 0);
+    for (int32_t t : tables) EXPECT_TRUE(Table_IsComplete(window_->current, t));
+    const Element &before = d->elements[texts[0]], &inner = d->elements[texts[1]];
+    EXPECT_GT(inner.right, inner.left);
+    EXPECT_GT(inner.top, before.top);
+}
+
 TEST_F(TablePageTest, TheDriverLaysATableOutAsOneLine) {
     sheet_.left_margin = 10;
     sheet_.top_margin = 20;
