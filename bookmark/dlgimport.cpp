@@ -84,7 +84,7 @@ static void LoadFile(HWND dialog) {
         return;
     }
     std::string path = HotDlgText(dialog, IDC_IMPORT_FILE, 254);
-    FILE* f = path.empty() ? nullptr : fopen(path.c_str(), "rt");
+    FILE* f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
     if (!f) {
         SetCursor(old);
         HotMsg(dialog, IDS_IMPORT_NO_OPEN);

@@ -26,14 +26,13 @@ static void HotFile_PutField(FILE* f, const char* s) {
             case '"':
                 fputs("&quot;", f);
                 break;
-            case '\r':
-                fputs("&#13;", f);
-                break;
-            case '\n':
-                fputs("&#10;", f);
-                break;
             default:
-                fputc(*s, f);
+                // Control bytes as references: a raw Ctrl-Z would end the file for a reader in
+                // text mode, and a line end would break the line the layout gives an entry.
+                if ((unsigned char)*s < 32 || *s == 127)
+                    fprintf(f, "&#%d;", (unsigned char)*s);
+                else
+                    fputc(*s, f);
         }
     }
 }
@@ -95,16 +94,28 @@ namespace {
 struct Reader {
     FILE* f;
     int* line;
+    int held[2];  // characters read ahead or given back, the next one last
+    int count;
+    int raw() { return count > 0 ? held[--count] : getc(f); }
     int get() {
-        int c = getc(f);
+        int c = raw();
+        if (c == '\r') {
+            // CR LF is one line feed, as a text-mode read would give it.
+            int next = raw();
+            if (next == '\n')
+                c = next;
+            else if (next != EOF)
+                held[count++] = next;
+        }
         if (c == '\n') ++*line;
         return c;
     }
     void unget(int c) {
         if (c == EOF) return;
         if (c == '\n') --*line;
-        ungetc(c, f);
+        held[count++] = c;
     }
+    bool atEnd() const { return count == 0 && feof(f); }
 };
 
 enum Match { MATCHED, END, WRONG };
@@ -237,6 +248,7 @@ static int ReadPageIn(Reader& r, HotItem* folder, int depth) {
                 break;
             }
             case 'u': {
+                if (depth + 1 > HOTFILE_DEPTH_MAX) return HOTFILE_TOO_DEEP;
                 EXPECT(Expect(r, "l><h"));
                 EXPECT(ExpectDigit(r));
                 EXPECT(Expect(r, ">"));
@@ -266,7 +278,7 @@ static int ReadPageIn(Reader& r, HotItem* folder, int depth) {
 }
 
 int HotFile_ReadPage(FILE* f, HotItem* folder, int depth, int* line) {
-    Reader r{f, line};
+    Reader r{f, line, {0, 0}, 0};
     return ReadPageIn(r, folder, depth);
 }
 
@@ -285,7 +297,7 @@ static int ReadNetscapeIn(Reader& r, HotItem* folder, int depth) {
             r.unget(d);
         }
         int result = ReadNetscapeEntry(r, folder, depth);
-        if (result != HOTFILE_OK || feof(r.f)) return result;
+        if (result != HOTFILE_OK || r.atEnd()) return result;
     }
     for (;;) {
         if (!SkipPast(r, '<')) return HOTFILE_OK;
@@ -298,7 +310,7 @@ static int ReadNetscapeIn(Reader& r, HotItem* folder, int depth) {
                 if (d == EOF) return HOTFILE_OK;
                 if (d == 'T') {
                     int result = ReadNetscapeEntry(r, folder, depth);
-                    if (result != HOTFILE_OK || feof(r.f)) return result;
+                    if (result != HOTFILE_OK || r.atEnd()) return result;
                 } else if (d == 'L') {
                     EXPECT(Expect(r, "><p>"));
                 } else if (d == 'D') {
@@ -338,6 +350,7 @@ static int ReadNetscapeEntry(Reader& r, HotItem* folder, int depth) {
         EXPECT(Expect(r, "/H"));
         EXPECT(ExpectDigit(r));
         EXPECT(Expect(r, ">"));
+        if (depth + 1 > HOTFILE_DEPTH_MAX) return HOTFILE_TOO_DEEP;
         HotItem* sub = Add(folder, HOT_FOLDER, "", Decode(name, HOT_NAME_MAX));
         if (!sub) return HOTFILE_NO_MEMORY;
         return ReadNetscapeIn(r, sub, depth + 1);
@@ -369,7 +382,7 @@ static int ReadNetscapeEntry(Reader& r, HotItem* folder, int depth) {
 }
 
 int HotFile_ReadNetscape(FILE* f, HotItem* folder, int depth, int* line) {
-    Reader r{f, line};
+    Reader r{f, line, {0, 0}, 0};
     return ReadNetscapeIn(r, folder, depth);
 }
 
@@ -409,11 +422,11 @@ HotFileSettings HotFile_ReadSettings() {
 
 HotFileLoad HotFile_LoadInto(HotItem* root, const HotFileSettings& settings) {
     HotFileLoad load;
-    FILE* f = fopen(settings.hotlist_path.c_str(), "rt");
+    FILE* f = fopen(settings.hotlist_path.c_str(), "rb");
     if (f) {
         load.read_path = settings.hotlist_path;
     } else if (settings.autoload) {
-        f = fopen(settings.old_page.c_str(), "rt");
+        f = fopen(settings.old_page.c_str(), "rb");
         if (f) load.read_path = settings.old_page;
     }
     if (!f) return load;

@@ -10,18 +10,21 @@ struct HotItem;
 // What a field keeps when read: the most its dialog accepts.
 enum { HOT_URL_MAX = 131, HOT_TITLE_MAX = 130, HOT_NAME_MAX = 131, HOT_DESC_MAX = 129 };
 
-// Reader results.
-enum { HOTFILE_OK = 0, HOTFILE_NO_MEMORY = 1, HOTFILE_SYNTAX = 2 };
+// Reader results; a file that nests folders deeper than HOTFILE_DEPTH_MAX is refused at the
+// line of the first folder too deep, before the stack of any reader or writer runs out.
+enum { HOTFILE_OK = 0, HOTFILE_NO_MEMORY = 1, HOTFILE_SYNTAX = 2, HOTFILE_TOO_DEEP = 3 };
+enum { HOTFILE_DEPTH_MAX = 256 };
 
 // Writes the whole file: title, empty line, heading, then the root's children. Text the
-// layout cannot hold ('<', '&', '"', line breaks) is written as character references that the
-// reader decodes. False when a write failed.
+// layout cannot hold ('<', '&', '"', line breaks and other control bytes) is written as
+// character references that the reader decodes. False when a write failed.
 bool HotFile_Write(FILE* f, const HotItem* root, const char* heading);
 void HotFile_WriteFolder(FILE* f, const HotItem* folder, int depth);
 // Writes beside the path first and replaces the file only once the new one is complete.
 bool HotFile_SaveTo(const char* path, const HotItem* root, const char* heading);
 
-// Both readers append what they read to the folder; `line` counts line feeds from 1.
+// Both readers append what they read to the folder; `line` counts line feeds from 1. The file
+// is open in binary mode: CR LF reads as one line feed, and a Ctrl-Z is no end of file.
 int HotFile_ReadPage(FILE* f, HotItem* folder, int depth, int* line);
 int HotFile_ReadNetscape(FILE* f, HotItem* folder, int depth, int* line);
 

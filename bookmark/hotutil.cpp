@@ -26,7 +26,8 @@ void HotMsgReadError(HWND owner, int result, int line, const char* path) {
         return;
     }
     char text[600];
-    snprintf(text, sizeof text, "%s %d %s \"%s\"", HotStr(IDS_BAD_LINE), line,
+    snprintf(text, sizeof text, "%s %d %s \"%s\"",
+             HotStr(result == HOTFILE_TOO_DEEP ? IDS_TOO_DEEP : IDS_BAD_LINE), line,
              HotStr(IDS_IN_HOTLIST_FILE), path);
     HotMsgText(owner, text);
 }

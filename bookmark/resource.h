@@ -111,7 +111,9 @@
 #define IDS_COPY_TOP 55
 #define IDS_COPY_SAME 57
 #define IDS_COPY_QUESTION 58
-// Ours: a failed save, a save refused over a file that did not read, a missing destination.
+// Ours: a failed save, a save refused over a file that did not read, a missing destination,
+// folders nested too deep to read.
 #define IDS_SAVE_FAILED 60
 #define IDS_SAVE_KEPT 61
 #define IDS_NO_DESTINATION 62
+#define IDS_TOO_DEEP 63

@@ -186,7 +186,12 @@ void Str_PutHtmlEscaped(FILE* f, const char* text) {
                 fputs("&quot;", f);
                 break;
             default:
-                fputc(*p, f);
+                // Control bytes as references: a raw line feed gains a CR in a text-mode file
+                // and a raw Ctrl-Z ends the file for a text-mode reader.
+                if ((unsigned char)*p < 32 || *p == 127)
+                    fprintf(f, "&#%d;", (unsigned char)*p);
+                else
+                    fputc(*p, f);
         }
     }
 }

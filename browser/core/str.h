@@ -67,5 +67,6 @@ int URL_FromLocalPath(char* path, size_t size);
 void Win_ResetDocumentFonts();
 
 // Writes text into an HTML page of the browser's own (history, hotlist) with '&', '<', '>' and
-// '"' as references, so no stored title or URL can forge or break the page's markup.
+// '"' as references, so no stored title or URL can forge or break the page's markup; control
+// bytes as numeric references, so they read back unchanged.
 void Str_PutHtmlEscaped(FILE* f, const char* text);

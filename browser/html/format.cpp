@@ -16,6 +16,7 @@
 #include "browser/html/layout.h"
 #include "browser/html/scroll.h"
 #include "browser/html/style.h"
+#include "browser/html/table.h"
 #include "browser/resource.h"
 #include "browser/services.h"
 
@@ -290,6 +291,11 @@ void Fmt_EndDocument(FormatterState* s) {
     if (!s) return;
     Document* d = s->document;
     if (d) {
+        // Tables still open at the end are closed: a layout waits at a table until it is
+        // complete, so nothing from the first of them on would ever be shown.
+        for (int32_t guard = d->table_stack.count;
+             guard-- > 0 && !DynArray_IsEmpty(&d->table_stack);)
+            Table_End(s);
         Fmt_NewElement(s, ELE_END);
         d->complete = 1;
         if (Prefs.reformat_handling != 0) {

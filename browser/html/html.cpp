@@ -75,13 +75,31 @@ void SetTitle(HTMLObject* o) {
     Fmt_SetTitle(o->formatter, t->data);
 }
 
-// Text outside the literal elements: white space waits while a style is pending.
+// Whether a line-keeping element is open around the innermost one (a CODE or link in PRE).
+bool InsideLiteral(const HTMLObject* o) {
+    for (const HTMLStackEntry* e = o->top; e > o->stack; --e) {
+        switch (e->element) {
+            case HTML_LISTING:
+            case HTML_PLAINTEXT:
+            case HTML_PRE:
+            case HTML_XMP:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+// Text outside the literal elements: white space waits while a style is pending. A line end
+// stays one inside PRE and its kin, whatever inline element is innermost.
 void AddText(HTMLObject* o, char c) {
     if (o->style_pending) {
         if (IsWhite(c)) return;
         HTML_ApplyStyle(o);
     }
-    Fmt_AddChar(o->formatter, c == '\r' ? ' ' : c);
+    if (c == '\r' && !InsideLiteral(o)) c = ' ';
+    Fmt_AddChar(o->formatter, c);
 }
 
 enum Route { ROUTE_DROP, ROUTE_LITERAL, ROUTE_TITLE, ROUTE_TEXT };

@@ -341,6 +341,7 @@ static int32_t Table_NewCell(FormatterState* s, int32_t table) {
     if (cell < 0) return -1;
     DynArray_Push(&d->table_stack, cell);
     d->elements[cell].t.cell.table = table;
+    if (TableRecord* owner = Table_RecordOf(d, table)) ++owner->cell_count;
     return cell;
 }
 

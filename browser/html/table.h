@@ -27,6 +27,7 @@ struct TableRecord {
     DynArray row_heights;       // per row, the height measured
     int32_t column_count;
     int32_t row_count;
+    int32_t cell_count;       // cells begun in it, whatever their spans
     int32_t available_width;  // layout: the width the columns were measured for
     int32_t table_x;
     int32_t table_y;

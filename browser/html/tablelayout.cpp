@@ -137,6 +137,16 @@ int Table_IsComplete(Document* doc, int32_t table) {
     return e && e->kind == ELE_TABLE_END && e->t.table_end.table == table ? 1 : 0;
 }
 
+// A complete table with at least one cell. One without cells frames nothing: its content flows
+// on as it would if the table had not been closed. Laid out as a table, each walk of it laid
+// its whole content out again, so such tables in a row (as a mangled page can hold) cost three
+// times as much for each.
+static bool Table_FramesCells(Document* doc, int32_t table) {
+    if (!Table_IsComplete(doc, table)) return false;
+    const TableRecord* r = Table_RecordOf(doc, table);
+    return !r || r->cell_count > 0;
+}
+
 void Table_ShiftColumns(Document* doc, int32_t table, int32_t dx) {
     if (TableRecord* r = Table_RecordOf(doc, table)) DynArray_AddToAll(&r->column_positions, dx);
 }
@@ -271,7 +281,7 @@ void Table_LayoutCell(Document* d, const Rect32* rect, int32_t cell, int measuri
             const Element& e = d->elements[i];
             if (e.right > right) right = e.right;
             if (e.bottom > bottom) bottom = e.bottom;
-            i = e.kind == ELE_TABLE && Table_IsComplete(d, i) ? e.t.table.end : e.next;
+            i = e.kind == ELE_TABLE && Table_FramesCells(d, i) ? e.t.table.end : e.next;
         }
         w = Table_Sat((int64_t)p + right);
         h = Table_Sat((int64_t)p + bottom);
@@ -348,7 +358,13 @@ static bool Table_TakeSize(Document* d, TableRecord* r, int32_t index, int32_t x
 }
 
 static void Table_LineTable(Document* d, LayoutState* st, int32_t index, LineWalk* w) {
-    int complete = Table_IsComplete(d, index);
+    int complete = Table_FramesCells(d, index);
+    if (!complete && Table_IsComplete(d, index)) {
+        // No cells: an empty frame where the flow meets it.
+        const int32_t end = d->elements[index].t.table.end;
+        Table_SetBox(&d->elements[index], w->start_x, st->y, w->start_x, st->y);
+        Table_SetBox(&d->elements[end], w->start_x, st->y, w->start_x, st->y);
+    }
     if (!w->table_mode && (w->elements_on_line > 0 || !complete)) {
         // The line ends before the table; a line keeps at least its first Element.
         if (w->previous_index >= 0) st->line_last = w->previous_index;

@@ -9,9 +9,6 @@
 namespace {
 
 constexpr int32_t kMaxCodes = 4096;
-// The largest bitmap the decoder allocates; larger sizes are refused before any arithmetic
-// can wrap.
-constexpr uint64_t kMaxBitmapBytes = 0x40000000u;
 
 void Fail(GifDecoder* d, GifError why) {
     d->state = GIF_FAILED;
@@ -56,14 +53,23 @@ void FreeWork(GifDecoder* d) {
 
 bool Dithering(const GifDecoder* d) { return d->color_mode == GIF_MODE_CUBE && d->dither; }
 
-void ClearErrors(GifDecoder* d) {
-    for (auto* row : d->errors)
-        if (row) memset(row - 1, 0, (size_t)(d->width + 2) * sizeof(int16_t));
+// The pass in which an interlaced row is decoded.
+int32_t PassOf(int32_t y) { return y % 8 == 0 ? 0 : y % 8 == 4 ? 1 : y % 4 == 2 ? 2 : 3; }
+
+// Whether a row holds its final indices (once the data has ended, every row does).
+bool RowFinal(const GifDecoder* d, int32_t y) {
+    if (d->rows_done >= d->height || d->data_ended) return true;
+    if (!d->interlaced) return y < d->y;
+    const int32_t pass = PassOf(y);
+    return pass < d->pass || (pass == d->pass && y < d->y);
 }
 
+// The error is carried from row to row, so a row is dithered once, when it and every row above
+// it are final: the picture is then the same however its data was cut into blocks.
 void DitherReady(GifDecoder* d) {
     if (!Dithering(d)) return;
-    int32_t last = d->rows_ready < d->height ? d->rows_ready : d->height - 1;
+    int32_t last = d->last_dithered;
+    while (last + 1 < d->height && RowFinal(d, last + 1)) ++last;
     if (last <= d->last_dithered) return;
     GIF_DitherRows(d->raw ? d->raw : d->bits, d->bits, d, d->last_dithered + 1, last);
     d->last_dithered = last;
@@ -77,12 +83,16 @@ bool SetUpImage(GifDecoder* d) {
     d->color_count = count;
     for (int i = 0; i < 256; ++i)
         d->quads[i] = {d->colors[i * 3 + 2], d->colors[i * 3 + 1], d->colors[i * 3], 0};
-    d->stride = (d->width + 3) & ~3;
-    uint64_t size = (uint64_t)d->height * (uint64_t)d->stride + 8;
-    if (size > kMaxBitmapBytes) {
-        Fail(d, GIF_ERR_MEMORY);
+    for (int i = 0; i < 256; ++i)
+        d->nearest[i] = i == d->transparent ? (uint8_t)GIF_CUBE_TRANSPARENT
+                                            : GIF_CubeIndex(d->colors[i * 3], d->colors[i * 3 + 1],
+                                                            d->colors[i * 3 + 2]);
+    if ((uint64_t)d->width * (uint64_t)d->height > GIF_MAX_PIXELS) {
+        Fail(d, GIF_ERR_SIZE);
         return false;
     }
+    d->stride = (d->width + 3) & ~3;
+    uint64_t size = (uint64_t)d->height * (uint64_t)d->stride + 8;
     uint8_t preset = d->transparent >= 0 ? (uint8_t)d->transparent : 0;
     d->bits = static_cast<uint8_t*>(Mem_AllocRaw((uint32_t)size));
     if (!d->bits) {
@@ -164,16 +174,19 @@ void EndRow(GifDecoder* d) {
                 last = d->y + r;
             }
         }
+        if (d->raw) {
+            // Shown until dithered: the nearest cube entries of the rows just written.
+            for (int32_t r = d->y; r <= last; ++r) {
+                const uint8_t* from = RowOf(d, d->raw, r);
+                uint8_t* to = RowOf(d, d->bits, r);
+                for (int32_t x = 0; x < d->width; ++x) to[x] = d->nearest[from[x]];
+            }
+        }
         d->rows_ready = last;
         d->y += d->row_step;
         static const int32_t kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2},
                              kRepl[4] = {7, 3, 1, 0};
         while (d->y >= d->height && d->pass < 3 && d->rows_done < d->height) {
-            DitherReady(d);
-            if (Dithering(d)) {
-                ClearErrors(d);
-                d->last_dithered = -1;
-            }
             ++d->pass;
             d->first_pass = 0;
             d->y = kStart[d->pass];
@@ -290,7 +303,7 @@ inline bool FastCode(GifDecoder* d, int32_t code, const uint8_t* map) {
         out[i] = map[suffix[c]];
         c = prefix[c];
     }
-    out[0] = map[c];
+    out[0] = map[(uint8_t)c];  // a literal beyond 255 (code sizes 9 to 11) as Code() takes it
     d->first_char = c;
     const int32_t next = d->next_code;
     if (next < kMaxCodes) {
@@ -310,14 +323,8 @@ inline bool FastCode(GifDecoder* d, int32_t code, const uint8_t* map) {
 
 void DecodePixels(GifInput* in, GifDecoder* d) {
     uint8_t map[256];
-    for (int i = 0; i < 256; ++i) {
-        if (d->color_mode == GIF_MODE_CUBE && !d->dither)
-            map[i] = i == d->transparent ? (uint8_t)GIF_CUBE_TRANSPARENT
-                                         : GIF_CubeIndex(d->colors[i * 3], d->colors[i * 3 + 1],
-                                                         d->colors[i * 3 + 2]);
-        else
-            map[i] = (uint8_t)i;
-    }
+    for (int i = 0; i < 256; ++i)
+        map[i] = d->color_mode == GIF_MODE_CUBE && !d->dither ? d->nearest[i] : (uint8_t)i;
     // Once the image is complete the codes are still read up to the end code, so that pixels
     // beyond the image are found.
     while (d->state == GIF_PIXELS && !d->data_ended) {

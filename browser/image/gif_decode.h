@@ -85,14 +85,19 @@ struct GifDecoder {
     uint8_t colors[256 * 3];
     int32_t color_count;
     RGBQUAD quads[256];
-    int16_t* errors[3];  // one row of width + 2 per colour, addressed from element 1
+    uint8_t nearest[256];  // each index's cube entry without dithering, for rows not yet final
+    int16_t* errors[3];    // one row of width + 2 per colour, addressed from element 1
 };
 
 enum GifError : int16_t {
     GIF_ERR_NONE = 0,
     GIF_ERR_FORMAT = 1,  // a data error: bad signature, codes, sizes
     GIF_ERR_MEMORY = 2,  // no memory for the bitmap or the working blocks
+    GIF_ERR_SIZE = 3,    // the image claims more pixels than any picture the browser shows
 };
+
+// The most pixels an image may claim; a larger one is refused before anything is allocated.
+enum : uint32_t { GIF_MAX_PIXELS = 64u * 1024 * 1024 };
 
 // Consumes what it can of the input and returns the state. Working blocks are freed once the
 // state is GIF_DONE or GIF_FAILED; the bits stay the caller's (GIF_ReleaseDecoder frees them).

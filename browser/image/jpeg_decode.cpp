@@ -28,10 +28,18 @@ void OutputMessage(j_common_ptr) {}
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
 
+// Output rows that the coefficients decoded so far reach into: the iMCU row being decoded
+// counts whole.
+int32_t JPEG_RowsThrough(j_decompress_ptr c) {
+    return (int32_t)(c->input_iMCU_row + 1) * c->max_v_samp_factor * c->min_DCT_scaled_size;
+}
+
 // No data yet: suspend the library until the next block, or end the image at the end of data.
 boolean JPEG_FillSuspending(j_decompress_ptr library) {
     JpegSource* src = reinterpret_cast<JpegSource*>(library->src);
     if (!src->end_of_data) return FALSE;
+    if (!src->ran_out) src->end_row = JPEG_RowsThrough(library);
+    src->ran_out = 1;
     src->pub.next_input_byte = kEoi;
     src->pub.bytes_in_buffer = sizeof kEoi;
     return TRUE;
@@ -51,21 +59,28 @@ void JPEG_SkipSuspending(j_decompress_ptr library, long count) {
     src->pub.bytes_in_buffer = 0;
 }
 
+void JPEG_SetUpSource(JpegDecoder* d) {
+    JpegSource* src = &d->source;
+    src->skip = 0;
+    src->ran_out = 0;
+    src->end_row = 0;
+    src->pub.init_source = InitSource;
+    src->pub.fill_input_buffer = JPEG_FillSuspending;
+    src->pub.skip_input_data = JPEG_SkipSuspending;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = TermSource;
+    d->library.src = &src->pub;
+}
+
 bool JPEG_SuspendingSource(JpegDecoder* d, uint32_t expected) {
     JpegSource* src = &d->source;
     uint32_t size = expected + 2048 < 4096 ? 4096 : expected + 2048;
     src->buffer = static_cast<JOCTET*>(Mem_AllocRaw(size));
     if (!src->buffer) return false;
     src->size = size;
-    src->skip = 0;
-    src->pub.init_source = InitSource;
-    src->pub.fill_input_buffer = JPEG_FillSuspending;
-    src->pub.skip_input_data = JPEG_SkipSuspending;
-    src->pub.resync_to_restart = jpeg_resync_to_restart;
-    src->pub.term_source = TermSource;
+    JPEG_SetUpSource(d);
     src->pub.next_input_byte = src->buffer;
     src->pub.bytes_in_buffer = 0;
-    d->library.src = &src->pub;
     return true;
 }
 
@@ -146,9 +161,41 @@ bool RowsInPlace(const JpegDecoder* d) {
     return d->color_mode == JPEG_MODE_RGB && d->library.out_color_components == 3;
 }
 
+// The stored value of the library's mid grey, which the rows after a picture's data end get.
+uint8_t BlankValue(const JpegDecoder* d) {
+    if (d->color_mode == JPEG_MODE_RGB) return 128;
+    if (d->color_mode == JPEG_MODE_CUBE) return GIF_CubeIndex(128, 128, 128);
+    int best = 0, best_distance = 1 << 30;
+    for (int i = 0; i < 16; ++i) {
+        const RGBQUAD& q = kImageVgaColors[i];
+        int distance = (q.rgbRed - 128) * (q.rgbRed - 128) +
+                       (q.rgbGreen - 128) * (q.rgbGreen - 128) +
+                       (q.rgbBlue - 128) * (q.rgbBlue - 128);
+        if (distance < best_distance) best = i, best_distance = distance;
+    }
+    return (uint8_t)best;
+}
+
+// A single-scan picture whose data has ended gets no made-up rows: the library would decode
+// every remaining row from nothing (seconds for a small file that claims a huge size), so the
+// rows left are blanked and decoding stops.
+bool JPEG_StopAtDataEnd(JpegDecoder* d) {
+    j_decompress_ptr c = &d->library;
+    JpegSource* src = &d->source;
+    if (jpeg_has_multiple_scans(c)) return false;
+    // The data ends where the source ran dry, or where the scan met the end marker early.
+    if (src->end_row == 0 && (src->ran_out || c->unread_marker == JPEG_EOI))
+        src->end_row = JPEG_RowsThrough(c);
+    if (src->end_row == 0 || d->row < src->end_row) return false;
+    if (d->row < d->height)
+        Mem_HugeSet(d->bits, BlankValue(d), (uint32_t)((d->height - d->row) * d->stride));
+    return true;  // `row` stays the count of rows decoded
+}
+
 // 1 when every row is stored, 0 when the library suspended.
 int JPEG_ReadRows(JpegDecoder* d) {
     while (d->row < d->height) {
+        if (JPEG_StopAtDataEnd(d)) break;
         if (RowsInPlace(d)) {
             JSAMPROW rows[8];
             JDIMENSION wanted = (JDIMENSION)(d->height - d->row) < 8 ? d->height - d->row : 8;
@@ -217,9 +264,12 @@ int JPEG_AppendSourceData(JpegDecoder* d, const uint8_t* data, uint32_t length,
     return 1;
 }
 
-// The whole-buffer source: the library's own memory source over the complete image.
-static void JPEG_MemorySource(j_decompress_ptr c, const uint8_t* data, uint32_t length) {
-    jpeg_mem_src(c, data, length);
+// The whole-buffer source: the complete image, with the EOI marker past its end.
+static void JPEG_MemorySource(JpegDecoder* d, const uint8_t* data, uint32_t length) {
+    JPEG_SetUpSource(d);
+    d->source.end_of_data = 1;
+    d->source.pub.next_input_byte = data;
+    d->source.pub.bytes_in_buffer = data ? length : 0;
 }
 
 // Nothing with a destructor may live in this frame: the library's error exit jumps back here.
@@ -241,18 +291,24 @@ int16_t JPEG_DecodeStep(const uint8_t* data, uint32_t length, JpegDecoder* d) {
         jpeg_create_decompress(c);
         d->created = 1;
         if (d->whole_buffer)
-            JPEG_MemorySource(c, d->memory, d->memory_length);
+            JPEG_MemorySource(d, d->memory, d->memory_length);
         else if (!JPEG_SuspendingSource(d, 4096))
             return Fail(d, JPEG_ERR_BUFFER);
         d->state = JPEG_HEADER;
     }
     if (!d->whole_buffer && !JPEG_AppendSourceData(d, data, length, d->end_of_data))
         return Fail(d, JPEG_ERR_BUFFER);
-    if (d->hold && !d->whole_buffer && !d->end_of_data) return d->state;
+    if ((d->hold || d->whole_wanted) && !d->whole_buffer && !d->end_of_data) return d->state;
     if (d->state == JPEG_HEADER) {
         if (jpeg_read_header(c, TRUE) == JPEG_SUSPENDED) return d->state;
+        if ((uint64_t)c->image_width * c->image_height > JPEG_MAX_PIXELS)
+            return Fail(d, JPEG_ERR_SIZE);
         ChooseOutput(d);
         d->state = JPEG_STARTED;
+        // The library's arithmetic decoder does not resume inside the data: it is run once the
+        // whole file is at hand.
+        d->whole_wanted = c->arith_code && !d->whole_buffer;
+        if (d->whole_wanted && !d->end_of_data) return d->state;
     }
     if (d->state == JPEG_STARTED) {
         if (!jpeg_start_decompress(c)) return d->state;
@@ -275,6 +331,12 @@ int16_t JPEG_DecodeStep(const uint8_t* data, uint32_t length, JpegDecoder* d) {
         d->state = JPEG_FINISHING;
     }
     if (d->state == JPEG_FINISHING) {
+        // Stopped at the data end: the library would refuse to finish short of its rows.
+        if (c->output_scanline < c->output_height) {
+            d->state = JPEG_DONE;
+            DestroyLibrary(d);
+            return d->state;
+        }
         if (!jpeg_finish_decompress(c)) return d->state;
         d->state = JPEG_DONE;
         DestroyLibrary(d);

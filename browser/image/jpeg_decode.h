@@ -31,7 +31,11 @@ enum JpegError : int16_t {
     JPEG_ERR_FORMAT = 1,  // the library gave up on the data
     JPEG_ERR_MEMORY = 2,  // no memory for the bits
     JPEG_ERR_BUFFER = 3,  // no memory to take a block into the source buffer
+    JPEG_ERR_SIZE = 4,    // the claimed size is beyond any picture the browser shows
 };
+
+// The most pixels a picture may claim; a larger one is refused before anything is allocated.
+enum : uint32_t { JPEG_MAX_PIXELS = 64u * 1024 * 1024 };
 
 // The source manager over the network blocks. Its buffer always starts with the bytes the
 // library has not taken yet, and grows when a block does not fit behind them.
@@ -41,6 +45,8 @@ struct JpegSource {
     uint32_t size;
     uint32_t skip;  // bytes still to skip from the blocks to come
     int16_t end_of_data;
+    int16_t ran_out;  // the library asked for data past the end and was given an EOI marker
+    int32_t end_row;  // past it the rows have no data (0: not known yet)
 };
 
 struct JpegDecoder {
@@ -50,8 +56,9 @@ struct JpegDecoder {
     JSAMPARRAY rows;       // the sample rows of one batch, from the library's image pool
     int16_t whole_buffer;  // one complete image in memory
     int16_t end_of_data;
-    int16_t hold;        // take the block into the source but leave the library until more has come
-    int16_t color_mode;  // JPEG_MODE_*, set before the first call
+    int16_t hold;  // take the block into the source but leave the library until more has come
+    int16_t whole_wanted;  // arithmetic-coded: the library cannot suspend inside its data
+    int16_t color_mode;    // JPEG_MODE_*, set before the first call
     int32_t width, height, stride;
     uint8_t* bits;  // bottom-up rows of `stride` bytes
     int32_t pass, rows_ready;

@@ -40,7 +40,7 @@ Read ReadText(const std::string& text, bool netscape = false) {
     TempFile file("read.htm");
     file.Write(text);
     Read r{NewRoot(), -1, 1};
-    FILE* f = fopen(file.path.c_str(), "rt");
+    FILE* f = fopen(file.path.c_str(), "rb");  // as the DLL opens its files
     r.result = netscape ? HotFile_ReadNetscape(f, r.root, 0, &r.line)
                         : HotFile_ReadPage(f, r.root, 0, &r.line);
     fclose(f);
@@ -224,6 +224,81 @@ TEST(HotFile, AModernBookmarkExportImports) {
     EXPECT_EQ(Dump(bad.root), "t=u");
     HotTree_Delete(bad.root, nullptr);
     HotTree_Delete(r.root, nullptr);
+}
+
+// Folders nested beyond the bound are refused at the line of the first one too deep; below it
+// every level reads. Both readers once recursed per folder and ran out of stack at 12,000.
+TEST(HotFile, DeepNestingIsRefusedWithoutRunningOutOfStack) {
+    auto own = [](int levels) {
+        std::string text = kHead;
+        for (int i = 0; i < levels; ++i) text += "<ul><h3>F</h3>\r\n";
+        text += "<li><a href=\"u\">t</a>\r\n";
+        for (int i = 0; i < levels; ++i) text += "</ul>\r\n";
+        return text;
+    };
+    auto netscape = [](int levels) {
+        std::string text = "<DL><p>\n";
+        for (int i = 0; i < levels; ++i) text += "<DT><H3>F</H3>\n<DL><p>\n";
+        text += "<DT><A HREF=\"u\">t</A>\n";
+        for (int i = 0; i < levels; ++i) text += "</DL><p>\n";
+        return text + "</DL>\n";
+    };
+    const struct {
+        bool netscape;
+        int levels;
+        int result;
+        int line;  // where the read stopped, for a refused file
+    } cases[] = {
+        {false, HOTFILE_DEPTH_MAX, HOTFILE_OK, 0},
+        {false, HOTFILE_DEPTH_MAX + 1, HOTFILE_TOO_DEEP, 4 + HOTFILE_DEPTH_MAX},
+        {false, 12000, HOTFILE_TOO_DEEP, 4 + HOTFILE_DEPTH_MAX},
+        {true, HOTFILE_DEPTH_MAX, HOTFILE_OK, 0},
+        {true, 12000, HOTFILE_TOO_DEEP, 2 + 2 * HOTFILE_DEPTH_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.netscape ? "netscape " : "own ") + std::to_string(c.levels));
+        Read r = ReadText(c.netscape ? netscape(c.levels) : own(c.levels), c.netscape);
+        EXPECT_EQ(r.result, c.result);
+        int depth = 0;
+        const HotItem* f = r.root;
+        while (HotTree_First(f) && HotItem_IsFolder(HotTree_First(f))) {
+            f = HotTree_First(f);
+            ++depth;
+        }
+        if (c.result == HOTFILE_OK) {
+            EXPECT_EQ(depth, c.levels);
+            EXPECT_EQ(Dump(f), "t=u");
+        } else {
+            EXPECT_EQ(r.line, c.line);
+            EXPECT_EQ(depth, HOTFILE_DEPTH_MAX);
+        }
+        HotTree_Delete(r.root, nullptr);
+    }
+}
+
+// A title holding Ctrl-Z (or any control byte) is written as a reference and read back, and the
+// entries after it are read too: a raw Ctrl-Z used to end the file for the text-mode reader.
+TEST(HotFile, ControlBytesInTitlesReadBackWithWhatFollows) {
+    TempFile list("ctrlz.htm"), backup("ctrlz.bak");
+    HotItem* root = NewRoot();
+    Url(root, "Stop\x1ahere\tand\x01", "http://a/\x1a");
+    HotItem* f = Folder(root, "F\x1a", "d\x1a");
+    Url(f, "inner", "http://inner/");
+    Url(root, "after", "http://after/");
+    ASSERT_TRUE(HotFile_SaveTo(list.path.c_str(), root, "Hotlist Page"));
+    std::string text = list.Read();
+    EXPECT_EQ(text.find('\x1a'), std::string::npos);
+    EXPECT_NE(text.find(">Stop&#26;here&#9;and&#1;</a>"), std::string::npos) << text;
+
+    HotFileSettings s{list.path, false, ""};
+    HotItem* back = NewRoot();
+    HotFileLoad load = HotFile_LoadInto(back, s);
+    EXPECT_EQ(load.result, HOTFILE_OK);
+    EXPECT_EQ(Dump(back), Dump(root));
+    EXPECT_EQ(HotTree_Count(back), 3);
+    EXPECT_EQ(backup.Read(), text);
+    HotTree_Delete(back, nullptr);
+    HotTree_Delete(root, nullptr);
 }
 
 TEST(HotFile, AutoloadValuesAndBackupNames) {

@@ -181,3 +181,27 @@ TEST_F(GHistTest, RoundTripThroughTheTokenizerKeepsHostileTitles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Control bytes in a URL or title are written as references: saving and reading again, as each
+// session does, changes nothing (a raw line feed used to gain a CR at every save).
+TEST_F(GHistTest, ControlBytesSurviveRepeatedSaves) {
+    const std::string url = "http://a/x\ny\rz\tw\x1aq";
+    GHist_Add(url.c_str(), "Stop\x1ahere", 1000);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(GHist_Save(path_.c_str(), -1), 0);
+        std::string page = ReadFileBytes(path_);
+        EXPECT_EQ(page.find('\x1a'), std::string::npos);
+        EXPECT_NE(page.find("x&#10;y&#13;z&#9;w&#26;q"), std::string::npos) << page;
+        GHist_Free();
+        ReadBack(page, HTMLToGlobalHistory_New);
+        std::vector<Entry> t = Table();
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0].url, url);
+        EXPECT_EQ(t[0].time, 1000u);
+    }
+}
+
+}  // namespace

@@ -348,13 +348,15 @@ TEST_F(HTMLObjectTest, LiteralElementsPassTextUnchanged) {
     End(HTML_XMP);
     Start(HTML_PRE);
     Text(" x\ty");
-    // In a link inside PRE the text is routed as normal text: a CR becomes a blank.
+    // In a link inside PRE the text is routed as normal text, but a CR stays a line end.
     Start(HTML_A, {{HTML_A_HREF, "l.html"}});
     Chars("a\rb");
     End(HTML_A);
     Chars("\rc");
-    EXPECT_EQ(Dump(), "5\n1 \"<B> \"\n5\n5\n1 \" x\"\n24\n1 \"y\"\n1 \"a b\" f=0x2\n5\n1 \"c\"\n");
-    EXPECT_EQ(Runs(), "9/8:<B>  11/8: x 11/8:y 11/8:a b 11/8:c");
+    EXPECT_EQ(Dump(),
+              "5\n1 \"<B> \"\n5\n5\n1 \" x\"\n24\n1 \"y\"\n1 \"a\" f=0x2\n5 f=0x2\n1 \"b\" "
+              "f=0x2\n5\n1 \"c\"\n");
+    EXPECT_EQ(Runs(), "9/8:<B>  11/8: x 11/8:y 11/8:a 11/8:b 11/8:c");
 }
 
 TEST_F(HTMLObjectTest, CommentsAndBadNumbersAreDropped) {
@@ -820,6 +822,12 @@ TEST_F(PageTest, PagesThroughTheTokenizer) {
         {"<A NAME=n></A>text", "1 \"text\" f=0x4\n"},
         {"<IMG ALT=x>", ""},
         {"<BLOCKQUOTE>q</BLOCKQUOTE>", "5\n18\n1 \"q\"\n"},
+        // Inside PRE a line end breaks the line whatever inline element is innermost.
+        {"<PRE>a\rb</PRE>", "5\n1 \"a\"\n5\n1 \"b\"\n"},
+        {"<PRE><CODE>a\rb</CODE></PRE>", "5\n1 \"a\"\n5\n1 \"b\"\n"},
+        {"<PRE><FONT SIZE=2><B>a\rb\r\r</B></FONT>c</PRE>",
+         "5\n1 \"a\"\n5\n1 \"b\"\n5\n5\n1 \"c\"\n"},
+        {"<XMP>a</XMP><B>a\rb</B>", "5\n1 \"a\"\n5\n1 \"a b\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);

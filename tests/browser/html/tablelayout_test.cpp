@@ -500,11 +500,57 @@ TEST_F(TableLayoutTest, ATableBetweenCellsMovesWithEachWalkOfItsTable) {
     EXPECT_EQ(TextBox("out"), "[2,36,23,48]");
 }
 
+// Tables closed without a cell (a page with its TABLE start tags repeated) frame nothing: what
+// they hold is laid out once, where it would stand without them. Laid out as tables, each of
+// their three walks laid everything inside out again, each time lower, three times over for
+// each such table.
+TEST_F(TableLayoutTest, TablesWithoutCellsFrameNothing) {
+    auto page = [this](int wrappers) {
+        Start("http://host/wrapped.html");
+        for (int i = 0; i < wrappers; ++i) TABLE();
+        Text("before");
+        BuildNested(this, 3);
+        Text("after");
+        for (int i = 0; i < wrappers; ++i) END();
+        font_.extent_calls = 0;
+        EXPECT_EQ(LayOutPage(400), -1);
+        return TextBox("before") + TextBox("w") + TextBox("after");
+    };
+    const std::string plain = page(0);
+    const int plain_calls = font_.extent_calls;
+    for (int wrappers : {1, 2, 9}) {
+        SCOPED_TRACE(wrappers);
+        EXPECT_EQ(page(wrappers), plain);
+        EXPECT_LE(font_.extent_calls, plain_calls + 8);
+    }
+}
+
 // The whole page through the layout driver, in a document window.
 class TablePageTest : public TableLayoutTest {
   public:
     bool WantsDocWindow() const override { return true; }
 };
+
+// A page that ends inside a table (no end tags, no end of its body): the table is closed at the
+// end, so the layout waiting for it shows it; it once stayed waiting, and nothing from the
+// table on was ever shown.
+TEST_F(TablePageTest, TablesStillOpenAtTheEndAreClosed) {
+    Text("before");
+    TABLE();
+    TABLE();  // no cell of its own
+    TR();
+    TD();
+    Text("inner");
+    const std::vector<int32_t> tables = All(ELE_TABLE), texts = All(ELE_TEXT);
+    Fmt_EndDocument(s_);
+    s_ = nullptr;
+    const Document* d = window_->current;
+    EXPECT_EQ(d->waiting_for_table, 0);
+    for (int32_t t : tables) EXPECT_TRUE(Table_IsComplete(window_->current, t));
+    const Element &before = d->elements[texts[0]], &inner = d->elements[texts[1]];
+    EXPECT_GT(inner.right, inner.left);
+    EXPECT_GT(inner.top, before.top);
+}
 
 TEST_F(TablePageTest, TheDriverLaysATableOutAsOneLine) {
     sheet_.left_margin = 10;
@@ -586,8 +632,9 @@ TEST_F(TableLayoutTest, RandomTableMarkupAlwaysLaysOut) {
         }
         while (!DynArray_IsEmpty(&Doc()->table_stack)) END();
         EXPECT_EQ(LayOutPage(300), -1);
+        // Tables without cells frame nothing and are never laid out as tables.
         for (int32_t t : All(ELE_TABLE)) {
-            EXPECT_EQ(Record(t).layout_phase, PHASE_DONE);
+            EXPECT_EQ(Record(t).layout_phase, Record(t).cell_count > 0 ? PHASE_DONE : PHASE_NEW);
         }
     }
 }

@@ -177,6 +177,53 @@ TEST(GifDecoder, InterlacedRowsArriveInPassOrder) {
     GIF_ReleaseDecoder(&progressive.d);
 }
 
+// However the file is cut into blocks, the bitmap is the same: raw, mapped to the cube, and
+// dithered (where a block ending inside a row, or a pass change, once left rows undithered).
+TEST(GifDecoder, SamePixelsWhateverTheBlocks) {
+    const struct {
+        const char* name;
+        bool cube, dither, progressive;
+    } modes[] = {
+        {"raw", false, false, false},
+        {"cube", true, false, false},
+        {"dithered", true, true, false},
+        {"dithered progressive", true, true, true},
+    };
+    for (const ListedFixture& fx : ReadManifest(kDir)) {
+        if (fx.expected != "ok") continue;
+        std::string data = ReadFileBytes(kDir + fx.name + ".gif");
+        for (const auto& m : modes) {
+            SCOPED_TRACE(fx.name + ", " + m.name);
+            Decoded whole;
+            Decode(data, 0, &whole, m.cube, m.dither, m.progressive);
+            ASSERT_EQ(whole.state, GIF_DONE);
+            const size_t size = (size_t)whole.d.stride * whole.d.height;
+            for (size_t block : {(size_t)1, (size_t)40}) {
+                if (block == 1 && data.size() >= 20000) continue;
+                Decoded cut;
+                Decode(data, block, &cut, m.cube, m.dither, m.progressive);
+                EXPECT_EQ(cut.state, GIF_DONE) << "blocks of " << block;
+                if (cut.d.bits) {
+                    EXPECT_EQ(memcmp(cut.d.bits, whole.d.bits, size), 0) << "blocks of " << block;
+                }
+                GIF_ReleaseDecoder(&cut.d);
+            }
+            GIF_ReleaseDecoder(&whole.d);
+        }
+    }
+}
+
+TEST(GifDecoder, AHugeClaimedSizeIsRefusedBeforeAllocating) {
+    std::string data = ReadFileBytes(kDir + "huge_claim.gif");
+    ASSERT_LT(data.size(), 64u);
+    Decoded d;
+    Decode(data, 0, &d, true, true);
+    EXPECT_EQ(d.state, GIF_FAILED);
+    EXPECT_EQ(d.d.error, GIF_ERR_SIZE);
+    EXPECT_EQ(d.d.bits, nullptr);
+    GIF_ReleaseDecoder(&d.d);
+}
+
 TEST(GifDecoder, FailedDecoderIgnoresFurtherInput) {
     Decoded bad;
     Decode("GIF88a", 0, &bad);

@@ -128,7 +128,8 @@ TEST(JpegDecode, FixturesDecodeLikeDjpeg) {
 }
 
 TEST(JpegDecode, BlocksOfAnySizeDecodeLikeTheWholeFile) {
-    for (const char* name : {"baseline", "progressive", "restart", "comment", "truncated"}) {
+    for (const char* name : {"baseline", "progressive", "restart", "comment", "truncated",
+                             "arithmetic", "arithmetic-progressive"}) {
         std::string data = Fixture(name);
         int32_t w = 0, h = 0;
         void* whole = JPEG_DecodeMemoryRgb(data.data(), (uint32_t)data.size(), &w, &h);
@@ -260,6 +261,56 @@ TEST(JpegDecode, SizesBeyondWhatCanBeHeldFailCleanly) {
         int32_t w = 0, h = 0;
         EXPECT_EQ(JPEG_DecodeMemory256(data.data(), (uint32_t)data.size(), &w, &h), nullptr);
         EXPECT_EQ(JPEG_DecodeMemoryRgb(data.data(), (uint32_t)data.size(), &w, &h), nullptr);
+    }
+}
+
+// A small file whose frame header claims a huge picture: beyond the bound it is refused before
+// anything is allocated; within it, decoding stops where the data ends and the rows after it
+// are blanked, not decoded from nothing (which took seconds).
+TEST(JpegDecode, SmallFilesClaimingHugeSizes) {
+    const struct {
+        const char* name;
+        const char* sof;
+        int width, height;
+        bool refused;
+    } cases[] = {
+        {"baseline", "\xff\xc0", 17997, 17993, true},
+        {"baseline", "\xff\xc0", 32768, 16384, true},
+        {"progressive", "\xff\xc2", 17997, 17993, true},
+        {"baseline", "\xff\xc0", 4000, 4000, false},
+        {"arithmetic", "\xff\xc9", 4000, 4000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " claiming " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
+        std::string data = Fixture(c.name);
+        size_t sof = data.find(c.sof);
+        ASSERT_NE(sof, std::string::npos);
+        data[sof + 5] = (char)(c.height >> 8);
+        data[sof + 6] = (char)c.height;
+        data[sof + 7] = (char)(c.width >> 8);
+        data[sof + 8] = (char)c.width;
+        for (size_t block : {(size_t)1000, data.size()}) {
+            JpegDecoder d = {};
+            d.color_mode = JPEG_MODE_RGB;
+            int16_t state = DecodeInBlocks(data, block, &d);
+            if (c.refused) {
+                EXPECT_EQ(state, JPEG_FAILED);
+                EXPECT_EQ(d.error, JPEG_ERR_SIZE);
+                EXPECT_EQ(d.bits, nullptr);
+            } else {
+                ASSERT_EQ(state, JPEG_DONE);
+                EXPECT_EQ(d.rows_ready, c.height);
+                EXPECT_LT(d.row, 64) << "rows decoded past the data's end";
+                const uint8_t* bottom = d.bits;  // the last row: blank
+                EXPECT_EQ(std::count(bottom, bottom + c.width * 3, 128), c.width * 3);
+            }
+            JPEG_ReleaseDecoder(&d);
+        }
+        int32_t w = 0, h = 0;
+        void* bits = JPEG_DecodeMemory256(data.data(), (uint32_t)data.size(), &w, &h);
+        EXPECT_EQ(bits == nullptr, c.refused);
+        Mem_Free(bits);
     }
 }
 

@@ -127,6 +127,14 @@ add("tall", gif(1, 65535, line, palette(4, 60), min_size=2), "ok", pixels=line,
     table=palette(4, 60), size=(1, 65535))
 add("wide", gif(65535, 1, line, palette(4, 60), min_size=2), "ok", pixels=line,
     table=palette(4, 60), size=(65535, 1))
+# Minimum code sizes 9 to 11: literal codes beyond 255 keep their low byte as the pixel.
+for min_size in (9, 10, 11):
+    values = [(i * 37 + min_size) % (1 << min_size) for i in range(23 * 7)]
+    add(f"code_size{min_size}", gif(23, 7, values, palette(256, 11), min_size=min_size), "ok",
+        pixels=[v & 0xFF for v in values], table=palette(256, 11), size=(23, 7))
+# A few bytes that claim a 16384 x 16384 picture (not listed: refused for its size).
+with open(os.path.join(out, "huge_claim.gif"), "wb") as f:
+    f.write(gif(16384, 16384, [0, 1], palette(4, 60), min_size=2))
 with open(os.path.join(out, "plasma8.gif"), "rb") as f:
     whole = f.read()
 add("truncated", whole[: len(whole) * 2 // 3], "partial", decode=False)

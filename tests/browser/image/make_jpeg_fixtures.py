@@ -69,6 +69,11 @@ cjpeg("restart", "-restart", "1")
 reference("restart")
 cjpeg("unsampled", "-sample", "1x1", "-optimize")
 reference("unsampled")
+# Arithmetic-coded: the library cannot suspend inside their data.
+cjpeg("arithmetic", "-arithmetic")
+reference("arithmetic")
+cjpeg("arithmetic-progressive", "-arithmetic", "-progressive")
+reference("arithmetic-progressive")
 
 # The 8-bit display's cube, and the 16-colour map of 4-bit displays.
 vga = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
