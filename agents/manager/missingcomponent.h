@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/mfc/cstring.h"
+void ReportMissingComponent(LPCSTR lpszName);

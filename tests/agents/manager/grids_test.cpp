@@ -1,0 +1,215 @@
+// The grid wrapper and the log grid on their templates: columns and layout files, rows and
+// their keys across a sort, selection per mode, the commands' states, and the trim.
+#include <windows.h>
+
+#include "agents/common/regcomponent.h"
+#include "agents/manager/auditdata.h"
+#include "agents/manager/gridres.h"
+#include "agents/manager/logsheet.h"
+#include "gridhost.h"
+#include "platform/mfc/ccmdui.h"
+#include "platform/spread/spreadprops.h"
+
+namespace {
+
+struct ProbeCmdUI : CCmdUI {
+    int enabled = -1;
+    void Enable(BOOL bOn) override { enabled = bOn ? 1 : 0; }
+};
+
+// 1 enabled, 0 disabled, -1 when the grid has no update handler for the command.
+int UpdateState(CSpreadCtrl& grid, UINT id) {
+    ProbeCmdUI probe;
+    probe.m_nID = id;
+    if (!grid.OnCmdMsg(id, (int)CN_UPDATE_COMMAND_UI, &probe, nullptr)) return -1;
+    return probe.enabled;
+}
+
+std::string Column(CSpreadCtrl& grid, long col) {
+    std::string text;
+    for (long r = 1; r <= grid.GetRowCount(); ++r)
+        text += (r > 1 ? "|" : "") + grid.GetCellText(col, r).str();
+    return text;
+}
+
+CString LogLine(int i) {
+    CString line;
+    line.Format("09/03/96\t10:%02d:00\tEngine\tInfo\tevent %d", i % 60, i);
+    return line;
+}
+
+class GridWrapperTest : public ManagerGridTest {};
+
+TEST_F(GridWrapperTest, LogSheetColumnsAndALayoutFileWithoutRows) {
+    CLogSheet sheet;
+    Host(IDD_LOG_PAGE, sheet, IDC_LOG_GRID);
+    EXPECT_EQ(sheet.GetColCount(), 9);
+    EXPECT_EQ(sheet.GetRowCount(), 0);
+    EXPECT_EQ(sheet.GetCellText(1, 0), "Date");
+    EXPECT_EQ(sheet.GetCellText(9, 0), "Origin");
+    EXPECT_FLOAT_EQ(CSpreadProperty<float>(&sheet, SPP_COLWIDTH, 5), 35.0f);
+    EXPECT_EQ(sheet.GetSelectionMode(), 5);
+    for (int i = 1; i <= 3; ++i) sheet.AddRow(LogLine(i));
+    EXPECT_EQ(sheet.GetRowCount(), 3);
+    EXPECT_EQ(sheet.GetCellText(5, 2), "event 2");
+    EXPECT_EQ(sheet.RowKey(3), 3);
+
+    // The user widens a column; destroying the grid keeps that, and no rows.
+    CSpreadProperty<float>(&sheet, SPP_COLWIDTH, 5) = 50.0f;
+    Destroy();
+    ASSERT_TRUE(FileExists(dir / "log.zlm"));
+    EXPECT_EQ(ReadBytes(dir / "log.zlm").find("event 2"), std::string::npos);
+    CLogSheet again;
+    Host(IDD_LOG_PAGE, again, IDC_LOG_GRID);
+    EXPECT_FLOAT_EQ(CSpreadProperty<float>(&again, SPP_COLWIDTH, 5), 50.0f);
+    EXPECT_EQ(again.GetRowCount(), 0);
+    EXPECT_EQ(again.GetCellText(5, 0), "Message");
+}
+
+TEST_F(GridWrapperTest, RowOrderRestoredAfterASortAndKeysSurviveTheTrim) {
+    CLogSheet sheet;
+    Host(IDD_LOG_PAGE, sheet, IDC_LOG_GRID);
+    for (const char* date : {"3", "1", "5", "2", "4"})
+        sheet.AddRow(CString(date) + "\t10:00\tEngine\tInfo\tm" + date);
+    CDWordArray saved;
+    sheet.SaveRowKeys(saved);
+    sheet.SortByColumn(1, 2);
+    EXPECT_EQ(Column(sheet, 1), "5|4|3|2|1");
+    CDWordArray sorted;
+    sheet.SaveRowKeys(sorted);
+    EXPECT_EQ(sorted[0], 3u) << "row data goes with the rows";
+    sheet.RestoreRowOrder(saved);
+    EXPECT_EQ(Column(sheet, 1), "3|1|5|2|4");
+    EXPECT_EQ(Column(sheet, 5), "m3|m1|m5|m2|m4");
+    EXPECT_EQ(sheet.GetRowCount(), 5) << "the spare row is gone again";
+    // A sorted order is put back over rows rebuilt in their original order.
+    sheet.RestoreRowOrder(sorted);
+    EXPECT_EQ(Column(sheet, 1), "5|4|3|2|1");
+
+    // Rows added after rows were dropped from the top get keys of their own: the sheet has
+    // added 5 rows, so these are keyed 6 to 10.
+    sheet.SetRowCount(0);
+    for (int i = 1; i <= 5; ++i) sheet.AddRow(LogLine(i));
+    for (int i = 0; i < 2; ++i) {
+        sheet.SetCell(1, 1);
+        sheet.DoAction(SPA_DELETEROW);
+    }
+    sheet.SetRowCount(3);
+    sheet.AddRow(LogLine(6));
+    CDWordArray keys;
+    sheet.SaveRowKeys(keys);
+    ASSERT_EQ(keys.GetSize(), 4);
+    EXPECT_EQ(keys[0], 8u);
+    EXPECT_EQ(keys[2], 10u);
+    EXPECT_EQ(keys[3], 11u) << "not the row number 4 of a kept row";
+}
+
+TEST_F(GridWrapperTest, SelectAllAndInvertPerSelectionMode) {
+    CLogSheet sheet;
+    Host(IDD_LOG_PAGE, sheet, IDC_LOG_GRID);
+    for (int i = 1; i <= 4; ++i) sheet.AddRow(LogLine(i));
+    struct Case {
+        short mode;
+        bool blockSelected;  // Select All selects the cell block
+        bool rowsMarked;     // Select All marks the rows, Invert flips the marks
+    } cases[] = {
+        {0, true, false}, {2, true, false}, {3, false, false}, {4, false, true}, {5, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CSpreadProperty<short>(&sheet, SPP_SELECTMODE) = c.mode;
+        EXPECT_EQ(UpdateState(sheet, ID_EDIT_COPY), 0) << "nothing selected yet";
+        sheet.OnEditSelectAll();
+        CDWordArray marked;
+        sheet.SaveSelectedRows(marked);
+        EXPECT_EQ(marked.GetSize(), c.rowsMarked ? 4 : 0);
+        EXPECT_EQ(CSpreadProperty<long>(&sheet, SPP_SELECTED) != 0,
+                  c.blockSelected || c.rowsMarked);
+        if (c.blockSelected) {
+            EXPECT_EQ(UpdateState(sheet, ID_EDIT_COPY), 1);
+        }
+        // Invert: only the row modes flip their marks.
+        sheet.SetCell(1, 2);
+        CSpreadProperty<bool>(&sheet, SPP_ROWMARKED) = false;
+        sheet.OnInvertSelection();
+        sheet.SaveSelectedRows(marked);
+        if (c.rowsMarked) {
+            ASSERT_EQ(marked.GetSize(), 1);
+            EXPECT_EQ(marked[0], 2u);
+        }
+        // Clear for the next mode.
+        CSpreadProperty<short>(&sheet, SPP_SELECTMODE) = 3;
+        CDWordArray none;
+        sheet.SaveSelectedRows(none);
+        for (int i = 0; i < none.GetSize(); ++i) {
+            sheet.SetCell(1, (long)none[i]);
+            CSpreadProperty<bool>(&sheet, SPP_ROWMARKED) = false;
+        }
+    }
+}
+
+TEST_F(GridWrapperTest, CommandStatesFollowTheRows) {
+    CLogSheet sheet;
+    Host(IDD_LOG_PAGE, sheet, IDC_LOG_GRID);
+    EXPECT_EQ(UpdateState(sheet, ID_FILE_PRINT), 0);
+    EXPECT_EQ(UpdateState(sheet, ID_FILE_SAVE_AS), 0);
+    EXPECT_EQ(UpdateState(sheet, ID_SORT_ASCENDING_DLG), 0);
+    EXPECT_EQ(UpdateState(sheet, ID_EDIT_SELECT_ALL), 1);
+    EXPECT_EQ(UpdateState(sheet, ID_INVERT_SELECTION), 1);
+    sheet.AddRow(LogLine(1));
+    EXPECT_EQ(UpdateState(sheet, ID_FILE_PRINT), 1);
+    EXPECT_EQ(UpdateState(sheet, ID_FILE_SAVE_AS), 1);
+    EXPECT_EQ(UpdateState(sheet, ID_SORT_DESCENDING_DLG), 0) << "one row needs no sort";
+    sheet.AddRow(LogLine(2));
+    EXPECT_EQ(UpdateState(sheet, ID_SORT_DESCENDING_DLG), 1);
+}
+
+class GridTrimTest : public ManagerGridTest {
+  protected:
+    // A log of n lines, read into a log grid.
+    void Fill(CLogSheet& sheet, int n) {
+        std::string text;
+        for (int i = 1; i <= n; ++i) text += LogLine(i).str() + "\r\n";
+        WriteBytes(dir / "audit.log", text);
+        logText = text;
+        CAuditData audit(dir / "audit.log");
+        EXPECT_EQ(sheet.ReadNewEntries(audit), n);
+        EXPECT_EQ(sheet.ReadNewEntries(audit), 0) << "nothing new, no rows";
+    }
+    std::string logText;
+};
+
+TEST_F(GridTrimTest, TrimFrom150RowsTo100OnTheGridAndItsTable) {
+    CLogSheet sheet;
+    Host(IDD_LOG_PAGE, sheet, IDC_LOG_GRID);
+    Fill(sheet, 150);
+    CRegComponent mgr("AgentMgr", "Software\\Unused", FALSE);
+    mgr.SetIntValue("logtotmsg", 100);
+    ASSERT_TRUE(sheet.TrimAndSave(mgr, "audit.log"));
+    EXPECT_EQ(sheet.GetRowCount(), 100);
+    EXPECT_EQ(sheet.GetCellText(5, 1), "event 51") << "the oldest rows went";
+    EXPECT_EQ(sheet.GetCellText(5, 100), "event 150");
+    std::string table;
+    // One line per row, every column: the four empty cells of five-field lines too.
+    for (int i = 51; i <= 150; ++i) table += LogLine(i).str() + "\t\t\t\t\r\n";
+    EXPECT_TRUE(ReadBytes(dir / "audit.tbl") == table);
+    EXPECT_FALSE(FileExists(dir / "audit.tbl.new"));
+    EXPECT_EQ(ReadBytes(dir / "audit.log"), logText) << "the engine's log is never rewritten";
+    sheet.AddRow(LogLine(151));
+    EXPECT_EQ(sheet.GetRowCount(), 101) << "later rows are only added";
+}
+
+TEST_F(GridTrimTest, TrimDoesNothingWithoutAUsableLimitOrLogFile) {
+    CLogSheet sheet;
+    Host(IDD_LOG_PAGE, sheet, IDC_LOG_GRID);
+    Fill(sheet, 150);
+    CRegComponent mgr("AgentMgr", "Software\\Unused", FALSE);
+    EXPECT_FALSE(sheet.TrimAndSave(mgr, "audit.log")) << "logtotmsg missing";
+    mgr.SetIntValue("logtotmsg", 99);
+    EXPECT_FALSE(sheet.TrimAndSave(mgr, "audit.log"));
+    mgr.SetIntValue("logtotmsg", 100);
+    EXPECT_FALSE(sheet.TrimAndSave(mgr, "")) << "no LogFile";
+    EXPECT_EQ(sheet.GetRowCount(), 150);
+    EXPECT_FALSE(FileExists(dir / "audit.tbl"));
+}
+
+}  // namespace
