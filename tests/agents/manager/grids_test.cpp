@@ -8,6 +8,7 @@
 #include "agents/manager/logsheet.h"
 #include "gridhost.h"
 #include "platform/mfc/ccmdui.h"
+#include "platform/spread/spreadgrid.h"
 #include "platform/spread/spreadprops.h"
 
 namespace {
@@ -210,6 +211,75 @@ TEST_F(GridTrimTest, TrimDoesNothingWithoutAUsableLimitOrLogFile) {
     EXPECT_FALSE(sheet.TrimAndSave(mgr, "")) << "no LogFile";
     EXPECT_EQ(sheet.GetRowCount(), 150);
     EXPECT_FALSE(FileExists(dir / "audit.tbl"));
+}
+
+}  // namespace
+
+namespace {
+
+// The header popup while it is tracked: its entries' states, then it is closed.
+struct PopupProbe : CLogSheet {
+    using CSpreadCtrl::m_popup;
+};
+PopupProbe* g_probe = nullptr;
+std::vector<UINT> g_states;
+
+void CALLBACK ReadPopupAndClose(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    CMenu* entries = g_probe->m_popup.GetSubMenu(0);
+    g_states.clear();
+    for (int i = 0; entries && i < entries->GetMenuItemCount(); ++i)
+        g_states.push_back(entries->GetMenuState(i, MF_BYPOSITION) & MF_GRAYED);
+    EndMenu();
+}
+
+class HeaderPopupTest : public ManagerGridTest {
+  protected:
+    // Right-clicks the column header; the states of the popup's two entries, or none when no
+    // popup opened.
+    std::vector<UINT> RightClickHeader(PopupProbe& sheet, long row = SPREAD_HEADER_ROW) {
+        g_probe = &sheet;
+        g_states.clear();
+        SetTimer(nullptr, 0, 50, ReadPopupAndClose);
+        sheet.RightClick(0, 2, row, 10, 10);
+        std::vector<UINT> states = g_states;
+        Pump();
+        g_states.clear();
+        return states;
+    }
+};
+
+TEST_F(HeaderPopupTest, SortPopupEntriesFollowTheRowCountEachTime) {
+    PopupProbe sheet;
+    Host(IDD_LOG_PAGE, sheet, IDC_LOG_GRID);
+    m_top.ShowWindow(SW_SHOW);
+    sheet.AddRow(LogLine(1));
+    EXPECT_EQ(RightClickHeader(sheet), (std::vector<UINT>{MF_GRAYED, MF_GRAYED}))
+        << "one row: nothing to sort";
+    sheet.AddRow(LogLine(2));
+    EXPECT_EQ(RightClickHeader(sheet), (std::vector<UINT>{0, 0})) << "enabled at the next click";
+    // A data cell's right click opens nothing.
+    KillTimer(nullptr, 0);
+    g_probe = &sheet;
+    g_states = {42};
+    sheet.RightClick(0, 2, 1, 10, 10);
+    EXPECT_EQ(g_states, std::vector<UINT>{42});
+}
+
+TEST_F(HeaderPopupTest, SortFromThePopupKeepsTheActiveCell) {
+    PopupProbe sheet;
+    Host(IDD_LOG_PAGE, sheet, IDC_LOG_GRID);
+    for (int i : {3, 1, 2}) sheet.AddRow(LogLine(i));
+    sheet.SetCell(4, 2);
+    sheet.DoAction(SPA_ACTIVATE);
+    // The popup's command as the menu sends it to the grid, after a right click on column 2 (Time).
+    RightClickHeader(sheet);
+    sheet.SendMessage(WM_COMMAND, ID_POPUP_SORT_DESCENDING, 0);
+    EXPECT_EQ(Column(sheet, 5), "event 3|event 2|event 1");
+    EXPECT_EQ((long)CSpreadProperty<long>(&sheet, SPP_ACTIVEROW), 2);
+    EXPECT_EQ((long)CSpreadProperty<long>(&sheet, SPP_ACTIVECOL), 4);
+    sheet.SendMessage(WM_COMMAND, ID_POPUP_SORT_ASCENDING, 0);
+    EXPECT_EQ(Column(sheet, 5), "event 1|event 2|event 3");
 }
 
 }  // namespace
