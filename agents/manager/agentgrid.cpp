@@ -87,11 +87,21 @@ void DAdidoGrid::GetActiveCell(long& lRow, long& lCol) {
     lCol = CSpreadProperty<long>(this, SPP_ACTIVECOL);
 }
 
-void DAdidoGrid::HighlightRow(long lRow) {
+void DAdidoGrid::PaintRow(long lRow, COLORREF crBack) {
+    if (lRow <= 0) return;
     SetBlock(1, lRow, GetColCount(), lRow);
     CSpreadProperty<bool>(this, SPP_BLOCKMODE) = true;
-    CSpreadProperty<long>(this, SPP_BACKCOLOR) = (long)::GetSysColor(COLOR_SCROLLBAR);
+    CSpreadProperty<long>(this, SPP_BACKCOLOR) = (long)crBack;
     CSpreadProperty<bool>(this, SPP_BLOCKMODE) = false;
+}
+
+void DAdidoGrid::HighlightRow(long lRow) { PaintRow(lRow, ::GetSysColor(COLOR_SCROLLBAR)); }
+
+void DAdidoGrid::MoveHighlight(long lFrom, long lTo) {
+    SetRedraw(FALSE);
+    PaintRow(lFrom, ::GetSysColor(COLOR_WINDOW));
+    HighlightRow(lTo);
+    SetRedraw(TRUE);
 }
 
 DAdidoEntry* DAdidoGrid::GetRowEntry(long lRow) {
@@ -157,15 +167,7 @@ void DAdidoGrid::LeaveCell(long lCol, long lRow, long, long lNewRow, BOOL& bCanc
         }
         if (registered) entry->Register();
     }
-    if (lNewRow != lRow) {
-        SetRedraw(FALSE);
-        SetBlock(1, lRow, GetColCount(), lRow);
-        CSpreadProperty<bool>(this, SPP_BLOCKMODE) = true;
-        CSpreadProperty<long>(this, SPP_BACKCOLOR) = (long)::GetSysColor(COLOR_WINDOW);
-        CSpreadProperty<bool>(this, SPP_BLOCKMODE) = false;
-        HighlightRow(lNewRow);
-        SetRedraw(TRUE);
-    }
+    if (lNewRow != lRow) MoveHighlight(lRow, lNewRow);
     CSpreadProperty<bool>(this, SPP_CHANGED) = false;
 }
 

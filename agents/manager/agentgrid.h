@@ -18,6 +18,8 @@ class DAdidoGrid : public CSpreadCtrl {
     void SetActiveCell(long lRow, long lCol);
     void GetActiveCell(long& lRow, long& lCol);
     void HighlightRow(long lRow);
+    // The highlight leaves one row (its cells get the window colour) for another.
+    void MoveHighlight(long lFrom, long lTo);
     // The grid row number of the row's agent entry.
     long RowKey(long lRow) override;
     DAdidoEntry* GetRowEntry(long lRow);
@@ -28,6 +30,7 @@ class DAdidoGrid : public CSpreadCtrl {
     void OnUpdateDisabled(CCmdUI* pCmdUI);
 
   protected:
+    void PaintRow(long lRow, COLORREF crBack);
     DECLARE_MESSAGE_MAP()
 };
 
