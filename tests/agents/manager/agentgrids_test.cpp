@@ -8,9 +8,11 @@
 #include "agents/common/registrykey.h"
 #include "agents/manager/agententry.h"
 #include "agents/manager/agentgrid.h"
+#include "agents/manager/agentselectdlg.h"
 #include "agents/manager/description.h"
 #include "agents/manager/gridres.h"
 #include "gridhost.h"
+#include "platform/spread/spreadgrid.h"
 #include "platform/spread/spreadprops.h"
 
 namespace {
@@ -190,6 +192,48 @@ TEST_F(AgentGridTest, MiniGridListsTheAgentsAndGivesTheSelectedKey) {
     EXPECT_EQ(empty.GetRowCount(), 0);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0], "Unable to find the information for Agents.  ");
+}
+
+TEST_F(AgentGridTest, ChooserTakesTheSelectedAgentOnOkOrDoubleClickAndLaysItselfOut) {
+    Install("alpha.stp", "Alpha", "first", dir.Path());
+    Install("beta.stp", "Beta", "second", dir.Path());
+    DAdidoSelectDlg dlg("Launch", &m_top);
+    ASSERT_TRUE(dlg.Create(IDD_AGENT_SELECT, &m_top));
+    char caption[32];
+    dlg.GetWindowText(caption, sizeof caption);
+    EXPECT_STREQ(caption, "Launch");
+    CMiniAgentGrid& grid = dlg.GetGrid();
+    ASSERT_EQ(grid.GetRowCount(), 2);
+    // OK without a chosen agent keeps the dialog.
+    dlg.ShowWindow(SW_SHOW);
+    dlg.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    EXPECT_EQ(dlg.GetChosenAgent(), "");
+    // A double click on a row chooses it.
+    grid.SetBlock(1, 2, 2, 2);
+    grid.DoAction(SPA_SELECTBLOCK);
+    SpreadEvent dblclick = {grid.m_hWnd, IDC_MINI_GRID, SPE_DBLCLICK, "DBLCLICK", 2, {1, 2}};
+    dlg.SendMessage(Spread_EventMessage(), MAKEWPARAM(IDC_MINI_GRID, SPE_DBLCLICK),
+                    (LPARAM)&dblclick);
+    EXPECT_EQ(dlg.GetChosenAgent(), "beta.stp");
+    EXPECT_FALSE(dlg.IsWindowVisible()) << "ended as OK";
+
+    // A new size places OK, Cancel and the grid.
+    dlg.MoveWindow(0, 0, 400, 300);
+    CRect client, ok, cancel, area;
+    dlg.GetClientRect(&client);
+    ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, IDOK), &ok);
+    ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, IDCANCEL), &cancel);
+    grid.GetWindowRect(&area);
+    dlg.ScreenToClient(&ok);
+    dlg.ScreenToClient(&cancel);
+    dlg.ScreenToClient(&area);
+    EXPECT_EQ(cancel.right, client.right - 10);
+    EXPECT_EQ(cancel.bottom, client.bottom - 5);
+    EXPECT_EQ(ok.left, 5);
+    EXPECT_EQ(ok.top, cancel.top);
+    EXPECT_EQ(area, CRect(5, 5, client.right - 5, client.bottom - cancel.Height() - 10));
+    dlg.DestroyWindow();
 }
 
 class AgentEntryTest : public ManagerGridTest {
