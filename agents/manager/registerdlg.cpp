@@ -61,6 +61,13 @@ void CRegisterAgentDlg::OnBrowse() {
 
 BOOL CRegisterAgentDlg::OnFileNameOK() {
     if (!UpdateData(TRUE)) return TRUE;
+    // The Windows 3.1 dialog as Wine serves it does not add the default extension.
+    if (GetFileName().Find('.') < 0 &&
+        ::GetFileAttributesA(GetPathName()) == INVALID_FILE_ATTRIBUTES) {
+        CString withExtension = GetPathName() + ".stp";
+        if ((DWORD)withExtension.GetLength() < m_ofn.nMaxFile)
+            lstrcpynA(m_ofn.lpstrFile, withExtension, m_ofn.nMaxFile);
+    }
     CString key = GetFileName();
     CRegComponent record(key, DAdidoEntry::AgentsRoot(), FALSE);
     if (record.Load()) {

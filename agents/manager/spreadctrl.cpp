@@ -17,6 +17,32 @@
 
 IMPLEMENT_DYNAMIC(CSpreadCtrl, CVBItemCtrl)
 
+namespace {
+// The Save As dialog for tables. The Windows 3.1 dialog as Wine serves it does not add the
+// default extension, so a name without one gets ".tbl" here, and the overwrite question is
+// asked of that name.
+class CTableFileDialog : public CFileDialog {
+  public:
+    explicit CTableFileDialog(CWnd* pParent)
+        : CFileDialog(FALSE, "tbl", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                      "Wispen tables | *.tbl ||", pParent) {}
+
+  protected:
+    BOOL OnFileNameOK() override {
+        CString name = GetFileName();
+        if (name.IsEmpty() || name.Find('.') >= 0) return FALSE;
+        CString path = GetPathName() + ".tbl";
+        if ((DWORD)path.GetLength() >= m_ofn.nMaxFile) return TRUE;
+        if (::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
+            CString question = path + " already exists.\nDo you want to replace it?";
+            if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return TRUE;
+        }
+        lstrcpynA(m_ofn.lpstrFile, path, m_ofn.nMaxFile);
+        return FALSE;
+    }
+};
+}  // namespace
+
 int CSpreadCtrl::s_nAlive = 0;
 
 BEGIN_MESSAGE_MAP(CSpreadCtrl, CVBItemCtrl)
@@ -370,8 +396,7 @@ void CSpreadCtrl::OnFilePrint() {
 }
 
 void CSpreadCtrl::OnFileSaveAs() {
-    CFileDialog dlg(FALSE, "tbl", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    "Wispen tables | *.tbl ||", this);
+    CTableFileDialog dlg(this);
     if (dlg.DoModal() != IDOK) return;
     _SpreadSaveTabFile(m_hWnd, dlg.GetPathName());
 }
