@@ -3,6 +3,8 @@
 
 #include <dlgs.h>
 
+#include <array>
+
 #include "agents/common/regcomponent.h"
 #include "agents/common/validatedirectory.h"
 #include "agents/manager/agententry.h"
@@ -15,6 +17,8 @@ IMPLEMENT_DYNAMIC(CRegisterAgentDlg, CFileDialog)
 IMPLEMENT_DYNAMIC(CBrowseDirDlg, CFileDialog)
 
 namespace {
+const int kMaxDescription = 255;  // the description file's field
+
 CString RegisterDlg_CurrentDirectory() {
     char dir[MAX_PATH] = "";
     ::GetCurrentDirectoryA(MAX_PATH, dir);
@@ -42,12 +46,35 @@ CRegisterAgentDlg::CRegisterAgentDlg(CWnd* pParent)
 void CRegisterAgentDlg::DoDataExchange(CDataExchange* pDX) {
     CFileDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_REG_DESCRIPTION, m_strDescription);
-    DDV_MaxChars(pDX, m_strDescription, 255);
+    if (!pDX->m_bSaveAndValidate)
+        ::SendDlgItemMessageA(m_hWnd, IDC_REG_DESCRIPTION, EM_LIMITTEXT, kMaxDescription, 0);
+    if (pDX->m_bSaveAndValidate && m_strDescription.GetLength() > kMaxDescription) {
+        CString message, count;
+        count.Format("%d", kMaxDescription);
+        AfxFormatStrings(message, "Please enter no more than %1 characters.",
+                         std::array<LPCSTR, 1>{count}.data(), 1);
+        AfxMessageBox(message, MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
     DDX_Text(pDX, IDC_REG_AGENT_NAME, m_strName);
     DDX_Text(pDX, IDC_REG_RESULTS_DIR, m_strResultsDir);
 }
 
-void CRegisterAgentDlg::OnKillFocusText() { UpdateData(TRUE); }
+BOOL CRegisterAgentDlg::TakeValues() {
+    if (m_bExchanging) return FALSE;
+    m_bExchanging = TRUE;
+    BOOL ok = UpdateData(TRUE);
+    m_bExchanging = FALSE;
+    return ok;
+}
+
+void CRegisterAgentDlg::OnKillFocusText() {
+    // Only a move within the dialog takes the values: not the dialog closing, Cancel, or a
+    // message box of a check that failed.
+    HWND focus = ::GetFocus();
+    if (!focus || !::IsChild(m_hWnd, focus) || ::GetDlgCtrlID(focus) == IDCANCEL) return;
+    TakeValues();
+}
 
 void CRegisterAgentDlg::OnBrowse() {
     CString before = RegisterDlg_CurrentDirectory();
@@ -60,7 +87,7 @@ void CRegisterAgentDlg::OnBrowse() {
 }
 
 BOOL CRegisterAgentDlg::OnFileNameOK() {
-    if (!UpdateData(TRUE)) return TRUE;
+    if (!TakeValues()) return TRUE;
     // The Windows 3.1 dialog as Wine serves it does not add the default extension.
     if (GetFileName().Find('.') < 0 &&
         ::GetFileAttributesA(GetPathName()) == INVALID_FILE_ATTRIBUTES) {

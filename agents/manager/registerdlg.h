@@ -26,6 +26,10 @@ class CRegisterAgentDlg : public CFileDialog {
     CString m_strDescription;
     CString m_strName;
     CString m_strResultsDir;
+    // Set while the controls are read: a failed check moves the focus, which must not start
+    // another exchange (and another message) of its own.
+    BOOL m_bExchanging = FALSE;
+    BOOL TakeValues();
     DECLARE_MESSAGE_MAP()
 };
 
