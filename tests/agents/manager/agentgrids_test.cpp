@@ -11,7 +11,10 @@
 #include "agents/manager/agentselectdlg.h"
 #include "agents/manager/description.h"
 #include "agents/manager/gridres.h"
+#include "agents/manager/ledclock.h"
+#include "agents/manager/ledctrl.h"
 #include "gridhost.h"
+#include "platform/led/led.h"
 #include "platform/spread/spreadgrid.h"
 #include "platform/spread/spreadprops.h"
 
@@ -296,6 +299,62 @@ TEST_F(AgentEntryTest, DescriptionOf255CharactersIsReadWithinItsField) {
     EXPECT_EQ(loaded.GetDescription(), full.c_str());
     loaded.Load("next.stp");
     EXPECT_EQ(loaded.GetDescription(), "next one");
+}
+
+}  // namespace
+
+namespace {
+
+// The Log page's LEDs on their template: their formats, and the reading exchanged with them.
+class LedHost : public CDialog {
+  public:
+    LedHost() : CDialog(IDD_LOG_PAGE) {}
+    BOOL OnInitDialog() override {
+        days.Attach(this, IDC_LED_DAYS, TRUE);
+        time.Attach(this, IDC_LED_TIME, TRUE);
+        return CDialog::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_VBFloat(pDX, IDC_LED_DAYS, LED_PROP_VALUE, fDays);
+        DDX_VBInt(pDX, IDC_LED_TIME, LED_PROP_HOURS, nHours);
+        DDX_VBInt(pDX, IDC_LED_TIME, LED_PROP_MINUTES, nMinutes);
+    }
+    CLedCtrl days;
+    CLedTimeCtrl time;
+    float fDays = 0;
+    short nHours = 0, nMinutes = 0;
+};
+
+class LedControlTest : public ManagerGridTest {};
+
+TEST_F(LedControlTest, LedControlsTakeTheirFormatsAndExchangeTheReading) {
+    LedHost host;
+    ASSERT_TRUE(host.Create(IDD_LOG_PAGE, &m_top));
+    double value = -1;
+    ASSERT_TRUE(Led_GetProperty(host.days.m_hWnd, Led_PropertyIndex("Format"), &value));
+    EXPECT_EQ(value, 0);
+    ASSERT_TRUE(Led_GetProperty(host.days.m_hWnd, Led_PropertyIndex("DigitsLeft"), &value));
+    EXPECT_EQ(value, 1);
+    ASSERT_TRUE(Led_GetProperty(host.time.m_hWnd, Led_PropertyIndex("Format"), &value));
+    EXPECT_EQ(value, 2);
+    // One minute 59 seconds: 0 days 0:01; a whole day shows on the days LED.
+    LedReading reading = LedElapsed(CTimeSpan(0, 0, 1, 59));
+    host.fDays = reading.fDays;
+    host.nHours = (short)reading.nHours;
+    host.nMinutes = (short)reading.nMinutes;
+    host.UpdateData(FALSE);
+    ASSERT_TRUE(Led_GetProperty(host.time.m_hWnd, LED_PROP_MINUTES, &value));
+    EXPECT_EQ(value, 1);
+    host.fDays = LedElapsed(CTimeSpan(86400)).fDays;
+    host.UpdateData(FALSE);
+    ASSERT_TRUE(Led_GetProperty(host.days.m_hWnd, LED_PROP_VALUE, &value));
+    EXPECT_EQ(value, 1);
+    host.fDays = 0;
+    host.nMinutes = 0;
+    host.UpdateData(TRUE);
+    EXPECT_EQ(host.fDays, 1.0f);
+    EXPECT_EQ(host.nMinutes, 1);
+    host.DestroyWindow();
 }
 
 }  // namespace

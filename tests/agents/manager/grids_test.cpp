@@ -283,3 +283,61 @@ TEST_F(HeaderPopupTest, SortFromThePopupKeepsTheActiveCell) {
 }
 
 }  // namespace
+
+namespace {
+
+class GridViewStateTest : public ManagerGridTest {};
+
+TEST_F(GridViewStateTest, FontScrollPairMarkedRowsAndTheSelectedRowPerMode) {
+    CLogSheet sheet;
+    Host(IDD_LOG_PAGE, sheet, IDC_LOG_GRID);
+    for (int i = 1; i <= 60; ++i) sheet.AddRow(LogLine(i));
+    sheet.ApplyFont("Arial", 12, RGB(0, 0, 128), 1 | 8);
+    EXPECT_EQ(CSpreadProperty<CString>(&sheet, SPP_FONTNAME), "Arial");
+    EXPECT_FLOAT_EQ(CSpreadProperty<float>(&sheet, SPP_FONTSIZE), 12.0f);
+    EXPECT_TRUE(CSpreadProperty<bool>(&sheet, SPP_FONTBOLD));
+    EXPECT_FALSE(CSpreadProperty<bool>(&sheet, SPP_FONTITALIC));
+    EXPECT_TRUE(CSpreadProperty<bool>(&sheet, SPP_FONTUNDERLINE));
+    sheet.SetCell(3, 7);
+    EXPECT_EQ((long)CSpreadProperty<long>(&sheet, SPP_FORECOLOR), (long)RGB(0, 0, 128));
+    EXPECT_FALSE(CSpreadProperty<bool>(&sheet, SPP_BLOCKMODE)) << "block mode off again";
+
+    sheet.SetScrollPos(20, 3);
+    long top, left;
+    sheet.GetScrollPos(top, left);
+    EXPECT_EQ(top, 20);
+    EXPECT_EQ(left, 3);
+
+    CDWordArray marks;
+    marks.Add(2);
+    marks.Add(41);
+    sheet.RestoreSelectedRows(marks);
+    CDWordArray read;
+    sheet.SaveSelectedRows(read);
+    ASSERT_EQ(read.GetSize(), 2);
+    EXPECT_EQ(read[1], 41u);
+
+    // The selected row: the active row in mode 0, the selected block's first row in modes 2
+    // and 3, none in the row-marking modes.
+    sheet.SetCell(2, 9);
+    sheet.DoAction(SPA_ACTIVATE);
+    struct Case {
+        short mode;
+        long row;
+    } cases[] = {{0, 9}, {2, 12}, {3, 12}, {4, 0}, {5, 0}};
+    for (const Case& c : cases) {
+        CSpreadProperty<short>(&sheet, SPP_SELECTMODE) = c.mode;
+        if (c.mode == 2 || c.mode == 3) {
+            sheet.SetBlock(1, 12, 2, 14);
+            sheet.DoAction(SPA_SELECTBLOCK);
+        }
+        sheet.SetCell(1, 1);
+        EXPECT_EQ(sheet.GetSelectedRow(), c.row) << "mode " << c.mode;
+        if (c.row) EXPECT_EQ((long)CSpreadProperty<long>(&sheet, SPP_ROW), c.row);
+    }
+    sheet.SetRowCount(0);
+    CSpreadProperty<short>(&sheet, SPP_SELECTMODE) = 0;
+    EXPECT_EQ(sheet.GetSelectedRow(), 0) << "no row holds data";
+}
+
+}  // namespace
