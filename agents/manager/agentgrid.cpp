@@ -7,7 +7,7 @@
 #include "agents/manager/agententry.h"
 #include "agents/manager/gridres.h"
 #include "agents/manager/managerfiles.h"
-#include "agents/manager/missingcomponent.h"
+#include "agents/manager/zelmgrapp.h"
 #include "platform/mfc/ccmdui.h"
 #include "platform/mfc/msgbox.h"
 #include "platform/spread/spreadprops.h"
@@ -202,9 +202,9 @@ void CMiniAgentGrid::AddColumns() { AgentGrid_AddColumns(*this, 2); }
 void CMiniAgentGrid::ApplyColumns() {
     CSpreadCtrl::ApplyColumns();
     DeleteAgents();
-    CRegistryKey agents(LoadAgentString(IDS_AGENT_ROOT, kAgentRootKey));
+    CRegistryKey agents(CZelMgrApp::AgentRoot());
     if (agents.Open("Agents") != ERROR_SUCCESS) {
-        ReportMissingComponent("Agents");
+        static_cast<CZelMgrApp*>(AfxGetApp())->ReportMissingComponent("Agents");
         return;
     }
     for (CString name = agents.EnumNextSubKey(); !name.IsEmpty(); name = agents.EnumNextSubKey()) {

@@ -4,7 +4,6 @@
 #include "agents/common/registrykey.h"
 #include "agents/manager/agententry.h"
 #include "agents/manager/managerfiles.h"
-#include "platform/mfc/recording_app.h"
 #include "platform/spread/spreadgrid.h"
 
 namespace {
@@ -31,7 +30,7 @@ void ManagerGridTest::SetUp() {
     m_oldStart = ManagerStartDirectory();
     SetManagerStartDirectory(dir.Path());
     DeleteTree(DAdidoEntry::AgentsRoot());
-    TestApp().boxes.clear();
+    m_app.boxes.clear();
     ASSERT_TRUE(m_top.CreateEx(0, nullptr, "grid host", WS_OVERLAPPEDWINDOW, 0, 0, 700, 500,
                                nullptr, nullptr));
 }
@@ -69,7 +68,7 @@ CString ManagerGridTest::AgentValue(LPCSTR key, LPCSTR value) {
     return agent.QueryValue(value);
 }
 
-std::vector<std::string>& ManagerGridTest::Boxes() { return TestApp().boxes; }
+std::vector<std::string>& ManagerGridTest::Boxes() { return m_app.boxes; }
 
 void ManagerGridTest::Pump() {
     MSG msg;

@@ -1,6 +1,7 @@
-// The manager's grids on their own dialog templates, in a hidden top-level window, with the
-// grid's events passed to the wrapper as a page passes them; the agent tree and the manager's
-// files of a test go to the test prefix's registry and a scratch directory.
+// The manager's grids on their own dialog templates, with the manager's test application, in a
+// hidden top-level window, with the grid's events passed to the wrapper as a page passes them; the
+// agent tree and the manager's files of a test go to the test prefix's registry and a scratch
+// directory.
 #pragma once
 #include <windows.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "agents/manager/spreadctrl.h"
+#include "manager_fixture.h"
 #include "platform/mfc/cdialog.h"
 #include "testfiles.h"
 
@@ -39,6 +41,7 @@ class ManagerGridTest : public ::testing::Test {
     std::vector<std::string>& Boxes();
     void Pump();
 
+    ManagerTestApp m_app;  // records the message boxes and the programs started
     TempDir dir;
     CWnd m_top;
     GridHostDialog* m_dialog = nullptr;

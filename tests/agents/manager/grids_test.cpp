@@ -333,7 +333,9 @@ TEST_F(GridViewStateTest, FontScrollPairMarkedRowsAndTheSelectedRowPerMode) {
         }
         sheet.SetCell(1, 1);
         EXPECT_EQ(sheet.GetSelectedRow(), c.row) << "mode " << c.mode;
-        if (c.row) EXPECT_EQ((long)CSpreadProperty<long>(&sheet, SPP_ROW), c.row);
+        if (c.row) {
+            EXPECT_EQ((long)CSpreadProperty<long>(&sheet, SPP_ROW), c.row);
+        }
     }
     sheet.SetRowCount(0);
     CSpreadProperty<short>(&sheet, SPP_SELECTMODE) = 0;

@@ -15,17 +15,17 @@ namespace {
 
 // Each step runs once the dialog with the title is up, one step per tick.
 struct Script {
+    Script(const char* t, std::vector<std::function<void(HWND)>> s)
+        : title(t), steps(std::move(s)) {}
     const char* title;
     std::vector<std::function<void(HWND)>> steps;
     size_t next = 0;
-    std::vector<bool> openBefore;  // whether the dialog was still open before each step
 };
 Script* g_script = nullptr;
 
 void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD) {
     HWND dlg = FindWindowA("#32770", g_script->title);
     if (!dlg || !IsWindowVisible(dlg) || g_script->next >= g_script->steps.size()) return;
-    g_script->openBefore.push_back(true);
     g_script->steps[g_script->next++](dlg);
 }
 

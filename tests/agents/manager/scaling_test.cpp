@@ -1,15 +1,18 @@
-// Filling the Log page's grid from the audit log and trimming it costs time linear in the log:
-// a 40,000-line log takes about twice the time of a 20,000-line one, measured in one run.
+// Making the Log page (reading the whole audit log into its grid, then the trim) costs time
+// linear in the log: a 40,000-line log takes about twice the time of a 20,000-line one,
+// measured in one run.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "agents/common/agentstrings.h"
 #include "agents/common/regcomponent.h"
-#include "agents/manager/auditdata.h"
 #include "agents/manager/gridres.h"
+#include "agents/manager/logpage.h"
 #include "agents/manager/logsheet.h"
+#include "agents/manager/zelmgrapp.h"
 #include "gridhost.h"
 
 namespace {
@@ -29,29 +32,43 @@ class ScalingTest : public ManagerGridTest {
         }
         WriteBytes(path, text);
     }
-    // The page's start: the whole log read into a fresh grid, then trimmed and saved.
-    double Fill(const CString& log, long lines) {
-        CLogSheet sheet;
-        Host(IDD_LOG_PAGE, sheet, IDC_LOG_GRID);
-        CRegComponent mgr("AgentMgr", "Software\\Unused", FALSE);
+    void SetUp() override {
+        ManagerGridTest::SetUp();
+        CRegComponent mgr("AgentMgr", IDS_AGENT_ROOT, FALSE);
+        mgr.SetName("Wispen Manager");
+        mgr.SetPath(dir.Path());
+        mgr.SetComponent("zelmgr.exe");
         mgr.SetIntValue("logtotmsg", 1000);
+        ASSERT_TRUE(mgr.Save());
+    }
+    void TearDown() override {
+        DeleteTree(CZelMgrApp::AgentRoot());
+        ManagerGridTest::TearDown();
+    }
+    // The page made: the whole log of the Audit record read into its grid, trimmed and saved.
+    double Fill(LPCSTR log, long lines) {
+        CRegComponent audit("Audit", IDS_AGENT_ROOT, FALSE);
+        audit.SetName("Audit Log");
+        audit.SetPath(dir.Path());
+        audit.SetComponent(log);
+        audit.SetStringProperty("LogFile", log);
+        EXPECT_TRUE(audit.Save());
         auto start = std::chrono::steady_clock::now();
-        CAuditData audit(log);
-        long added = sheet.ReadNewEntries(audit);
-        sheet.TrimAndSave(mgr, "scaling.log");
+        auto* page = new CLog(&m_top, CTime::GetCurrentTime());
+        EXPECT_TRUE(page->CreatePage());
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(added, lines);
-        EXPECT_EQ(sheet.GetRowCount(), 1000);
-        Destroy();
+        EXPECT_EQ(page->GetGrid().GetRowCount(), 1000);
+        EXPECT_EQ(page->GetGrid().GetCellText(5, 1000), "event " + std::to_string(lines));
+        page->DestroyWindow();
         return seconds;
     }
 };
 
 TEST_F(ScalingTest, ScalingLogPageFillFrom20000And40000Lines) {
-    CString small = dir / "small.log", large = dir / "large.log";
-    WriteLog(small, 20000);
-    WriteLog(large, 40000);
+    WriteLog(dir / "small.log", 20000);
+    WriteLog(dir / "large.log", 40000);
+    const char *small = "small.log", *large = "large.log";
     Fill(small, 20000);  // warms the allocator and the file cache up
     // The median of three runs of each size, the sizes taking turns.
     std::vector<double> a, b;

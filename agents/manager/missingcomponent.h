@@ -1,3 +1,0 @@
-#pragma once
-#include "platform/mfc/cstring.h"
-void ReportMissingComponent(LPCSTR lpszName);
