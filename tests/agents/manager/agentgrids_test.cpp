@@ -177,6 +177,8 @@ TEST_F(AgentGridTest, MiniGridListsTheAgentsAndGivesTheSelectedKey) {
     Host(IDD_AGENT_SELECT, grid, IDC_MINI_GRID);
     ASSERT_EQ(grid.GetRowCount(), 2);
     EXPECT_EQ(grid.GetColCount(), 2);
+    EXPECT_EQ(grid.GetCellText(1, 0), "Name");
+    EXPECT_EQ(grid.GetCellText(2, 0), "Description");
     EXPECT_EQ(grid.GetCellText(1, 1), "Alpha");
     EXPECT_EQ(grid.GetCellText(2, 2), "second");
     CString key;

@@ -52,12 +52,14 @@ int Rect(int id) {
     return 0;
 }
 
+// Asked in Unicode: Wine passes another process's list box texts as Unicode.
 std::string ItemText(HWND list, int i) {
-    int length = (int)SendMessageA(list, LB_GETTEXTLEN, i, 0);
+    int length = (int)SendMessageW(list, LB_GETTEXTLEN, i, 0);
     if (length < 0 || length > 1000) return "";
-    std::string text((size_t)length + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, i, (LPARAM)&text[0]);
-    text.resize(strlen(text.c_str()));
+    std::wstring wide((size_t)length + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, i, (LPARAM)&wide[0]);
+    char text[2048] = "";
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, text, sizeof text, nullptr, nullptr);
     return text;
 }
 

@@ -213,6 +213,10 @@ TEST_F(AgentsPageTest, AgentsPageButtonsFollowTheAgentsAndOnlyAgentChangesReload
     page->SendMessage(changed, 1, 0);  // an agent's own record was saved
     ASSERT_EQ(page->GetGrid().GetRowCount(), 1);
     EXPECT_EQ(page->GetGrid().GetCellText(2, 1), "about Alpha");
+    page->GetGrid().SetCell(2, 1);
+    EXPECT_EQ((COLORREF)(long)CSpreadProperty<long>(&page->GetGrid(), SPP_BACKCOLOR),
+              GetSysColor(COLOR_SCROLLBAR))
+        << "the active row is highlighted";
     EXPECT_EQ(UpdateState(page, ID_AGENT_LAUNCH), 1);
     for (int id : {IDC_LAUNCH_AGENT, IDC_AGENT_REMOVE, IDC_EDIT_AGENT, IDC_AGENT_RESULTS})
         EXPECT_TRUE(ButtonEnabled(page, id)) << id;
