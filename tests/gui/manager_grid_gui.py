@@ -133,6 +133,18 @@ def focus_grid(m, grid_id):
     time.sleep(0.3)
 
 
+def highlighted_share(m, row):
+    """The share of the agents grid's row band (its cells, not the empty sheet beyond them)
+    drawn in the scroll-bar grey of the active row's highlight."""
+    left, top, right, bottom = window_rect(m, IDC_AGENTS_GRID)
+    path = m.shot_rect((left, top, right, bottom), f"manager-agents-row{row}")
+    width, height, rows = driver.pixels(path)
+    header = 20  # the header row and each data row are 20 pixels high at this font
+    band = rows[header * row + 4:header * (row + 1) - 2]
+    cells = [p for line in band for p in line[30:width - 30] if p != (128, 128, 128)]
+    return sum(1 for p in cells if p == (192, 192, 192)) / max(1, len(cells))
+
+
 def shot_page(m, window, name):
     return m.shot(window, name)
 
@@ -216,6 +228,10 @@ def manager_agents_register_rename_launch_view_the_result_and_remove(ctx, displa
     try:
         os.makedirs(unix(m, r"C:\zelagents"), exist_ok=True)
         open(unix(m, r"C:\zelagents\travel.stp"), "w").write("(start)\n")
+        # Wine's theme paints scroll bars in the window colour, which would hide the active
+        # row's highlight; Windows 3.1's grey shows it.
+        subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Colors", "/v", "Scrollbar",
+                        "/d", "192 192 192", "/f"], env=m.env, capture_output=True)
         window = m.launch()
         mg.click_tab(m, "main", 1)
         m.wait_state(lambda s: s["page"] == "Agents", "the Agents page")
@@ -248,6 +264,7 @@ def manager_agents_register_rename_launch_view_the_result_and_remove(ctx, displa
         check(m.reg(r"Agents\travel.stp\component") == "travel.stp", "the script's name")
         driver.wait_until(lambda: enabled(m, IDC_LAUNCH_AGENT), 20, what="Launch enabled")
         m.shot(window, "manager-agents-registered")
+        check(highlighted_share(m, 1) > 0.5, "the active row 1 is not highlighted")
 
         # Renamed in place: the Name cell edited, then left.
         focus_grid(m, IDC_AGENTS_GRID)
