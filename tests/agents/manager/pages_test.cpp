@@ -84,7 +84,12 @@ TEST_F(LogPageTest, LogPageLedsShowTheTimeSinceThePagesWereMade) {
         long seconds;
         double days, hours, minutes;
     } cases[] = {
-        {119, 0, 0, 1}, {59, 0, 0, 0}, {86400, 1, 0, 0}, {86400 + 2 * 3600 + 185, 1, 2, 3}};
+        // Clear of the minute boundaries, so a second passing while the page is made changes
+        // nothing (the boundaries are the clock's own cases).
+        {90, 0, 0, 1},
+        {30, 0, 0, 0},
+        {86400 + 20, 1, 0, 0},
+        {86400 + 2 * 3600 + 185, 1, 2, 3}};
     for (const Case& c : cases) {
         auto* log = new CLog(&host, CTime::GetCurrentTime() - CTimeSpan(c.seconds));
         ASSERT_TRUE(log->CreatePage());
