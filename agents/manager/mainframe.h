@@ -26,6 +26,10 @@ class CMainFrame : public CFrameWndEx {
     void OnTimer(UINT nIDEvent);
     void OnAgentWizard();
     void OnAgentNew();
+    // The agent dialogs' commands (agentcommands.cpp).
+    void OnAgentEdit();
+    void OnAgentRegister();
+    void OnAgentLaunch();
     void OnUpdateAgentChoice(CCmdUI* pCmdUI);
 
   protected:

@@ -1,6 +1,8 @@
 // Resource ids of the agent manager, shared by zelmgr.rc and the program's code.
 #pragma once
 #include "platform/mfc/stdids.h"
+// The grid pages' and the agent dialogs' ids.
+#include "agents/manager/gridres.h"
 
 // The main frame: menu, accelerators, icon, toolbar bitmap and document string.
 #define IDR_MAINFRAME 2

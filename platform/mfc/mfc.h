@@ -59,6 +59,7 @@
 #include "platform/mfc/ctime.h"
 #include "platform/mfc/ctimespan.h"
 #include "platform/mfc/ctoolbar.h"
+#include "platform/mfc/cvbcontrol.h"
 #include "platform/mfc/cview.h"
 #include "platform/mfc/cwinapp.h"
 #include "platform/mfc/cwindowdc.h"

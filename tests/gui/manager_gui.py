@@ -410,9 +410,8 @@ def manager_new_wizard_and_suspend_start_programs_and_tell_the_engine(ctx, displ
         m.key("Escape", "Escape")
         check(len(items) == 6, f"the Agent menu's items: {items}")
         check([i["marked"] for i in items] == [False] * 5 + [True], f"the marks: {items}")
-        # Register comes with its handler; Edit and Launch are grey while no agent is
-        # registered.
-        check([i["grey"] for i in items] == [None, False, True, True, True, False],
+        # Edit and Launch are grey while no agent is registered; Register is not.
+        check([i["grey"] for i in items] == [None, False, True, False, True, False],
               f"the grey items: {items}")
         m.command(ID_AGENT_SUSPEND)
         driver.wait_until(lambda: m.messages()[before:] == ["KESTOR_PAUSE 0 0",

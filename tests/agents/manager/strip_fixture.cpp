@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "agents/manager/managerfiles.h"
 #include "agents/manager/tabdlgs.h"
 #include "agents/manager/vtabdlgs.h"
 #include "platform/tabpro/tabdraw.h"
@@ -18,6 +19,9 @@ LRESULT StripHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void StripTest::SetUp() {
+    // The pages' own files (layout files, tables) go to the test's directory.
+    startDirectory = ManagerStartDirectory();
+    SetManagerStartDirectory(dir.Path());
     ASSERT_TRUE(InstallTree(dir.Path()));
     ASSERT_TRUE(host.CreateEx(0, nullptr, "Strip host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
                               480, nullptr, nullptr));
@@ -26,6 +30,7 @@ void StripTest::SetUp() {
 void StripTest::TearDown() {
     host.DestroyWindow();
     RemoveTree();
+    SetManagerStartDirectory(startDirectory);
 }
 
 DAdidoTab* StripTest::MakeMainStrip() {

@@ -39,6 +39,7 @@ class StripTest : public ::testing::Test {
     ManagerTestApp app;
     StripHost host;
     DAdidoTab* mainTab = nullptr;
+    CString startDirectory;
 };
 
 // The page dialog of a page data, or NULL.
