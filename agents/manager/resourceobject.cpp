@@ -6,13 +6,44 @@
 #include "agents/manager/accessres.h"
 #include "platform/mfc/msgbox.h"
 
-IMPLEMENT_DYNCREATE(CResourceObject, CObject)
-IMPLEMENT_DYNAMIC(CResourceList, CObList)
+IMPLEMENT_SERIAL(CResourceObject, CObject, 1)
+IMPLEMENT_SERIAL(CResourceList, CObList, 1)
 
 CResourceObject::~CResourceObject() {
     if (m_pChildren) {
         m_pChildren->DeleteAll();
         delete m_pChildren;
+    }
+}
+
+void CResourceObject::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << m_strName << m_nPicture << m_wRights << m_strPath;
+        ar << static_cast<CObject*>(m_pChildren);
+        return;
+    }
+    ar >> m_strName >> m_nPicture >> m_wRights >> m_strPath;
+    CResourceList* children = nullptr;
+    ar >> children;
+    if (m_pChildren) {
+        m_pChildren->DeleteAll();
+        delete m_pChildren;
+    }
+    m_pChildren = children;
+}
+
+void CResourceList::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << (WORD)GetCount();
+        for (POSITION pos = GetHeadPosition(); pos;) ar << GetNext(pos);
+        return;
+    }
+    WORD count = 0;
+    ar >> count;
+    for (WORD i = 0; i < count; ++i) {
+        CResourceObject* object = nullptr;
+        ar >> object;
+        if (object) AddTail(object);
     }
 }
 

@@ -1,6 +1,7 @@
 // The local resources the Access page can grant: a drive or directory (CResourceObject) and an
 // ordered list of them (CResourceList).
 #pragma once
+#include "platform/mfc/carchive.h"
 #include "platform/mfc/coblist.h"
 #include "platform/mfc/cstring.h"
 #include "platform/pctree/pctree.h"
@@ -11,7 +12,7 @@ class CResourceList;
 enum : WORD { kRightsNone = 0, kRightsRead = 1, kRightsWrite = 2, kRightsReadWrite = 3 };
 
 class CResourceObject : public CObject {
-    DECLARE_DYNCREATE(CResourceObject)
+    DECLARE_SERIAL(CResourceObject)
   public:
     CResourceObject() = default;
     CResourceObject(const CResourceObject&) = delete;
@@ -27,6 +28,8 @@ class CResourceObject : public CObject {
     WORD GetRights();
     // The rights measured last.
     WORD GetMeasuredRights() const { return m_wRights; }
+    // Name, picture, rights, path and the children list; tree nodes are not kept.
+    void Serialize(CArchive& ar) override;
 
     // For a drive, "<label> (<letter>:)"; for a directory, its name.
     CString m_strName;
@@ -46,8 +49,10 @@ class CResourceObject : public CObject {
 // An ordered list of resource objects. The list does not own them: DeleteAll deletes them with
 // their children lists.
 class CResourceList : public CObList {
-    DECLARE_DYNAMIC(CResourceList)
+    DECLARE_SERIAL(CResourceList)
   public:
+    // A 16-bit count, then the objects.
+    void Serialize(CArchive& ar) override;
     // Before the first element whose name is greater (lstrcmp), else at the end.
     void AddSorted(CResourceObject* pObject);
     CResourceObject* GetObjectAt(POSITION pos) const {

@@ -11,6 +11,8 @@
 #include "agents/manager/accessres.h"
 #include "agents/manager/accesstree.h"
 #include "agents/manager/resourcetree.h"
+#include "platform/mfc/carchive.h"
+#include "platform/mfc/cfile.h"
 #include "platform/mfc/recording_app.h"
 #include "testfiles.h"
 
@@ -493,6 +495,49 @@ TEST(ResourceTreeTest, AddSortedKeepsLstrcmpOrder) {
     EXPECT_EQ(list.GetNextObject(pos), made[7]);
     list.DeleteAll();
     EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST(ResourceTreeTest, ResourceListsStoreAndLoadWithTheirChildren) {
+    TempDir dir;
+    CResourceList drives;
+    CResourceObject* drive = new CResourceObject;
+    drive->m_strName = "DATA (D:)";
+    drive->SetPath("D:\\");
+    drive->m_nPicture = 3;
+    drive->m_wRights = kRightsRead;
+    drive->m_pChildren = new CResourceList;
+    CResourceObject* child = new CResourceObject;
+    child->m_strName = "WORK";
+    child->SetPath("D:\\WORK\\");
+    drive->m_pChildren->AddTail(child);
+    drives.AddTail(drive);
+    drives.AddTail(new CResourceObject);
+    {
+        CFile file(dir / "list.bin", CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        drives.Serialize(ar);
+        ar.Close();
+    }
+    CResourceList back;
+    {
+        CFile file(dir / "list.bin", CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        back.Serialize(ar);
+    }
+    ASSERT_EQ(back.GetCount(), 2);
+    CResourceObject* d = back.GetObjectAt(back.GetHeadPosition());
+    EXPECT_EQ(d->m_strName, "DATA (D:)");
+    EXPECT_EQ(d->GetPath(), "D:\\");
+    EXPECT_EQ(d->m_nPicture, 3);
+    EXPECT_EQ(d->GetMeasuredRights(), kRightsRead);
+    EXPECT_EQ(d->m_hResourceNode, nullptr);
+    ASSERT_TRUE(d->m_pChildren);
+    ASSERT_EQ(d->m_pChildren->GetCount(), 1);
+    EXPECT_EQ(d->m_pChildren->GetObjectAt(d->m_pChildren->GetHeadPosition())->GetPath(),
+              "D:\\WORK\\");
+    EXPECT_EQ(back.GetObjectAt(back.GetTailPosition())->m_pChildren, nullptr);
+    back.DeleteAll();
+    drives.DeleteAll();
 }
 
 TEST(ResourceTreeTest, DriveNamesShowTheWholeLabel) {
