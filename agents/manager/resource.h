@@ -1,7 +1,7 @@
 // Resource ids of the agent manager, shared by zelmgr.rc and the program's code.
 #pragma once
-#include "platform/mfc/stdids.h"
 #include "agents/manager/accessres.h"
+#include "platform/mfc/stdids.h"
 
 // The main frame: menu, accelerators, icon, toolbar bitmap and document string.
 #define IDR_MAINFRAME 2
