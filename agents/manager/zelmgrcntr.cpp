@@ -36,9 +36,11 @@ void CZelMgrView::OnCancelEditCntr() {
 void CZelMgrView::OnSetFocus(CWnd* pOldWnd) {
     CZelMgrDoc* doc = static_cast<CZelMgrDoc*>(GetDocument());
     COleClientItem* active = doc ? doc->GetInPlaceActiveItem(this) : nullptr;
-    if (active && active->GetItemState() == COleClientItem::activeUIState) {
-        // The focus belongs to the active object's window (in-place activation is not offered,
-        // so no item gets here).
+    HWND inPlace = active && active->GetItemState() == COleClientItem::activeUIState
+                       ? active->GetInPlaceWindow()
+                       : nullptr;
+    if (inPlace) {
+        ::SetFocus(inPlace);
         return;
     }
     CView::OnSetFocus(pOldWnd);

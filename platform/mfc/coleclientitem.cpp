@@ -249,6 +249,18 @@ void COleClientItem::DeactivateUI() {
 
 void COleClientItem::SetItemRects(LPCRECT, LPCRECT) {}
 
+HWND COleClientItem::GetInPlaceWindow() {
+    if (!IsInPlaceActive() || !m_lpObject) return nullptr;
+    IOleInPlaceObject* inPlace = nullptr;
+    if (FAILED(
+            m_lpObject->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace))))
+        return nullptr;
+    HWND hWnd = nullptr;
+    if (FAILED(inPlace->GetWindow(&hWnd))) hWnd = nullptr;
+    inPlace->Release();
+    return hWnd;
+}
+
 BOOL COleClientItem::SaveObject() {
     if (!m_lpObject || !m_lpStorage) return FALSE;
     IPersistStorage* persist = nullptr;

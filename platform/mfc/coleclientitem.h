@@ -40,6 +40,8 @@ class COleClientItem : public CCmdTarget {
     BOOL IsInPlaceActive() const { return m_nItemState >= activeState; }
     // The view the item is active in: none (no in-place activation).
     CView* GetActiveView() const { return nullptr; }
+    // The window of an in-place active object; NULL otherwise.
+    HWND GetInPlaceWindow();
 
     // A new object of the class, embedded. FALSE when the class cannot be created.
     BOOL CreateNewItem(REFCLSID clsid, OLERENDER render = OLERENDER_DRAW, CLIPFORMAT cfFormat = 0,
