@@ -388,6 +388,25 @@ TEST_F(AccessTrees, AccessTreeLoadingUnlinksDroppedResources) {
     EXPECT_EQ(Texts(access, ClassNode("[w]")), std::vector<std::string>{"C:\\WORK\\"});
 }
 
+// A page hidden with unsaved drops and made again: its drives (kept for the run) are granted
+// nowhere, so they show ungreyed and can be dropped again.
+TEST_F(AccessTrees, AccessTreeGoneUnlinksTheResourcesDroppedOnIt) {
+    Build();
+    Click(resources, ResourceNode("alpha"));
+    ASSERT_TRUE(DropOn(ClassNode("[rw]")));
+    ASSERT_NE(Object("alpha")->m_hAccessNode, nullptr);
+    DestroyPage();
+    EXPECT_EQ(Object("alpha")->m_hAccessNode, nullptr);
+    EXPECT_EQ(Object("alpha")->m_hAccessTree, nullptr);
+
+    Build();
+    EXPECT_FALSE(resources->IsNodeGrayed(ResourceNode("alpha")));
+    Click(resources, ResourceNode("alpha"));
+    EXPECT_TRUE(DropOn(ClassNode("[w]")));
+    EXPECT_EQ(Texts(access, ClassNode("[w]")), std::vector<std::string>{Path("alpha")});
+    EXPECT_TRUE(Texts(access, ClassNode("[rw]")).empty());
+}
+
 TEST_F(AccessTrees, AccessTreeAfterRefreshNoNodeRefersToAFreedResource) {
     // One "drive" with subdirectories.
     drives.DeleteAll();
