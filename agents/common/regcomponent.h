@@ -35,6 +35,8 @@ class CRegComponent : public CObject {
     BOOL SetIntProperty(LPCSTR lpszName, int nValue);
     BOOL SetLongProperty(LPCSTR lpszName, long lValue);
     int GetPropertyCount() const { return m_properties.GetCount(); }
+    // Every property, names in lower case, in the record's enumeration order.
+    const CMapStringToString& GetProperties() const { return m_properties; }
 
     CString GetProgramPath() const;
     const CString& GetName() const { return m_strName; }

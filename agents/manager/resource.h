@@ -1,5 +1,6 @@
 // Resource ids of the agent manager, shared by zelmgr.rc and the program's code.
 #pragma once
+#include "agents/manager/accessres.h"
 #include "platform/mfc/stdids.h"
 // The grid pages' and the agent dialogs' ids.
 #include "agents/manager/gridres.h"

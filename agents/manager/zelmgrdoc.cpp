@@ -5,20 +5,21 @@
 #include "agents/manager/zelmgrview.h"
 #include "platform/mfc/coleinit.h"
 
-IMPLEMENT_DYNCREATE(CZelMgrDoc, CDocument)
+IMPLEMENT_DYNCREATE(CZelMgrDoc, COleDocument)
 
 CZelMgrDoc::CZelMgrDoc() {
+    EnableCompoundFile();
     EnableAutomation();
     AfxOleLockApp();
 }
 
 CZelMgrDoc::~CZelMgrDoc() { AfxOleUnlockApp(); }
 
-BOOL CZelMgrDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
+BOOL CZelMgrDoc::OnNewDocument() { return COleDocument::OnNewDocument(); }
 
 void CZelMgrDoc::Serialize(CArchive& ar) {
-    // The document holds nothing to store.
-    CDocument::Serialize(ar);
+    // The document holds nothing of its own to store: only its items.
+    COleDocument::Serialize(ar);
 }
 
 BOOL CZelMgrDoc::SaveModified() {

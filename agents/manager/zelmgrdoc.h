@@ -1,9 +1,10 @@
-// The manager's document: no data of its own; it keeps the program alive (the OLE lock) while
-// it exists and lets the program close only when the current page agrees.
+// The manager's document: an OLE container (its items in a compound file) without data of its
+// own; it keeps the program alive (the OLE lock) while it exists and lets the program close only
+// when the current page agrees.
 #pragma once
-#include "platform/mfc/cdocument.h"
+#include "platform/mfc/coledocument.h"
 
-class CZelMgrDoc : public CDocument {
+class CZelMgrDoc : public COleDocument {
     DECLARE_DYNCREATE(CZelMgrDoc)
   public:
     CZelMgrDoc();

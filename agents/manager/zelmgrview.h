@@ -31,6 +31,11 @@ class CZelMgrView : public CView {
     void OnUpdateAgentSuspend(CCmdUI* pCmdUI);
     LRESULT OnTabChanging(WPARAM wParam, LPARAM lParam);
     LRESULT OnTabChanged(WPARAM wParam, LPARAM lParam);
+    // The container's commands and in-place hooks (zelmgrcntr.cpp).
+    void OnInsertObject();
+    void OnCancelEditCntr();
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnSize(UINT nType, int cx, int cy);
 
   protected:
     CObject* m_pSelection = nullptr;

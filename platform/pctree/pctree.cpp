@@ -832,6 +832,17 @@ DWORD PCC_GETNODEUSERDATA(HWND tree, HPCNODE node) {
     return t ? t->nodes.Get(PcTree_Id(node))->user : 0;
 }
 
+int PCC_GETNODEBITMAP(HWND tree, HPCNODE node, int slot) {
+    Tree* t = PcTree_WithNode(tree, node);
+    if (!t || slot < 0 || slot > 1) return -1;
+    return t->nodes.Get(PcTree_Id(node))->picture[slot];
+}
+
+int PCC_GETNODEMICRO(HWND tree, HPCNODE node) {
+    Tree* t = PcTree_WithNode(tree, node);
+    return t ? t->nodes.Get(PcTree_Id(node))->micro : -1;
+}
+
 BOOL PCC_CONVERTPOINTTONOTIF(HWND tree, int x, int y) {
     Tree* t = PcTree_Of(tree);
     if (!t) return FALSE;

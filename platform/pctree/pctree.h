@@ -116,6 +116,9 @@ BOOL PCC_ISNODEGRAYED(HWND tree, HPCNODE node);
 LPCSTR PCC_GETNODETEXT(HWND tree, HPCNODE node);  // valid while the node lives
 int PCC_SETNODEUSERDATA(HWND tree, HPCNODE node, DWORD value);
 DWORD PCC_GETNODEUSERDATA(HWND tree, HPCNODE node);
+// A node's picture definition in slot 0 or 1, and its expand button's; -1 for none (or no node).
+int PCC_GETNODEBITMAP(HWND tree, HPCNODE node, int slot);
+int PCC_GETNODEMICRO(HWND tree, HPCNODE node);
 
 // Hit testing: sets the current notification record to the node line under a client point;
 // TRUE when there is one. The record's index is the line's place among the shown lines.

@@ -23,6 +23,9 @@ void StripTest::SetUp() {
     startDirectory = ManagerStartDirectory();
     SetManagerStartDirectory(dir.Path());
     ASSERT_TRUE(InstallTree(dir.Path()));
+    // The Access page makes its access index where the record says: here, not in the run's
+    // directory.
+    SetDefault(ManagerRoot() + "\\Access\\path", dir.Path());
     ASSERT_TRUE(host.CreateEx(0, nullptr, "Strip host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
                               480, nullptr, nullptr));
 }

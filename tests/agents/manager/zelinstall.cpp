@@ -6,6 +6,7 @@
 //     --missing-startup KEY     a Startup entry without a record
 //     --no-startup              no Startup key at all
 //     --no-agentmgr             no AgentMgr record (the manager's own)
+//     --no-access-classes       no Access record (its access classes)
 //     --required FILE           a required file of the manager (repeatable; replaces the default
 //                               list of the controls the manager carries)
 //     --agent KEY SCRIPT        a registered agent whose start-up script is SCRIPT
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     }
     g_root = argv[1];
     std::string mgrDir = WithSlash(argv[2]), progDir = WithSlash(argv[3]);
-    bool remove = false, noStartup = false, noAgentMgr = false;
+    bool remove = false, noStartup = false, noAgentMgr = false, noAccessClasses = false;
     std::vector<std::string> missingStartup, required;
     std::vector<std::pair<std::string, std::string>> agents;
     std::vector<std::vector<std::string>> properties;
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
             noStartup = true;
         } else if (a == "--no-agentmgr") {
             noAgentMgr = true;
+        } else if (a == "--no-access-classes") {
+            noAccessClasses = true;
         } else if (a == "--missing-startup" && i + 1 < argc) {
             missingStartup.push_back(argv[++i]);
         } else if (a == "--required" && i + 1 < argc) {
@@ -136,6 +139,13 @@ int main(int argc, char** argv) {
     Record("Wizard", "Agent Wizard", progDir, "wizard.exe");
     Record("Audit", "Audit Log", progDir, "audit.log");
     Property("Audit", "LogFile", "audit.log");
+    // The access classes; the manager makes its access index on its first start (no component).
+    if (!noAccessClasses) {
+        Record("Access", "directory", mgrDir, "");
+        Property("Access", "[r]", "Read");
+        Property("Access", "[w]", "Write");
+        Property("Access", "[rw]", "Read and write");
+    }
     for (const char* type : {"text/plain", "text/html"}) {
         std::string key = std::string("Content-Type\\") + type;
         Set(key + "\\name", type);

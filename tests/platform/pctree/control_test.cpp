@@ -194,6 +194,12 @@ TEST_F(PcTreeControl, NodeDefinitionBlocksMakeNodesInOrder) {
     EXPECT_EQ(PCC_GETNODEUSERDATA(tree, made[2]), 0xA0000002u);
     EXPECT_EQ(PCC_SETNODEUSERDATA(tree, made[2], 5), 0);
     EXPECT_EQ(PCC_GETNODEUSERDATA(tree, made[2]), 5u);
+    // The pictures and expand button read back as they were set.
+    EXPECT_EQ(PCC_GETNODEBITMAP(tree, made[1], 1), 7);
+    EXPECT_EQ(PCC_GETNODEBITMAP(tree, made[1], 0), -1);
+    EXPECT_EQ(PCC_GETNODEBITMAP(tree, made[1], 2), -1);
+    EXPECT_EQ(PCC_GETNODEMICRO(tree, made[1]), 0);
+    EXPECT_EQ(PCC_GETNODEMICRO(tree, made[0]), -1);
 
     // Children go under their parent, which opens; walking comes back up.
     std::vector<HPCNODE> kids = Add(made[0], {"k1", "k2"});
@@ -241,6 +247,8 @@ TEST_F(PcTreeControl, CallsRefuseOtherWindowsAndGoneNodes) {
     EXPECT_EQ(PCT_SHOWCHILDREN(tree, mine, TRUE), -1);
     EXPECT_EQ(PCC_SETNODEUSERDATA(tree, mine, 1), -1);
     EXPECT_EQ(PCC_GETNODEUSERDATA(tree, mine), 0u);
+    EXPECT_EQ(PCC_GETNODEBITMAP(tree, mine, 0), -1);
+    EXPECT_EQ(PCC_GETNODEMICRO(tree, mine), -1);
     EXPECT_FALSE(PCC_ISNODEGRAYED(tree, mine));
     EXPECT_EQ(PCT_GETNEXTSIBLING(tree, mine), nullptr);
     LPPCNODEDEF block = PCC_NODEDEFALLOC(tree, 1);
