@@ -59,9 +59,9 @@ TEST(HeaderFooter, PageSetupLoadsItsPartsWhenOpenedAndOnlyOKTakesTheControls) {
     EXPECT_EQ(dlg.m_strPagePart, "  Page: &p");
     EXPECT_EQ(dlg.m_strFilePart, "File: &f");
     dlg.MakeHeader(line, December(), "C:\\s\\a.scr", 3, 40);
-    EXPECT_EQ(line, "Notes" + Blanks(40 - 5 - 9) + "File: C:\\s\\a.scr");
+    EXPECT_EQ(line, "Notes" + Blanks(40 - 5 - 16) + "File: C:\\s\\a.scr");
     dlg.MakeFooter(line, December(), "C:\\s\\a.scr", 3, 40);
-    EXPECT_EQ(line, Blanks(40 - 19 - 10) + "  12/20/26 13:05:09  Page: 3");
+    EXPECT_EQ(line, Blanks(40 - 19 - 9) + "  12/20/26 13:05:09  Page: 3");
 
     // Cancel leaves the setup as it was, whatever the controls showed.
     std::string shown;
@@ -129,7 +129,7 @@ TEST_F(PageFrame, HeaderAndFooterAreAsWideAsThePageInTheFontThatPrints) {
         widths[i] = QuillGetLineWidth(dc.m_hDC);
         EXPECT_EQ(f.header.GetLength(), widths[i]);
         EXPECT_EQ(f.header.Left(5), "Notes");
-        EXPECT_EQ(f.footer, Blanks(widths[i] - 10) + "  Page: 2");
+        EXPECT_EQ(f.footer, Blanks(widths[i] - 9) + "  Page: 2");
     }
     EXPECT_GT(widths[0], widths[1]) << "a larger font fits fewer characters";
 }
@@ -151,7 +151,7 @@ TEST_F(PageFrame, LinesKeepTheirRoomAboveAndBelowTheText) {
             EXPECT_EQ(f.footer, Blanks(width));
         } else {
             EXPECT_EQ(f.header, "Head" + Blanks(width - 4));
-            EXPECT_EQ(f.footer, "File: a.scr" + Blanks(width - 8));
+            EXPECT_EQ(f.footer, "File: a.scr" + Blanks(width - 11));
         }
         EXPECT_EQ(f.lineHeight, h);
         EXPECT_EQ(f.headerY, page.top);
