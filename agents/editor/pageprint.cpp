@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "agents/editor/headerfooter.h"
 #include "agents/editor/pagesetupdlg.h"
 #include "platform/mfc/cdc.h"
 #include "platform/mfc/cdwordarray.h"
@@ -38,13 +37,49 @@ QuillPrintStamps QuillPrintTimeStamps(const CPageSetupDlg& setup, LPCSTR lpszPat
     return stamps;
 }
 
+namespace {
+
+int Extent(CDC* pDC, const CString& s) {
+    SIZE size = {0, 0};
+    ::GetTextExtentPoint32A(pDC->m_hDC, s, s.GetLength(), &size);
+    return size.cx;
+}
+
+// A header or footer with as many padding blanks as fit across the page in the DC's font, so
+// that it ends at the right edge in a proportional font too. make(line, width) makes the line
+// padded to width characters.
+template <typename Make>
+CString FillPage(CDC* pDC, int nPageWidth, Make make) {
+    CString line;
+    make(line, 0);
+    const int bare = line.GetLength(), blank = Extent(pDC, " ");
+    if (blank <= 0) return line;
+    // An estimate from one blank's width, then a blank less or more until it just fits (the
+    // widths of many blanks need not add up to one's).
+    int width = bare + std::max(0, (nPageWidth - Extent(pDC, line)) / blank);
+    make(line, width);
+    while (width > bare && Extent(pDC, line) > nPageWidth) make(line, --width);
+    for (CString more;;) {
+        make(more, width + 1);
+        if (more.GetLength() == line.GetLength() || Extent(pDC, more) > nPageWidth) break;
+        line = more;
+        ++width;
+    }
+    return line;
+}
+
+}  // namespace
+
 QuillPageFrame QuillMakePageFrame(CDC* pDC, const CRect& rectPage, const CPageSetupDlg& setup,
                                   const QuillPrintStamps& stamps, LPCSTR lpszPath, int nPage) {
     QuillPageFrame f;
     // As wide as the page being printed in the font that prints, not the default printer's.
-    const int width = QuillGetLineWidth(pDC->m_hDC);
-    setup.MakeHeader(f.header, stamps.header, lpszPath, nPage, width);
-    setup.MakeFooter(f.footer, stamps.footer, lpszPath, nPage, width);
+    f.header = FillPage(pDC, rectPage.Width(), [&](CString& line, int width) {
+        setup.MakeHeader(line, stamps.header, lpszPath, nPage, width);
+    });
+    f.footer = FillPage(pDC, rectPage.Width(), [&](CString& line, int width) {
+        setup.MakeFooter(line, stamps.footer, lpszPath, nPage, width);
+    });
     TEXTMETRICA tm = {};
     ::GetTextMetricsA(pDC->m_hDC, &tm);
     const int h = tm.tmHeight, quarter = tm.tmHeight / 4;

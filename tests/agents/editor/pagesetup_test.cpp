@@ -98,10 +98,10 @@ class PageFrame : public ::testing::Test {
         if (font) ::DeleteObject(::SelectObject(dc.m_hDC, ::GetStockObject(SYSTEM_FONT)));
         ::DeleteDC(dc.Detach());
     }
-    void UseFont(int height) {
+    void UseFont(int height, const char* face = "Courier New") {
         LOGFONTA lf = {};
         lf.lfHeight = -height;
-        lstrcpyA(lf.lfFaceName, "Courier New");
+        lstrcpyA(lf.lfFaceName, face);
         HFONT next = ::CreateFontIndirectA(&lf);
         HGDIOBJ old = ::SelectObject(dc.m_hDC, next);
         if (font) ::DeleteObject(old);
@@ -109,6 +109,16 @@ class PageFrame : public ::testing::Test {
         TEXTMETRICA tm;
         ::GetTextMetricsA(dc.m_hDC, &tm);
         h = tm.tmHeight;
+    }
+    int Extent(const CString& s) {
+        SIZE size = {0, 0};
+        ::GetTextExtentPoint32A(dc.m_hDC, s, s.GetLength(), &size);
+        return size.cx;
+    }
+    // The line reaches the page's right edge: less than one more blank would fit.
+    void ExpectFills(const CString& line, const char* what) {
+        EXPECT_LE(Extent(line), page.Width()) << what << " [" << (LPCSTR)line << "]";
+        EXPECT_GT(Extent(line) + Extent(" "), page.Width()) << what << " [" << (LPCSTR)line << "]";
     }
     CDC dc;
     HFONT font = nullptr;
@@ -118,20 +128,29 @@ class PageFrame : public ::testing::Test {
     const CRect page{0, 0, 800, 1000};
 };
 
-TEST_F(PageFrame, HeaderAndFooterAreAsWideAsThePageInTheFontThatPrints) {
+TEST_F(PageFrame, HeaderAndFooterEndAtThePagesRightEdgeInTheFontThatPrints) {
     Opened(setup);
     setup.m_strHeaderText = "Notes";
+    setup.m_bHeaderFileName = TRUE;
     setup.m_bFooterPageNumber = TRUE;
-    int widths[2];
-    for (int i = 0; i < 2; ++i) {
-        UseFont(i == 0 ? 20 : 40);
-        QuillPageFrame f = QuillMakePageFrame(&dc, page, setup, stamps, "a.scr", 2);
-        widths[i] = QuillGetLineWidth(dc.m_hDC);
-        EXPECT_EQ(f.header.GetLength(), widths[i]);
-        EXPECT_EQ(f.header.Left(5), "Notes");
-        EXPECT_EQ(f.footer, Blanks(widths[i] - 9) + "  Page: 2");
+    // Proportional fonts too, large enough that the padding keeps within a line's room.
+    struct Case {
+        int height;
+        const char* face;
+    } cases[] = {{20, "Courier New"}, {40, "Courier New"}, {30, "Arial"}, {33, "Times New Roman"}};
+    int lengths[2] = {0, 0};
+    for (const Case& c : cases) {
+        UseFont(c.height, c.face);
+        QuillPageFrame f = QuillMakePageFrame(&dc, page, setup, stamps, "C:\\s\\a.scr", 2);
+        EXPECT_EQ(f.header.Left(5), "Notes") << c.face;
+        EXPECT_EQ(f.header.Right(17), " File: C:\\s\\a.scr") << c.face;
+        EXPECT_EQ(f.footer.Right(9), "  Page: 2") << c.face;
+        ExpectFills(f.header, c.face);
+        ExpectFills(f.footer, c.face);
+        if (std::string(c.face) == "Courier New")
+            lengths[c.height == 20 ? 0 : 1] = f.header.GetLength();
     }
-    EXPECT_GT(widths[0], widths[1]) << "a larger font fits fewer characters";
+    EXPECT_GT(lengths[0], lengths[1]) << "a larger font fits fewer characters";
 }
 
 TEST_F(PageFrame, LinesKeepTheirRoomAboveAndBelowTheText) {
@@ -145,13 +164,14 @@ TEST_F(PageFrame, LinesKeepTheirRoomAboveAndBelowTheText) {
             setup.m_bFooterFileName = TRUE;
         }
         QuillPageFrame f = QuillMakePageFrame(&dc, page, setup, stamps, "a.scr", 1);
-        const int width = QuillGetLineWidth(dc.m_hDC);
         if (!opened) {
-            EXPECT_EQ(f.header, Blanks(width));
-            EXPECT_EQ(f.footer, Blanks(width));
+            EXPECT_EQ(f.header, Blanks(page.Width() / Extent(" ")));
+            EXPECT_EQ(f.footer, f.header);
         } else {
-            EXPECT_EQ(f.header, "Head" + Blanks(width - 4));
-            EXPECT_EQ(f.footer, "File: a.scr" + Blanks(width - 11));
+            EXPECT_EQ(f.header.Left(4), "Head");
+            EXPECT_EQ(f.footer.Left(11), "File: a.scr");
+            ExpectFills(f.header, "header");
+            ExpectFills(f.footer, "footer");
         }
         EXPECT_EQ(f.lineHeight, h);
         EXPECT_EQ(f.headerY, page.top);
