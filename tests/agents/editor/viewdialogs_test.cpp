@@ -331,4 +331,21 @@ TEST_F(ViewDialogs, SetTabStopsShowsCharactersAndKeepsDialogUnits) {
     EXPECT_EQ(view->m_nTabStops, 16) << "Cancel keeps the tab stops";
 }
 
+TEST_F(ViewDialogs, F1InEachDialogOpensItsCommandsHelp) {
+    for (UINT command : {ID_EDIT_FIND, ID_EDIT_REPLACE, ID_VIEW_GOTO_LINE, ID_RUN_AGENT,
+                         ID_TOOLS_AGENT_TEMPLATE, ID_VIEW_COLORS, ID_VIEW_TAB_STOPS}) {
+        app.help.clear();
+        Run(command, [](HWND h) {
+            // What the system makes of F1 pressed in the focused control (the key itself is
+            // input of the whole desktop, which other programs share).
+            const UINT kKeyF1 = 0x004D;
+            ::PostMessageA(::GetFocus(), kKeyF1, 0, 0);
+            ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
+        });
+        ASSERT_EQ(app.help.size(), 1u) << command;
+        EXPECT_EQ(app.help[0].data, 0x10000u + command) << command;
+        EXPECT_EQ(app.help[0].command, (UINT)HELP_CONTEXT) << command;
+    }
+}
+
 }  // namespace
