@@ -222,9 +222,15 @@ TEST_F(Printing, PreviewOpensAtTheSelectionsPageAndTakesTheCaretAlong) {
     const DWORD third = view->GetPageStarts().GetAt(2);
     EXPECT_LE(view->GetPageStarts().GetAt(1), (DWORD)at);
     EXPECT_GT(third, (DWORD)at);
+    // Showing page 2 and asking whether a next page exists leave the caret where it was.
+    preview->UpdateWindow();
+    app.Idle();
+    int s = 0, e = 0;
+    view->GetEditCtrl().GetSel(s, e);
+    EXPECT_EQ(s, at);
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
     EXPECT_EQ(preview->GetCurrentPage(), 3u);
-    int s = 0, e = 0;
+    preview->UpdateWindow();
     view->GetEditCtrl().GetSel(s, e);
     EXPECT_EQ((DWORD)s, third) << "the caret went to the page shown";
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
