@@ -237,4 +237,63 @@ TEST_F(Printing, PreviewOpensAtTheSelectionsPageAndTakesTheCaretAlong) {
     EXPECT_FALSE(app.Frame()->IsInPrintPreview());
 }
 
+// The recorded page played back into the preview keeps the printer's layout: the header and
+// footer still end at the page's right edge.
+TEST_F(Printing, PreviewShowsTheHeaderAndFooterAtThePagesRightEdge) {
+    app.Command(ID_FILE_PRINT_PREVIEW);
+    CPreviewView* preview = app.Frame()->GetPreviewView();
+    ASSERT_NE(preview, nullptr);
+    // The preview drawn into a bitmap of its size, white where nothing is.
+    CRect client;
+    preview->GetClientRect(&client);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = client.Width();
+    bi.bmiHeader.biHeight = -client.Height();
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    HBITMAP bmp = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bmp, nullptr);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    CDC dc;
+    dc.Attach(mem);
+    preview->OnDraw(&dc);
+    dc.Detach();
+    ::GdiFlush();
+    const CRect page = preview->GetPageRect(0);
+    auto dark = [&](int x, int y) {
+        const DWORD px = static_cast<const DWORD*>(bits)[(size_t)y * client.Width() + x];
+        return ((px & 0xFF) + ((px >> 8) & 0xFF) + ((px >> 16) & 0xFF)) < 3 * 128;
+    };
+    // The rules: rows dark across most of the page, one near the top, one near the bottom.
+    std::vector<int> rules;
+    for (int y = page.top + 2; y < page.bottom - 2; ++y) {
+        int n = 0;
+        for (int x = page.left + 2; x < page.right - 2; ++x) n += dark(x, y);
+        if (n > page.Width() * 8 / 10) rules.push_back(y);
+    }
+    ASSERT_GE(rules.size(), 2u);
+    auto rightmost = [&](int top, int bottom) {
+        int right = -1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = page.right - 3; x > right && x > page.left; --x)
+                if (dark(x, y)) right = x;
+        return right;
+    };
+    // The page's border lies outside the bands looked at: two pixels in from each side.
+    const int header = rightmost(page.top + 2, rules.front() - 1);
+    const int footer = rightmost(rules.back() + 2, page.bottom - 2);
+    const int ruleEnd = page.right - 3;
+    EXPECT_GT(header, ruleEnd - page.Width() / 20) << "header ends short of the right edge";
+    EXPECT_GT(footer, ruleEnd - page.Width() / 20) << "footer ends short of the right edge";
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+}
+
 }  // namespace
