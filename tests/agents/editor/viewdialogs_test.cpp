@@ -198,7 +198,9 @@ TEST_F(ViewDialogs, GotoLineHoldsTheNumberToTheScriptAndBringsTheLineUp) {
         int start = (int)view->SendMessage(EM_LINEINDEX, (WPARAM)(c.line - 1));
         EXPECT_EQ(Sel(), std::make_pair(start, start)) << c.typed;
         int first = (int)view->SendMessage(EM_GETFIRSTVISIBLELINE);
-        if (c.line <= 40) EXPECT_EQ(first, c.line - 1) << c.typed;
+        if (c.line <= 40) {
+            EXPECT_EQ(first, c.line - 1) << c.typed;
+        }
         EXPECT_EQ(Pane(5), std::to_string(c.line)) << c.typed;
         EXPECT_EQ(Pane(6), "1") << c.typed;
     }
