@@ -35,6 +35,9 @@ TEST(RunAgent, AddAndRemoveEditTheListThatOKHandsBackAndCancelDrops) {
         bool focusInField = false;
         DialogScript script([&](HWND h) {
             opened = ListEntries(h, IDC_RUN_HISTORY);
+            // Another program on the desktop can take the foreground away; taking it back
+            // gives the dialog the focus it keeps.
+            if (!::IsChild(h, ::GetFocus())) ::SetForegroundWindow(h);
             focusInField = ::GetFocus() == ::GetDlgItem(h, IDC_RUN_NEW_ENTRY);
             Click(h, IDC_RUN_REMOVE);  // nothing selected
             afterRemovingNothing = ListEntries(h, IDC_RUN_HISTORY);

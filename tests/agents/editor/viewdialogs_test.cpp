@@ -339,9 +339,13 @@ TEST_F(ViewDialogs, F1InEachDialogOpensItsCommandsHelp) {
         app.help.clear();
         Run(command, [](HWND h) {
             // What the system makes of F1 pressed in the focused control (the key itself is
-            // input of the whole desktop, which other programs share).
+            // input of the whole desktop, which other programs share; one of them can even
+            // hold the foreground, and the focus, for a moment: then the first control).
             const UINT kKeyF1 = 0x004D;
-            ::PostMessageA(::GetFocus(), kKeyF1, 0, 0);
+            HWND control = ::GetFocus();
+            if (!control || !::IsChild(h, control))
+                control = ::GetNextDlgTabItem(h, nullptr, FALSE);
+            ::PostMessageA(control, kKeyF1, 0, 0);
             ::PostMessageA(h, WM_COMMAND, IDCANCEL, 0);
         });
         ASSERT_EQ(app.help.size(), 1u) << command;
