@@ -7,10 +7,18 @@ std::function<void(HWND)> g_script;
 HHOOK g_hook = nullptr;
 HWND g_dialog = nullptr;
 bool g_ran = false;
+int g_waits = 0;  // timer rounds spent waiting for the dialog to show
 
 void CALLBACK RunScript(HWND, UINT, UINT_PTR id, DWORD) {
     ::KillTimer(nullptr, id);
     if (!g_script) return;
+    // The modal loop shows the dialog once its queue is empty; a timer that is due already
+    // comes first. The script acts on the dialog as shown (a hidden dialog is also how an
+    // ended one looks), so it waits for that, a few seconds at most.
+    if (g_dialog && !::IsWindowVisible(g_dialog) && ++g_waits < 300) {
+        ::SetTimer(nullptr, 0, 10, RunScript);
+        return;
+    }
     auto script = std::move(g_script);
     g_script = nullptr;
     g_ran = true;
@@ -33,6 +41,7 @@ DialogScript::DialogScript(std::function<void(HWND)> script) {
     g_script = std::move(script);
     g_dialog = nullptr;
     g_ran = false;
+    g_waits = 0;
     g_hook = ::SetWindowsHookExA(WH_CALLWNDPROCRET, AfterInit, nullptr, ::GetCurrentThreadId());
 }
 
