@@ -27,19 +27,15 @@ std::string MakeLine(const QuillPageSetup& s, const std::string& text, bool file
                      bool pageNumber, int width, const std::tm& stamp, const char* path, int page) {
     std::string head = text;
     bool fileAfter = false;
-    int fileLength = 0;
     if (text.empty() && fileName) {
         head = s.filePart;
     } else if (fileName) {
         fileAfter = true;
-        fileLength = (int)s.filePart.size() + 1;
     }
     std::string tail;
     if (fileAfter) tail += s.filePart;
     if (time) tail += s.timePart;
     if (pageNumber) tail += s.pagePart;
-    const int pad = width - (int)head.size() - (time ? (int)s.timePart.size() : 0) -
-                    (pageNumber ? (int)s.pagePart.size() : 0) - fileLength;
 
     // The path goes in after the time codes, so a "%" in it prints as it stands.
     auto finish = [&](int blanks) {
@@ -49,6 +45,9 @@ std::string MakeLine(const QuillPageSetup& s, const std::string& text, bool file
         ReplaceFirst(line, "&f", path ? path : "");
         return line;
     };
+    // The padding makes the line as long as the page is wide once its tokens and codes are
+    // filled in, so the path and the page number end at the right edge rather than past it.
+    const int pad = width - (int)finish(0).size();
     // Each padding blank adds one character to the formatted line: the padding is cut to the
     // room the rest leaves.
     const int room = kQuillPageLineRoom - (int)finish(0).size();

@@ -3,6 +3,7 @@
 
 #include "agents/editor/aboutdlg.h"
 #include "agents/editor/mainframe.h"
+#include "agents/editor/pagesetupdlg.h"
 #include "agents/editor/quilldoc.h"
 #include "agents/editor/quillstate.h"
 #include "agents/editor/quillview.h"
@@ -21,6 +22,7 @@ ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
 ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
+ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
 END_MESSAGE_MAP()
 
 CQuillApp theApp;
@@ -86,3 +88,5 @@ void CQuillApp::OnAppAbout() {
     CAboutDlg dlg;
     dlg.DoModal();
 }
+
+void CQuillApp::OnFilePageSetup() { QuillPageSetupDlg().DoModal(); }

@@ -12,6 +12,8 @@ class CQuillApp : public CWinApp {
     int ExitInstance() override;
 
     void OnAppAbout();
+    // The program's one Page Setup dialog, whose settings the printed pages use.
+    void OnFilePageSetup();
 
     COleTemplateServer m_server;
 

@@ -62,6 +62,15 @@ ON_COMMAND(ID_BALANCE_PARENTHESES, AutoMatchParenthesis)
 ON_COMMAND(ID_DEBUG_MATCH_PAREN, FindMatchingParenthesis)
 ON_COMMAND(ID_DEBUG_MATCH_ANGLE, FindMatchingAngleBracket)
 ON_UPDATE_COMMAND_UI(ID_EDIT_FIND_NEXT, OnUpdateFindNext)
+ON_COMMAND(ID_EDIT_FIND_NEXT, OnEditFindNext)
+ON_COMMAND(ID_EDIT_FIND, OnEditFind)
+ON_COMMAND(ID_EDIT_REPLACE, OnEditReplace)
+ON_COMMAND(ID_VIEW_GOTO_LINE, OnGotoLine)
+ON_COMMAND(ID_RUN_AGENT, OnRunAgent)
+ON_COMMAND(ID_TOOLS_AGENT_TEMPLATE, OnAgentTemplate)
+ON_COMMAND(ID_VIEW_COLORS, OnColors)
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 CQuillView::CQuillView()
@@ -123,6 +132,8 @@ int CQuillView::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CQuillView::OnDestroy() {
+    // The search windows keep a pointer to this view: they go with it.
+    m_searchWindows.Close();
     if (m_nHighlightTimer) KillTimer(m_nHighlightTimer);
     m_nHighlightTimer = 0;
     CEditView::OnDestroy();
@@ -336,15 +347,6 @@ void CQuillView::OnMirrorFont() {
 void CQuillView::OnUpdateSetPrinterFont(CCmdUI* pCmdUI) { pCmdUI->SetCheck(HasPrinterFont()); }
 
 void CQuillView::OnUpdateMirrorFont(CCmdUI* pCmdUI) { pCmdUI->SetCheck(!HasPrinterFont()); }
-
-void CQuillView::OnSetTabStops() {
-    // The tab-stop dialog's place: until it asks, the stored value stands.
-    m_dwDialogHelp = QuillHelpContext(ID_VIEW_TAB_STOPS);
-    m_dwDialogHelp = 0;
-    SetTabStops(m_nTabStops);
-    if (GetDocument()) GetDocument()->UpdateAllViews(nullptr);
-    QuillSetRecolour();
-}
 
 // ---- word wrap
 

@@ -7,6 +7,8 @@
 
 #include "agents/editor/catalogue.h"
 #include "agents/editor/colouring.h"
+#include "agents/editor/findnextdlg.h"
+#include "agents/editor/pageprint.h"
 #include "agents/editor/syntaxcheck.h"
 #include "platform/mfc/ceditview.h"
 #include "platform/mfc/cfont.h"
@@ -94,6 +96,49 @@ class CQuillView : public CEditView {
     BOOL IsAutoMatch() const { return m_bAutoMatch; }
     BOOL IsSyntaxOnExit() const { return m_bSyntaxOnExit; }
 
+    // ---- find, replace, go to line, run agent, the agent template, colours (viewdialogs.cpp)
+    // The class library's searches, always for the remembered find text when replacing; a
+    // search that finds nothing reports it (text not found).
+    void OnFindNext(LPCSTR lpszFind, BOOL bNext, BOOL bCase) override;
+    void OnReplaceSel(LPCSTR lpszFind, BOOL bNext, BOOL bCase, LPCSTR lpszReplace) override;
+    void OnReplaceAll(LPCSTR lpszFind, LPCSTR lpszReplace, BOOL bCase) override;
+    void OnTextNotFound(LPCSTR lpszFind) override;
+    BOOL IsNotFound() const { return m_bNotFound; }
+    const CString& GetFindText() const { return m_strFind; }
+    const CString& GetReplaceText() const { return m_strReplace; }
+    const CStringList& GetFindHistory() const { return m_findHistory; }
+    const CStringList& GetReplaceHistory() const { return m_replaceHistory; }
+    const CStringList& GetRunHistory() const { return m_runHistory; }
+    const QuillSearchWindows& GetSearchWindows() const { return m_searchWindows; }
+    void OnGotoLine();
+    void OnEditFind();
+    void OnEditFindNext();
+    void OnEditReplace();
+    void OnRunAgent();
+    void OnAgentTemplate();
+    void OnColors();
+    // The five colours of the syntax colouring.
+    COLORREF GetTwiddlesColor() const { return m_colours.twiddle; }
+    COLORREF GetCommentsColor() const { return m_colours.comment; }
+    COLORREF GetPrimitivesColor() const { return m_colours.primitive; }
+    COLORREF GetSuffixesColor() const { return m_colours.suffix; }
+    COLORREF GetTextColor() const { return m_colours.text; }
+    void SetTwiddlesColor(COLORREF color) { m_colours.twiddle = color; }
+    void SetCommentsColor(COLORREF color) { m_colours.comment = color; }
+    void SetPrimitivesColor(COLORREF color) { m_colours.primitive = color; }
+    void SetSuffixesColor(COLORREF color) { m_colours.suffix = color; }
+    void SetTextColor(COLORREF color) { m_colours.text = color; }
+
+    // ---- printing and print preview (viewprint.cpp): the class library's edit-view printing
+    // with a header and a footer on every page; preview opens at the selection's page.
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void AdjustPrintRect(CDC* pDC, CPrintInfo* pInfo, CRect& rect) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // The path the header and footer show: the script's, or its title when untitled.
+    CString PrintPath() const;
+
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
@@ -161,13 +206,16 @@ class CQuillView : public CEditView {
     UINT m_nHighlightTimer = 0;
     CFont m_fontDisplay;
     CFont m_fontPrinter;
+    QuillPrintStamps m_printStamps;
+    UINT m_nPreviewPage = 0;  // the page print preview opened at, 0 while not previewing
     // Find and replace remember these (the dialogs fill them).
     CString m_strFind;
     CStringList m_findHistory;
     CString m_strReplace;
     CStringList m_replaceHistory;
+    QuillSearchWindows m_searchWindows;  // at most one Find Next and one Replace window
     BOOL m_bNotFound = FALSE;
-    int m_nDirection = 0;
+    int m_nDirection = 0;  // 1 searches down, 0 up (the dialogs open on Down)
     BOOL m_bMatchCase = TRUE;
     BOOL m_bAutoMatch = TRUE;
     int m_nSavedCaret = 0;

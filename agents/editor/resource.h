@@ -2,6 +2,7 @@
 // include this header. The primitives' strings (5001-5210, 7001-7209) and the family commands'
 // strings (6001-6012) come from the generated catalogue_strings.rc.
 #pragma once
+#include "agents/editor/dialogres.h"
 #include "platform/mfc/stdids.h"
 
 // The main frame: menu, accelerators, document string and environment toolbar bitmap.

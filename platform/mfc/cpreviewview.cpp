@@ -106,7 +106,14 @@ HENHMETAFILE CPreviewView::PageMetafile(UINT nPage) {
     return page;
 }
 
-BOOL CPreviewView::PageExists(UINT nPage) { return PageMetafile(nPage) != nullptr; }
+BOOL CPreviewView::PageExists(UINT nPage) {
+    // With the page count known the answer needs no drawing: preparing a page is the view's
+    // cue that the page is shown (an edit view takes its caret there).
+    if (m_pPreviewInfo && m_pPreviewInfo->GetMaxPage() != 0xFFFF)
+        return m_pPrintView && m_dcPrint.m_hDC && nPage >= m_pPreviewInfo->GetMinPage() &&
+               nPage <= m_pPreviewInfo->GetMaxPage();
+    return PageMetafile(nPage) != nullptr;
+}
 
 UINT CPreviewView::GetPageCount() {
     if (!m_pPreviewInfo) return 0;

@@ -34,21 +34,22 @@ QuillPageSetup Opened() {
 
 std::string Blanks(int n) { return std::string(n, ' '); }
 
+// The padding makes each line exactly as wide as the page once it is filled in.
 TEST(HeaderFooter, PartsFollowThePaddingToTheLineWidth) {
     const char* path = "C:\\scripts\\a.scr";
     QuillPageSetup s = Opened();
     s.footerPageNumber = true;
-    EXPECT_EQ(s.MakeFooter(40, kDecember, path, 3), Blanks(30) + "  Page: 3");
+    EXPECT_EQ(s.MakeFooter(40, kDecember, path, 3), Blanks(31) + "  Page: 3");
 
     s.headerText = "Notes";
     s.headerFileName = true;
     EXPECT_EQ(s.MakeHeader(40, kDecember, path, 1),
-              "Notes" + Blanks(26) + "File: C:\\scripts\\a.scr");
+              "Notes" + Blanks(13) + "File: C:\\scripts\\a.scr");
 
     // Without a text the file part comes first.
     s.headerText = "";
-    EXPECT_EQ(s.MakeHeader(40, kDecember, path, 1), "File: C:\\scripts\\a.scr" + Blanks(32));
-    EXPECT_EQ(s.MakeHeader(40, kDecember, nullptr, 1), "File: " + Blanks(32));
+    EXPECT_EQ(s.MakeHeader(40, kDecember, path, 1), "File: C:\\scripts\\a.scr" + Blanks(18));
+    EXPECT_EQ(s.MakeHeader(40, kDecember, nullptr, 1), "File: " + Blanks(34));
 
     QuillPageSetup t = Opened();
     t.headerTime = true;
