@@ -173,11 +173,14 @@ void CPreviewView::OnDraw(CDC* pDC) {
         HENHMETAFILE page = PageMetafile(m_nCurrentPage + (UINT)i);
         if (!page) continue;
         CRect rc = GetPageRect(i);
-        CRect shadow = rc;
+        // The frame goes round the page, not over it: text at the page's edge shows whole.
+        CRect frame = rc;
+        frame.InflateRect(1, 1);
+        CRect shadow = frame;
         shadow.OffsetRect(3, 3);
         pDC->FillSolidRect(&shadow, RGB(0, 0, 0));
         pDC->FillSolidRect(&rc, RGB(255, 255, 255));
-        ::FrameRect(pDC->m_hDC, &rc, (HBRUSH)::GetStockObject(BLACK_BRUSH));
+        ::FrameRect(pDC->m_hDC, &frame, (HBRUSH)::GetStockObject(BLACK_BRUSH));
         ::PlayEnhMetaFile(pDC->m_hDC, page, &rc);
     }
 }
