@@ -6,7 +6,6 @@ printer and print preview. quill.exe runs on a virtual X display in a Wine X11 p
 own; editor_gui.py's helpers drive it, dialogctl.exe (tests/agents/editor/dialogctl.cpp) reads
 its dialogs and sends the commands that have no menu item. Screenshots go to
 build/test-artifacts/gui-editor-dialogs/. Writes a GoogleTest-style XML report."""
-import argparse
 import os
 import re
 import shutil
@@ -14,11 +13,10 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import scenarios  # noqa: E402
 import editor_gui as eg  # noqa: E402
 
 SCENARIOS = []
@@ -35,19 +33,14 @@ ELEMENT_LIST, COLOR_LIST = 1049, 1048
 SEARCHED = b"alpha beta\r\nalpha gamma\r\nAlpha end\r\n"
 
 
-def scenario(function):
-    SCENARIOS.append(function)
-    return function
+scenario = scenarios.registrar(SCENARIOS)
 
 
 class Context(eg.Context):
     def __init__(self, args):
-        super().__init__(args)
+        super().__init__(args, "gui-editor-dialogs", "wineprefix-x11-editor-dialogs")
         self.dialogctl = args.dialogctl
         self.testprinter = args.testprinter
-        self.prefix = os.path.join(args.top, "build", "wineprefix-x11-editor-dialogs")
-        self.artifacts = os.path.join(args.top, "build", "test-artifacts", "gui-editor-dialogs")
-        os.makedirs(self.artifacts, exist_ok=True)
 
 
 class Editor(eg.Editor):
@@ -81,13 +74,13 @@ class Editor(eg.Editor):
         self.wait_for(lambda: not self.windows("^" + re.escape(title) + "$"), f"{title} closed")
 
     def screen(self, name):
-        path = os.path.join(self.ctx.artifacts, f"{name}-{driver.timestamp()}.png")
+        path = self.ctx.artifact(name)
         return self.grab((0, 0, 1024, 768), path)
 
     def column_pane(self, name):
         """The status bar's right end, where the line and column panes are."""
         left, top, right, bottom = (int(v) for v in self.dctl("statusrect").split())
-        path = os.path.join(self.ctx.artifacts, f"{name}-{driver.timestamp()}.png")
+        path = self.ctx.artifact(name)
         self.grab((right - 90, top, right, bottom), path)
         return driver.raw_pixels(path)
 
@@ -98,16 +91,7 @@ def start(ctx, display, data=None, name="dialogs.scr"):
     if data is not None:
         args = [editor.script("quillgui", name, data)]
         title = f"{eg.TITLE} - {name}"
-    editor.start_server()
-    try:
-        editor.start(args)
-        window = editor.wait_window("^" + re.escape(title) + "$", timeout=90)
-        editor.xdotool("windowfocus", "--sync", window)
-    except Exception:
-        editor.kill()
-        editor.stop_server()
-        raise
-    return editor, window
+    return eg.start_editor(ctx, display, args, re.escape(title), editor)
 
 
 def finish(editor):
@@ -433,59 +417,9 @@ def editor_print_puts_the_page_setup_on_every_page_and_preview_opens_at_the_care
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--top", required=True)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--quill", required=True)
-    parser.add_argument("--quillctl", required=True)
-    parser.add_argument("--dialogctl", required=True)
-    parser.add_argument("--testprinter", required=True)
-    parser.add_argument("--results")
-    parser.add_argument("--only", help="run the scenarios whose name contains this text")
-    args = parser.parse_args()
-    ctx = Context(args)
-    missing = driver.have_tools()
-    prefix_error = None
-    if not missing:
-        try:
-            eg.make_prefix(ctx.prefix)
-        except Exception as e:  # reported by every scenario
-            prefix_error = str(e)
-    results = []
-    with driver.Display() as display:
-        for function in SCENARIOS:
-            if args.only and args.only not in function.__name__:
-                continue
-            started = time.monotonic()
-            try:
-                if missing:
-                    outcome, detail = "skipped", "missing " + ", ".join(missing)
-                elif prefix_error:
-                    raise AssertionError("the X11 prefix could not be made: " + prefix_error)
-                else:
-                    function(ctx, display)
-                    outcome, detail = "passed", ""
-            except Exception as e:
-                outcome, detail = "failed", f"{e}\n{traceback.format_exc()}"
-            elapsed = time.monotonic() - started
-            print(f"[{outcome:^7}] {function.__name__} ({elapsed:.1f} s)")
-            if detail:
-                print(detail)
-            results.append((function.__name__, outcome, detail, elapsed))
-    if args.results:
-        suites = ET.Element("testsuites")
-        suite = ET.SubElement(suites, "testsuite", name="gui_editor_dialogs",
-                              tests=str(len(results)))
-        for name, outcome, detail, elapsed in results:
-            case = ET.SubElement(suite, "testcase", name=name, classname="gui_editor_dialogs",
-                                 time=f"{elapsed:.2f}")
-            if outcome == "failed":
-                ET.SubElement(case, "failure", message=detail.splitlines()[0] if detail else "")
-            elif outcome == "skipped":
-                case.set("result", "skipped")
-                ET.SubElement(case, "skipped", message=detail)
-        ET.ElementTree(suites).write(args.results)
-    return 1 if any(r[1] == "failed" for r in results) else 0
+    return scenarios.main(SCENARIOS, "gui_editor_dialogs", Context,
+                          ["--quill", "--quillctl", "--dialogctl", "--testprinter"],
+                          lambda ctx: eg.make_prefix(ctx.prefix))
 
 
 if __name__ == "__main__":

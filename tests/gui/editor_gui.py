@@ -4,16 +4,14 @@ xdotool, in a Wine X11 prefix of its own (so that other scenarios' wineservers a
 shared). quillctl.exe (tests/agents/editor/quillctl.cpp) reads the editor's text, selection
 and character places from another process and records the editor broadcasts. Screenshots go
 to build/test-artifacts/gui/. Writes a GoogleTest-style XML report for scripts/test to count."""
-import argparse
 import os
 import subprocess
 import sys
 import time
-import traceback
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import scenarios  # noqa: E402
 
 SCENARIOS = []
 TITLE = "Wispen Visual Editor"
@@ -33,46 +31,21 @@ DEMO = (b"<* greets the world *>\r\n"
         b":(o,:(r,greeting))")
 
 
-def scenario(function):
-    SCENARIOS.append(function)
-    return function
+scenario = scenarios.registrar(SCENARIOS)
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
+check = scenarios.check
 
 
 def make_prefix(prefix):
-    """A 32-bit X11 prefix, made once (without a display, so that nothing shows)."""
-    marker = os.path.join(prefix, ".navora-editor-ready-1")
-    if os.path.exists(marker):
-        return
-    env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY="")
-    subprocess.run(["rm", "-rf", prefix], check=True)
-    subprocess.run(["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=300)
-    subprocess.run(["wineserver", "-w"], env=env, timeout=300)
-    # A crashing program ends at once instead of waiting for a debugger.
-    subprocess.run(["wine", "reg", "add",
-                    r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug", "/v",
-                    "Debugger", "/d", "no-debugger.exe %ld %ld", "/f"], env=env,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-    subprocess.run(["wineserver", "-w"], env=env, timeout=300)
-    subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
-    open(marker, "w").close()
+    scenarios.make_prefix(prefix, ".navora-editor-ready-1")
 
 
-class Context:
-    def __init__(self, args):
-        self.top = args.top
-        self.build = args.build
+class Context(scenarios.Context):
+    def __init__(self, args, artifacts="gui", prefix="wineprefix-x11-editor"):
+        super().__init__(args, artifacts, prefix)
         self.quill = args.quill
         self.quillctl = args.quillctl
-        self.prefix = os.path.join(args.top, "build", "wineprefix-x11-editor")
-        self.artifacts = os.path.join(args.top, "build", "test-artifacts", "gui")
-        os.makedirs(self.artifacts, exist_ok=True)
 
 
 class Editor(driver.Browser):
@@ -149,18 +122,18 @@ class Editor(driver.Browser):
         return self.wait_for(lambda: self.text() == expected, f"the text {expected!r}", timeout)
 
     def shot(self, window, name):
-        return self.screenshot(window, os.path.join(self.ctx.artifacts,
-                                                    f"{name}-{driver.timestamp()}.png"))
+        return self.screenshot(window, self.ctx.artifact(name))
 
     def grab_client(self, name):
         client = tuple(int(v) for v in self.state()["client"].split())
-        path = self.grab(client, os.path.join(self.ctx.artifacts,
-                                              f"{name}-{driver.timestamp()}.png"))
+        path = self.grab(client, self.ctx.artifact(name))
         return client, driver.pixels(path)[2]
 
 
-def start_editor(ctx, display, args=(), title=TITLE):
-    editor = Editor(ctx, display)
+def start_editor(ctx, display, args=(), title=TITLE, editor=None):
+    """The editor (a new Editor unless one is given) started with the arguments, and its
+    window, whose title matches the regex `title`."""
+    editor = editor or Editor(ctx, display)
     editor.start_server()
     try:
         editor.start(list(args))
@@ -409,56 +382,8 @@ def editor_about_box_animates(ctx, display):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--top", required=True)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--quill", required=True)
-    parser.add_argument("--quillctl", required=True)
-    parser.add_argument("--results")
-    parser.add_argument("--only", help="run the scenarios whose name contains this text")
-    args = parser.parse_args()
-    ctx = Context(args)
-    missing = driver.have_tools()
-    prefix_error = None
-    if not missing:
-        try:
-            make_prefix(ctx.prefix)
-        except Exception as e:  # reported by every scenario
-            prefix_error = str(e)
-    results = []
-    with driver.Display() as display:
-        for function in SCENARIOS:
-            if args.only and args.only not in function.__name__:
-                continue
-            started = time.monotonic()
-            try:
-                if missing:
-                    outcome, detail = "skipped", "missing " + ", ".join(missing)
-                elif prefix_error:
-                    raise AssertionError("the X11 prefix could not be made: " + prefix_error)
-                else:
-                    function(ctx, display)
-                    outcome, detail = "passed", ""
-            except Exception as e:
-                outcome, detail = "failed", f"{e}\n{traceback.format_exc()}"
-            elapsed = time.monotonic() - started
-            print(f"[{outcome:^7}] {function.__name__} ({elapsed:.1f} s)")
-            if detail:
-                print(detail)
-            results.append((function.__name__, outcome, detail, elapsed))
-    if args.results:
-        suites = ET.Element("testsuites")
-        suite = ET.SubElement(suites, "testsuite", name="gui_editor", tests=str(len(results)))
-        for name, outcome, detail, elapsed in results:
-            case = ET.SubElement(suite, "testcase", name=name, classname="gui_editor",
-                                 time=f"{elapsed:.2f}")
-            if outcome == "failed":
-                ET.SubElement(case, "failure", message=detail.splitlines()[0] if detail else "")
-            elif outcome == "skipped":
-                case.set("result", "skipped")
-                ET.SubElement(case, "skipped", message=detail)
-        ET.ElementTree(suites).write(args.results)
-    return 1 if any(r[1] == "failed" for r in results) else 0
+    return scenarios.main(SCENARIOS, "gui_editor", Context, ["--quill", "--quillctl"],
+                          lambda ctx: make_prefix(ctx.prefix))
 
 
 if __name__ == "__main__":

@@ -2,27 +2,23 @@
 """GUI scenarios of navora.exe on a virtual X display (see driver.py). Each scenario is a
 function taking a Context; add one with @scenario. Screenshots are kept under
 build/test-artifacts/gui/. Writes a GoogleTest-style XML report for scripts/test to count."""
-import argparse
 import os
 import re
 import shutil
 import subprocess
 import sys
 import time
-import traceback
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import scenarios  # noqa: E402
 import render_pairs  # noqa: E402
 import testsite  # noqa: E402
 
 SCENARIOS = []
 
 
-def scenario(function):
-    SCENARIOS.append(function)
-    return function
+scenario = scenarios.registrar(SCENARIOS)
 
 
 def scenarios_of(module, pairs):
@@ -35,17 +31,13 @@ def scenarios_of(module, pairs):
         scenario(run)
 
 
-class Skip(Exception):
-    pass
+Skip = scenarios.Skip
 
 
-class Context:
+class Context(scenarios.Context):
     def __init__(self, args):
-        self.top = args.top
-        self.build = args.build
+        super().__init__(args, "gui")
         self.navctl = args.navctl
-        self.artifacts = os.path.join(args.top, "build", "test-artifacts", "gui")
-        os.makedirs(self.artifacts, exist_ok=True)
 
     def browser(self, display, args=("-nosplash",)):
         return driver.Browser(self.top, self.build, display, args)
@@ -63,16 +55,13 @@ class Context:
                 f.write(ini_text)
 
     def shot(self, browser, window, name):
-        return browser.screenshot(window, os.path.join(self.artifacts,
-                                                       f"{name}-{driver.timestamp()}.png"))
+        return browser.screenshot(window, self.artifact(name))
 
     def ctl(self, browser, *args):
         return browser.navctl(*args, navctl=self.navctl)
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
+check = scenarios.check
 
 
 def start_and_wait(ctx, display, extra=(), ini_text=None, title=driver.START_PAGE_TITLE):
@@ -754,52 +743,8 @@ shell_setup_gui.register(sys.modules[__name__])
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--top", required=True)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--navctl", required=True)
-    parser.add_argument("--results")
-    parser.add_argument("--only", help="run the scenarios whose name contains this text")
-    args = parser.parse_args()
-    ctx = Context(args)
-    missing = driver.have_tools()
-    make = subprocess.run([os.path.join(args.top, "scripts", "make-wineprefix"), "x11"],
-                          capture_output=True, text=True, timeout=240)
-    results = []
-    with driver.Display() as display:
-        for function in SCENARIOS:
-            if args.only and args.only not in function.__name__:
-                continue
-            started = time.monotonic()
-            try:
-                if missing:
-                    raise Skip("missing " + ", ".join(missing))
-                if make.returncode != 0:
-                    raise AssertionError("the X11 prefix could not be made: " + make.stderr)
-                function(ctx, display)
-                outcome, detail = "passed", ""
-            except Skip as e:
-                outcome, detail = "skipped", str(e)
-            except Exception as e:  # every failure is reported, the next scenario still runs
-                outcome, detail = "failed", f"{e}\n{traceback.format_exc()}"
-            elapsed = time.monotonic() - started
-            print(f"[{outcome:^7}] {function.__name__} ({elapsed:.1f} s)")
-            if detail:
-                print(detail)
-            results.append((function.__name__, outcome, detail, elapsed))
-    if args.results:
-        suites = ET.Element("testsuites")
-        suite = ET.SubElement(suites, "testsuite", name="gui_tests", tests=str(len(results)))
-        for name, outcome, detail, elapsed in results:
-            case = ET.SubElement(suite, "testcase", name=name, classname="gui",
-                                 time=f"{elapsed:.2f}")
-            if outcome == "failed":
-                ET.SubElement(case, "failure", message=detail.splitlines()[0] if detail else "")
-            elif outcome == "skipped":
-                case.set("result", "skipped")
-                ET.SubElement(case, "skipped", message=detail)
-        ET.ElementTree(suites).write(args.results)
-    return 1 if any(r[1] == "failed" for r in results) else 0
+    return scenarios.main(SCENARIOS, "gui_tests", Context, ["--navctl"],
+                          lambda ctx: scenarios.shared_prefix(ctx.top), classname="gui")
 
 
 if __name__ == "__main__":

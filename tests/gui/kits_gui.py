@@ -3,33 +3,25 @@
 the tab strips, the spin control stepping an edit, the LED display and the 3D dialog look,
 each shown by its host program from tests/platform/<kit>/ in the X11 Wine prefix. Screenshots
 are kept under build/test-artifacts/kits/; writes a GoogleTest-style XML report."""
-import argparse
 import os
-import subprocess
 import sys
 import tempfile
 import time
-import traceback
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import scenarios  # noqa: E402
 
 SCENARIOS = []
 
 
-def scenario(function):
-    SCENARIOS.append(function)
-    return function
+scenario = scenarios.registrar(SCENARIOS)
 
 
-class Skip(Exception):
-    pass
+Skip = scenarios.Skip
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
+check = scenarios.check
 
 
 class Host(driver.Browser):
@@ -64,21 +56,17 @@ class Host(driver.Browser):
         return x, y, x + w, y + h
 
 
-class Context:
+class Context(scenarios.Context):
     def __init__(self, args):
-        self.top = args.top
-        self.build = args.build
+        super().__init__(args, "kits", "wineprefix-x11-kits")
         self.hosts = {kit: os.path.abspath(getattr(args, kit))
                       for kit in ("tabpro", "muscroll", "led", "ctl3d")}
-        self.artifacts = os.path.join(args.top, "build", "test-artifacts", "kits")
-        os.makedirs(self.artifacts, exist_ok=True)
-        self.prefix = os.path.join(args.top, "build", "wineprefix-x11-kits")
 
     def host(self, display, kit, args=()):
         return Host(self, display, self.hosts[kit], args)
 
     def grab(self, host, rect, name):
-        return host.grab(rect, os.path.join(self.artifacts, f"{name}-{driver.timestamp()}.png"))
+        return host.grab(rect, self.artifact(name))
 
 
 def wine_path(path):
@@ -351,75 +339,18 @@ def dialog_controls_made_by_code_get_the_sunken_3d_edge(ctx, display):
             show.stop_server()
 
 
-def own_prefix(top, prefix):
-    """A copy of the X11 prefix for these scenarios alone: the browser's scenarios run beside
-    them and stop their prefix's wineserver, which would end these programs too. Copied again
-    when the X11 prefix was made anew. An error text, or None."""
-    base = os.path.join(top, "build", "wineprefix-x11")
-    markers = [f for f in os.listdir(base) if f.startswith(".navora-ready")]
-    if not markers:
-        return "the X11 prefix is not ready"
-    if all(os.path.exists(os.path.join(prefix, m)) for m in markers):
-        return None
-    # Copied whole before it takes the name, so a copy cut short is never taken for ready.
-    partial = prefix + ".partial"
-    subprocess.run(["rm", "-rf", prefix, partial], check=True)
-    copy = subprocess.run(["cp", "-a", base, partial], capture_output=True, text=True)
-    if copy.returncode:
-        return copy.stderr or "the copy failed"
-    os.rename(partial, prefix)
-    return None
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--top", required=True)
-    parser.add_argument("--build", required=True)
+    parser = scenarios.parser()
     for kit in ("tabpro", "muscroll", "led", "ctl3d"):
         parser.add_argument("--" + kit, required=True, help=f"the {kit} host program")
-    parser.add_argument("--results")
-    parser.add_argument("--only", help="run the scenarios whose name contains this text")
     args = parser.parse_args()
     ctx = Context(args)
-    missing = driver.have_tools()
-    make = subprocess.run([os.path.join(args.top, "scripts", "make-wineprefix"), "x11"],
-                          capture_output=True, text=True, timeout=240)
-    prefix_error = make.stderr if make.returncode else own_prefix(args.top, ctx.prefix)
-    results = []
-    with driver.Display() as display:
-        for function in SCENARIOS:
-            if args.only and args.only not in function.__name__:
-                continue
-            started = time.monotonic()
-            try:
-                if missing:
-                    raise Skip("missing " + ", ".join(missing))
-                if prefix_error:
-                    raise AssertionError("the X11 prefix could not be made: " + prefix_error)
-                function(ctx, display)
-                outcome, detail = "passed", ""
-            except Skip as e:
-                outcome, detail = "skipped", str(e)
-            except Exception as e:  # every failure is reported, the next scenario still runs
-                outcome, detail = "failed", f"{e}\n{traceback.format_exc()}"
-            elapsed = time.monotonic() - started
-            print(f"[{outcome:^7}] {function.__name__} ({elapsed:.1f} s)")
-            if detail:
-                print(detail)
-            results.append((function.__name__, outcome, detail, elapsed))
-    if args.results:
-        suites = ET.Element("testsuites")
-        suite = ET.SubElement(suites, "testsuite", name="gui_kits", tests=str(len(results)))
-        for name, outcome, detail, elapsed in results:
-            case = ET.SubElement(suite, "testcase", name=name, classname="gui_kits",
-                                 time=f"{elapsed:.2f}")
-            if outcome == "failed":
-                ET.SubElement(case, "failure", message=detail.splitlines()[0] if detail else "")
-            elif outcome == "skipped":
-                case.set("result", "skipped")
-                ET.SubElement(case, "skipped", message=detail)
-        ET.ElementTree(suites).write(args.results)
-    return 1 if any(r[1] == "failed" for r in results) else 0
+
+    def make():
+        error = scenarios.shared_prefix(args.top)
+        return error if error is not None else scenarios.copy_prefix(args.top, ctx.prefix)
+    results = scenarios.run(SCENARIOS, ctx, args.only, scenarios.gate(driver.have_tools(), make))
+    return scenarios.report(args.results, "gui_kits", results)
 
 
 if __name__ == "__main__":

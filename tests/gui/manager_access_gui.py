@@ -7,16 +7,14 @@ program can read: their lines are found from the control's place on the screen a
 line height, and what they show is read from screenshots. Screenshots go to
 build/test-artifacts/gui-manager-access/. Writes a GoogleTest-style XML report for
 scripts/test to count."""
-import argparse
 import os
 import subprocess
 import sys
 import time
-import traceback
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import scenarios  # noqa: E402
 import manager_gui  # noqa: E402
 from manager_gui import check  # noqa: E402
 
@@ -34,17 +32,12 @@ FAILED_TO_CREATE = ("Failed to create object.  Make sure the object is entered i
 TEST_CLSID = "{6C1F3A52-9D4E-4B27-A8E1-2F5B7C9D0E13}"
 
 
-def scenario(function):
-    SCENARIOS.append(function)
-    return function
+scenario = scenarios.registrar(SCENARIOS)
 
 
 class Context(manager_gui.Context):
     def __init__(self, args):
-        super().__init__(args)
-        self.prefix = os.path.join(args.top, "build", "wineprefix-x11-manager-access")
-        self.artifacts = os.path.join(args.top, "build", "test-artifacts", "gui-manager-access")
-        os.makedirs(self.artifacts, exist_ok=True)
+        super().__init__(args, "gui-manager-access", "wineprefix-x11-manager-access")
 
 
 def page_state(m):
@@ -253,57 +246,8 @@ def manager_insert_object_opens_the_dialog_and_a_class_that_cannot_be_made_gives
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--top", required=True)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--zelmgr", required=True)
-    parser.add_argument("--fixtures", required=True)
-    parser.add_argument("--results")
-    parser.add_argument("--only", help="run the scenarios whose name contains this text")
-    args = parser.parse_args()
-    ctx = Context(args)
-    missing = driver.have_tools()
-    prefix_error = None
-    if not missing:
-        try:
-            manager_gui.make_prefix(ctx.prefix)
-        except Exception as e:  # reported by every scenario
-            prefix_error = str(e)
-    results = []
-    with driver.Display() as display:
-        for function in SCENARIOS:
-            if args.only and args.only not in function.__name__:
-                continue
-            started = time.monotonic()
-            try:
-                if missing:
-                    outcome, detail = "skipped", "missing " + ", ".join(missing)
-                elif prefix_error:
-                    raise AssertionError("the X11 prefix could not be made: " + prefix_error)
-                else:
-                    function(ctx, display)
-                    outcome, detail = "passed", ""
-            except Exception as e:
-                outcome, detail = "failed", f"{e}\n{traceback.format_exc()}"
-            elapsed = time.monotonic() - started
-            print(f"[{outcome:^7}] {function.__name__} ({elapsed:.1f} s)")
-            if detail:
-                print(detail)
-            results.append((function.__name__, outcome, detail, elapsed))
-    if args.results:
-        suites = ET.Element("testsuites")
-        suite = ET.SubElement(suites, "testsuite", name="gui_manager_access",
-                              tests=str(len(results)))
-        for name, outcome, detail, elapsed in results:
-            case = ET.SubElement(suite, "testcase", name=name, classname="gui_manager_access",
-                                 time=f"{elapsed:.2f}")
-            if outcome == "failed":
-                ET.SubElement(case, "failure", message=detail.splitlines()[0] if detail else "")
-            elif outcome == "skipped":
-                case.set("result", "skipped")
-                ET.SubElement(case, "skipped", message=detail)
-        ET.ElementTree(suites).write(args.results)
-    return 1 if any(r[1] == "failed" for r in results) else 0
+    return scenarios.main(SCENARIOS, "gui_manager_access", Context, ["--zelmgr", "--fixtures"],
+                          lambda ctx: manager_gui.make_prefix(ctx.prefix))
 
 
 if __name__ == "__main__":

@@ -6,16 +6,14 @@ with the register, chooser and directory dialogs. They run zelmgr.exe as manager
 (build/wineprefix-x11-manager-grids), and read the grids through the clipboard and the tables
 they save (gridctl.exe). Screenshots go to build/test-artifacts/gui-manager-grids/. Writes a
 GoogleTest-style XML report for scripts/test to count."""
-import argparse
 import os
 import subprocess
 import sys
 import time
-import traceback
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import scenarios  # noqa: E402
 import manager_gui as mg  # noqa: E402
 
 check = mg.check
@@ -35,17 +33,12 @@ IDC_NEW_DIRECTORY = 1143
 AUDIT_LOG = r"C:\zelprogs\audit.log"
 
 
-def scenario(function):
-    SCENARIOS.append(function)
-    return function
+scenario = scenarios.registrar(SCENARIOS)
 
 
 class Context(mg.Context):
     def __init__(self, args):
-        super().__init__(args)
-        self.prefix = os.path.join(args.top, "build", "wineprefix-x11-manager-grids")
-        self.artifacts = os.path.join(args.top, "build", "test-artifacts", "gui-manager-grids")
-        os.makedirs(self.artifacts, exist_ok=True)
+        super().__init__(args, "gui-manager-grids", "wineprefix-x11-manager-grids")
 
 
 def unix(m, path):
@@ -338,57 +331,8 @@ def manager_agents_edit_and_launch_choose_an_agent_and_start_the_fixtures(ctx, d
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--top", required=True)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--zelmgr", required=True)
-    parser.add_argument("--fixtures", required=True)
-    parser.add_argument("--results")
-    parser.add_argument("--only", help="run the scenarios whose name contains this text")
-    args = parser.parse_args()
-    ctx = Context(args)
-    missing = driver.have_tools()
-    prefix_error = None
-    if not missing:
-        try:
-            mg.make_prefix(ctx.prefix)
-        except Exception as e:  # reported by every scenario
-            prefix_error = str(e)
-    results = []
-    with driver.Display() as display:
-        for function in SCENARIOS:
-            if args.only and args.only not in function.__name__:
-                continue
-            started = time.monotonic()
-            try:
-                if missing:
-                    outcome, detail = "skipped", "missing " + ", ".join(missing)
-                elif prefix_error:
-                    raise AssertionError("the X11 prefix could not be made: " + prefix_error)
-                else:
-                    function(ctx, display)
-                    outcome, detail = "passed", ""
-            except Exception as e:
-                outcome, detail = "failed", f"{e}\n{traceback.format_exc()}"
-            elapsed = time.monotonic() - started
-            print(f"[{outcome:^7}] {function.__name__} ({elapsed:.1f} s)")
-            if detail:
-                print(detail)
-            results.append((function.__name__, outcome, detail, elapsed))
-    if args.results:
-        suites = ET.Element("testsuites")
-        suite = ET.SubElement(suites, "testsuite", name="gui_manager_grids",
-                              tests=str(len(results)))
-        for name, outcome, detail, elapsed in results:
-            case = ET.SubElement(suite, "testcase", name=name, classname="gui_manager_grids",
-                                 time=f"{elapsed:.2f}")
-            if outcome == "failed":
-                ET.SubElement(case, "failure", message=detail.splitlines()[0] if detail else "")
-            elif outcome == "skipped":
-                case.set("result", "skipped")
-                ET.SubElement(case, "skipped", message=detail)
-        ET.ElementTree(suites).write(args.results)
-    return 1 if any(r[1] == "failed" for r in results) else 0
+    return scenarios.main(SCENARIOS, "gui_manager_grids", Context, ["--zelmgr", "--fixtures"],
+                          lambda ctx: mg.make_prefix(ctx.prefix))
 
 
 if __name__ == "__main__":

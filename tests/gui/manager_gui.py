@@ -6,18 +6,16 @@ installer (zelinstall.exe) and the programs the manager starts as copies of the 
 stand-in (fakeagent.exe, which writes calls.log), then reads the manager's windows with mgrctl.exe.
 Screenshots go to build/test-artifacts/gui-manager/. Writes a GoogleTest-style XML report for
 scripts/test to count."""
-import argparse
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
-import traceback
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import scenarios  # noqa: E402
 
 ROOT = r"Software\TarvikSoftware\Wisplet"
 FRAME_TITLE = r"^Wispen Manager$"
@@ -37,51 +35,21 @@ PAGES = ["Log", "Agents", "Access", "Preferences"]
 SUB_PAGES = ["Global Preferences", "Log Preferences", "Agents Preferences", "Access Preferences"]
 
 
-def scenario(function):
-    SCENARIOS.append(function)
-    return function
+scenario = scenarios.registrar(SCENARIOS)
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
+check = scenarios.check
 
 
 def make_prefix(prefix):
-    """A 32-bit X11 prefix, made once (without a display, so that nothing shows)."""
-    marker = os.path.join(prefix, ".navora-manager-ready-1")
-    if os.path.exists(marker):
-        return
-    env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY="")
-    subprocess.run(["rm", "-rf", prefix], check=True)
-
-    def run(*args):
-        subprocess.run(list(args), env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=300)
-    run("wineboot", "--init")
-    run("wineserver", "-w")
-    for face, real in (("Courier New", "Liberation Mono"), ("Times New Roman", "Liberation Serif"),
-                       ("Arial", "Liberation Sans")):
-        run("wine", "reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", face, "/d",
-            real, "/f")
-    # A crashing program ends at once instead of waiting for a debugger.
-    run("wine", "reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug", "/v",
-        "Debugger", "/d", "no-debugger.exe %ld %ld", "/f")
-    run("wineserver", "-w")
-    run("wineserver", "-k")
-    open(marker, "w").close()
+    scenarios.make_prefix(prefix, ".navora-manager-ready-1", fonts=True)
 
 
-class Context:
-    def __init__(self, args):
-        self.top = args.top
-        self.build = args.build
+class Context(scenarios.Context):
+    def __init__(self, args, artifacts="gui-manager", prefix="wineprefix-x11-manager"):
+        super().__init__(args, artifacts, prefix)
         self.zelmgr = args.zelmgr
         self.fixtures = args.fixtures
-        self.prefix = os.path.join(args.top, "build", "wineprefix-x11-manager")
-        self.artifacts = os.path.join(args.top, "build", "test-artifacts", "gui-manager")
-        os.makedirs(self.artifacts, exist_ok=True)
 
     def fixture(self, name):
         return os.path.join(self.fixtures, name)
@@ -245,11 +213,10 @@ class Manager(driver.Browser):
         return self.wait_exit(timeout)
 
     def shot(self, window, name):
-        return self.screenshot(window, os.path.join(self.ctx.artifacts,
-                                                    f"{name}-{driver.timestamp()}.png"))
+        return self.screenshot(window, self.ctx.artifact(name))
 
     def shot_rect(self, rect, name):
-        return self.grab(rect, os.path.join(self.ctx.artifacts, f"{name}-{driver.timestamp()}.png"))
+        return self.grab(rect, self.ctx.artifact(name))
 
     def finish(self):
         self.kill()
@@ -769,56 +736,8 @@ def manager_start_with_shift_and_ctrl_asks_to_reinitialise_the_tree(ctx, display
         m.finish()
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--top", required=True)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--zelmgr", required=True)
-    parser.add_argument("--fixtures", required=True)
-    parser.add_argument("--results")
-    parser.add_argument("--only", help="run the scenarios whose name contains this text")
-    args = parser.parse_args()
-    ctx = Context(args)
-    missing = driver.have_tools()
-    prefix_error = None
-    if not missing:
-        try:
-            make_prefix(ctx.prefix)
-        except Exception as e:  # reported by every scenario
-            prefix_error = str(e)
-    results = []
-    with driver.Display() as display:
-        for function in SCENARIOS:
-            if args.only and args.only not in function.__name__:
-                continue
-            started = time.monotonic()
-            try:
-                if missing:
-                    outcome, detail = "skipped", "missing " + ", ".join(missing)
-                elif prefix_error:
-                    raise AssertionError("the X11 prefix could not be made: " + prefix_error)
-                else:
-                    function(ctx, display)
-                    outcome, detail = "passed", ""
-            except Exception as e:
-                outcome, detail = "failed", f"{e}\n{traceback.format_exc()}"
-            elapsed = time.monotonic() - started
-            print(f"[{outcome:^7}] {function.__name__} ({elapsed:.1f} s)")
-            if detail:
-                print(detail)
-            results.append((function.__name__, outcome, detail, elapsed))
-    if args.results:
-        suites = ET.Element("testsuites")
-        suite = ET.SubElement(suites, "testsuite", name="gui_manager", tests=str(len(results)))
-        for name, outcome, detail, elapsed in results:
-            case = ET.SubElement(suite, "testcase", name=name, classname="gui_manager",
-                                 time=f"{elapsed:.2f}")
-            if outcome == "failed":
-                ET.SubElement(case, "failure", message=detail.splitlines()[0] if detail else "")
-            elif outcome == "skipped":
-                case.set("result", "skipped")
-                ET.SubElement(case, "skipped", message=detail)
-        ET.ElementTree(suites).write(args.results)
-    return 1 if any(r[1] == "failed" for r in results) else 0
+    return scenarios.main(SCENARIOS, "gui_manager", Context, ["--zelmgr", "--fixtures"],
+                          lambda ctx: make_prefix(ctx.prefix))
 
 
 if __name__ == "__main__":

@@ -7,56 +7,31 @@ mfcctl.exe, printed pages with ghostscript. Screenshots go to build/test-artifac
 The scenarios run in a Wine prefix of their own (build/wineprefix-x11-mfc, made as
 scripts/make-wineprefix makes the X11 one): the browser's scenarios, which run at the same time,
 stop their prefix's wineserver and every program in it."""
-import argparse
 import os
 import shutil
 import subprocess
 import sys
 import time
-import traceback
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import scenarios  # noqa: E402
 
 SAMPLE_LINES = [f"Line {i:03d} of the sample" for i in range(1, 91)]
 SAMPLE = "".join(line + "\r\n" for line in SAMPLE_LINES).encode()
 IDLE_PROMPT = "For Help, press F1"
 
 
-class Skip(Exception):
-    pass
+Skip = scenarios.Skip
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
+check = scenarios.check
 
 
 def make_prefix(top):
     """The scenarios' X11 prefix, made once."""
     prefix = os.path.join(top, "build", "wineprefix-x11-mfc")
-    marker = os.path.join(prefix, ".navora-ready-4")
-    if os.path.exists(marker):
-        return prefix
-    env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY="")
-    shutil.rmtree(prefix, ignore_errors=True)
-
-    def run(*args):
-        subprocess.run(list(args), env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=240)
-    run("wineboot", "--init")
-    run("wineserver", "-w")
-    for face, real in (("Courier New", "Liberation Mono"), ("Times New Roman", "Liberation Serif"),
-                       ("Arial", "Liberation Sans")):
-        run("wine", "reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", face, "/d",
-            real, "/f")
-    run("wine", "reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug", "/v",
-        "Debugger", "/d", "no-debugger.exe %ld %ld", "/f")
-    run("wineserver", "-w")
-    run("wineserver", "-k")
-    open(marker, "w").close()
+    scenarios.make_prefix(prefix, ".navora-ready-4", fonts=True)
     return prefix
 
 
@@ -105,20 +80,15 @@ class Pad(driver.Browser):
         return ""
 
 
-class Context:
+class Context(scenarios.Context):
     def __init__(self, args):
-        self.top = args.top
-        self.build = args.build
+        super().__init__(args, "gui-mfc")
         self.mfcpad = args.mfcpad
         self.mfcctl = args.mfcctl
         self.testprinter = args.testprinter
-        self.prefix = None
-        self.artifacts = os.path.join(args.top, "build", "test-artifacts", "gui-mfc")
-        os.makedirs(self.artifacts, exist_ok=True)
 
     def shot(self, pad, window, name):
-        return pad.screenshot(window, os.path.join(self.artifacts,
-                                                   f"{name}-{driver.timestamp()}.png"))
+        return pad.screenshot(window, self.artifact(name))
 
 
 def start(ctx, display, args=()):
@@ -304,58 +274,8 @@ SCENARIOS = [
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--top", required=True)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--mfcpad", required=True)
-    parser.add_argument("--mfcctl", required=True)
-    parser.add_argument("--testprinter", required=True)
-    parser.add_argument("--results")
-    parser.add_argument("--only", help="run the scenarios whose name contains this text")
-    args = parser.parse_args()
-    ctx = Context(args)
-    missing = driver.have_tools()
-    prefix_error = ""
-    if not missing:
-        try:
-            ctx.prefix = make_prefix(args.top)
-        except Exception as e:  # reported by every scenario
-            prefix_error = str(e)
-    results = []
-    with driver.Display() as display:
-        for function, name in SCENARIOS:
-            if args.only and args.only not in name:
-                continue
-            started = time.monotonic()
-            try:
-                if missing:
-                    raise Skip("missing " + ", ".join(missing))
-                if prefix_error:
-                    raise AssertionError("the X11 prefix could not be made: " + prefix_error)
-                function(ctx, display)
-                outcome, detail = "passed", ""
-            except Skip as e:
-                outcome, detail = "skipped", str(e)
-            except Exception as e:  # every failure is reported, the next scenario still runs
-                outcome, detail = "failed", f"{e}\n{traceback.format_exc()}"
-            elapsed = time.monotonic() - started
-            print(f"[{outcome:^7}] {name} ({elapsed:.1f} s)")
-            if detail:
-                print(detail)
-            results.append((name, outcome, detail, elapsed))
-    if args.results:
-        suites = ET.Element("testsuites")
-        suite = ET.SubElement(suites, "testsuite", name="gui_mfc", tests=str(len(results)))
-        for name, outcome, detail, elapsed in results:
-            case = ET.SubElement(suite, "testcase", name=name, classname="gui_mfc",
-                                 time=f"{elapsed:.2f}")
-            if outcome == "failed":
-                ET.SubElement(case, "failure", message=detail.splitlines()[0] if detail else "")
-            elif outcome == "skipped":
-                case.set("result", "skipped")
-                ET.SubElement(case, "skipped", message=detail)
-        ET.ElementTree(suites).write(args.results)
-    return 1 if any(r[1] == "failed" for r in results) else 0
+    return scenarios.main(SCENARIOS, "gui_mfc", Context, ["--mfcpad", "--mfcctl", "--testprinter"],
+                          lambda ctx: setattr(ctx, "prefix", make_prefix(ctx.top)))
 
 
 if __name__ == "__main__":

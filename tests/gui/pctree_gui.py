@@ -6,39 +6,21 @@ the agent manager uses them. The host reports what it shows in its caption and i
 to build/test-artifacts/gui/. Runs in a Wine prefix of its own (build/wineprefix-x11-pctree), so
 it can run beside the other GUI tests, whose scenarios stop their prefix's wineserver. Writes a
 GoogleTest-style XML report for scripts/test to count."""
-import argparse
 import os
-import subprocess
 import sys
 import tempfile
 import time
-import traceback
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import scenarios  # noqa: E402
 
 CAPTION = r"^PCTREE host:"
 READY_MARK = ".navora-ready-pctree-1"
 
 
 def make_prefix(prefix):
-    """An X11 Wine prefix, made once (as scripts/make-wineprefix makes the shared one)."""
-    if os.path.exists(os.path.join(prefix, READY_MARK)):
-        return
-    env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY="")
-    subprocess.run(["rm", "-rf", prefix], check=True)
-    subprocess.run(["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=300)
-    subprocess.run(["wineserver", "-w"], env=env, timeout=300)
-    # A crash ends the program at once instead of waiting for a debugger.
-    subprocess.run(["wine", "reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion"
-                    r"\AeDebug", "/v", "Debugger", "/d", "no-debugger.exe %ld %ld", "/f"],
-                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-    subprocess.run(["wineserver", "-w"], env=env, timeout=300)
-    subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
-    open(os.path.join(prefix, READY_MARK), "w").close()
+    scenarios.make_prefix(prefix, READY_MARK)
 
 
 class Host(driver.Browser):
@@ -113,23 +95,18 @@ class Host(driver.Browser):
         time.sleep(0.3)
 
 
-class Context:
+class Context(scenarios.Context):
     def __init__(self, args):
-        self.top, self.build, self.host = args.top, args.build, args.host
-        self.prefix = os.path.join(args.top, "build", "wineprefix-x11-pctree")
-        self.artifacts = os.path.join(args.top, "build", "test-artifacts", "gui")
-        os.makedirs(self.artifacts, exist_ok=True)
+        super().__init__(args, "gui", "wineprefix-x11-pctree")
+        self.host = args.host
         self.scratch = None
 
     def shot(self, host, window, name):
         time.sleep(0.4)
-        return host.screenshot(window, os.path.join(self.artifacts,
-                                                    f"{name}-{driver.timestamp()}.png"))
+        return host.screenshot(window, self.artifact(name))
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
+check = scenarios.check
 
 
 def count_colour(path, colour, box=None):
@@ -257,42 +234,18 @@ SCENARIOS = [tree_of_pictures_selection_drag_and_delete]
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--top", required=True)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--host", required=True)
-    parser.add_argument("--results")
-    args = parser.parse_args()
+    args = scenarios.parser("--host").parse_args()
     ctx = Context(args)
     missing = driver.have_tools()
-    results = []
-    with driver.Display() as display, tempfile.TemporaryDirectory() as scratch:
+
+    def before():
+        if missing:
+            raise RuntimeError("missing " + ", ".join(missing))
+        make_prefix(ctx.prefix)
+    with tempfile.TemporaryDirectory() as scratch:
         ctx.scratch = scratch
-        for function in SCENARIOS:
-            started = time.monotonic()
-            try:
-                if missing:
-                    raise RuntimeError("missing " + ", ".join(missing))
-                make_prefix(ctx.prefix)
-                function(ctx, display)
-                outcome, detail = "passed", ""
-            except Exception as e:  # every failure is reported, the next scenario still runs
-                outcome, detail = "failed", f"{e}\n{traceback.format_exc()}"
-            elapsed = time.monotonic() - started
-            print(f"[{outcome:^7}] {function.__name__} ({elapsed:.1f} s)")
-            if detail:
-                print(detail)
-            results.append((function.__name__, outcome, detail, elapsed))
-    if args.results:
-        suites = ET.Element("testsuites")
-        suite = ET.SubElement(suites, "testsuite", name="gui_pctree", tests=str(len(results)))
-        for name, outcome, detail, elapsed in results:
-            case = ET.SubElement(suite, "testcase", name=name, classname="gui_pctree",
-                                 time=f"{elapsed:.2f}")
-            if outcome == "failed":
-                ET.SubElement(case, "failure", message=detail.splitlines()[0] if detail else "")
-        ET.ElementTree(suites).write(args.results)
-    return 1 if any(r[1] == "failed" for r in results) else 0
+        results = scenarios.run(SCENARIOS, ctx, args.only, before)
+    return scenarios.report(args.results, "gui_pctree", results)
 
 
 if __name__ == "__main__":

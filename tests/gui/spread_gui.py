@@ -5,59 +5,32 @@ X11 prefix of its own (so that other scenarios' wineservers are never shared). T
 its state (where the cells are, the active cell, the selection, the rows) to a file that the
 scenarios read. Screenshots go to build/test-artifacts/gui/. Writes a GoogleTest-style XML
 report for scripts/test to count."""
-import argparse
 import os
-import subprocess
 import sys
 import time
-import traceback
-import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import driver  # noqa: E402
+import scenarios  # noqa: E402
 
 SCENARIOS = []
 HOST_TITLE = r"^Spread host$"
 
 
-def scenario(function):
-    SCENARIOS.append(function)
-    return function
+scenario = scenarios.registrar(SCENARIOS)
 
 
-def check(condition, message):
-    if not condition:
-        raise AssertionError(message)
+check = scenarios.check
 
 
 def make_prefix(prefix):
-    """A 32-bit X11 prefix, made once (without a display, so that nothing shows)."""
-    marker = os.path.join(prefix, ".navora-spread-ready-1")
-    if os.path.exists(marker):
-        return
-    env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY="")
-    subprocess.run(["rm", "-rf", prefix], check=True)
-    subprocess.run(["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=300)
-    subprocess.run(["wineserver", "-w"], env=env, timeout=300)
-    # A crashing program ends at once instead of waiting for a debugger.
-    subprocess.run(["wine", "reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug",
-                    "/v", "Debugger", "/d", "no-debugger.exe %ld %ld", "/f"], env=env,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
-    subprocess.run(["wineserver", "-w"], env=env, timeout=300)
-    subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
-    open(marker, "w").close()
+    scenarios.make_prefix(prefix, ".navora-spread-ready-1")
 
 
-class Context:
+class Context(scenarios.Context):
     def __init__(self, args):
-        self.top = args.top
-        self.build = args.build
+        super().__init__(args, "gui", "wineprefix-x11-spread")
         self.host = args.host
-        self.prefix = os.path.join(args.top, "build", "wineprefix-x11-spread")
-        self.artifacts = os.path.join(args.top, "build", "test-artifacts", "gui")
-        os.makedirs(self.artifacts, exist_ok=True)
 
 
 class Host(driver.Browser):
@@ -116,8 +89,7 @@ class Host(driver.Browser):
         are the grid's client points."""
         rect = tuple(int(v) for v in s["window"])
         check(list(rect[:2]) == [int(v) for v in s["origin"]], f"the grid has a border: {s}")
-        return self.grab(rect, os.path.join(self.ctx.artifacts,
-                                            f"{name}-{driver.timestamp()}.png"))
+        return self.grab(rect, self.ctx.artifact(name))
 
     def drag(self, start, end):
         self.xdotool("mousemove", "--sync", *start, check=True)
@@ -257,55 +229,8 @@ def spread_header_right_click_sorts(ctx, display):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--top", required=True)
-    parser.add_argument("--build", required=True)
-    parser.add_argument("--host", required=True)
-    parser.add_argument("--results")
-    parser.add_argument("--only", help="run the scenarios whose name contains this text")
-    args = parser.parse_args()
-    ctx = Context(args)
-    missing = driver.have_tools()
-    prefix_error = None
-    if not missing:
-        try:
-            make_prefix(ctx.prefix)
-        except Exception as e:  # reported by every scenario
-            prefix_error = str(e)
-    results = []
-    with driver.Display() as display:
-        for function in SCENARIOS:
-            if args.only and args.only not in function.__name__:
-                continue
-            started = time.monotonic()
-            try:
-                if missing:
-                    outcome, detail = "skipped", "missing " + ", ".join(missing)
-                elif prefix_error:
-                    raise AssertionError("the X11 prefix could not be made: " + prefix_error)
-                else:
-                    function(ctx, display)
-                    outcome, detail = "passed", ""
-            except Exception as e:
-                outcome, detail = "failed", f"{e}\n{traceback.format_exc()}"
-            elapsed = time.monotonic() - started
-            print(f"[{outcome:^7}] {function.__name__} ({elapsed:.1f} s)")
-            if detail:
-                print(detail)
-            results.append((function.__name__, outcome, detail, elapsed))
-    if args.results:
-        suites = ET.Element("testsuites")
-        suite = ET.SubElement(suites, "testsuite", name="gui_spread", tests=str(len(results)))
-        for name, outcome, detail, elapsed in results:
-            case = ET.SubElement(suite, "testcase", name=name, classname="gui_spread",
-                                 time=f"{elapsed:.2f}")
-            if outcome == "failed":
-                ET.SubElement(case, "failure", message=detail.splitlines()[0] if detail else "")
-            elif outcome == "skipped":
-                case.set("result", "skipped")
-                ET.SubElement(case, "skipped", message=detail)
-        ET.ElementTree(suites).write(args.results)
-    return 1 if any(r[1] == "failed" for r in results) else 0
+    return scenarios.main(SCENARIOS, "gui_spread", Context, ["--host"],
+                          lambda ctx: make_prefix(ctx.prefix))
 
 
 if __name__ == "__main__":
