@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "agents/common/aboutframe.h"
 #include "agents/editor/resource.h"
 #include "platform/mfc/cwinapp.h"
 
@@ -78,22 +79,5 @@ LRESULT CAboutDlg::OnNextFrame(WPARAM, LPARAM) {
 }
 
 void CAboutDlg::DrawFrame(HICON hIcon) {
-    HWND hControl = ::GetDlgItem(m_hWnd, IDC_ABOUT_ICON);
-    if (!hControl || !hIcon) return;
-    RECT rc;
-    ::GetClientRect(hControl, &rc);
-    HDC dc = ::GetDC(hControl);
-    // Drawn off screen first, so the icon does not flicker.
-    HDC mem = ::CreateCompatibleDC(dc);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(dc, rc.right, rc.bottom);
-    HGDIOBJ old = ::SelectObject(mem, bitmap);
-    HBRUSH grey = ::CreateSolidBrush(RGB(192, 192, 192));
-    ::FillRect(mem, &rc, grey);
-    ::DeleteObject(grey);
-    ::DrawIcon(mem, 0, 0, hIcon);
-    ::BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
-    ::SelectObject(mem, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(mem);
-    ::ReleaseDC(hControl, dc);
+    DrawAboutFrame(::GetDlgItem(m_hWnd, IDC_ABOUT_ICON), hIcon);
 }

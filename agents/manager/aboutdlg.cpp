@@ -5,6 +5,7 @@
 #include <ctime>
 #include <new>
 
+#include "agents/common/aboutframe.h"
 #include "agents/manager/resource.h"
 #include "platform/mfc/cwinapp.h"
 
@@ -90,24 +91,7 @@ LRESULT CAboutDlg::OnStep(WPARAM, LPARAM) {
 }
 
 void CAboutDlg::DrawFrame(HICON hIcon) {
-    HWND control = m_hWnd ? ::GetDlgItem(m_hWnd, IDC_ABOUT_ICON) : nullptr;
-    if (!control || !hIcon) return;
-    RECT rc;
-    ::GetClientRect(control, &rc);
-    HDC dc = ::GetDC(control);
-    // Drawn off screen first, so the icon does not flicker.
-    HDC mem = ::CreateCompatibleDC(dc);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(dc, rc.right, rc.bottom);
-    HGDIOBJ old = ::SelectObject(mem, bitmap);
-    HBRUSH grey = ::CreateSolidBrush(RGB(192, 192, 192));
-    ::FillRect(mem, &rc, grey);
-    ::DeleteObject(grey);
-    ::DrawIcon(mem, 0, 0, hIcon);
-    ::BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
-    ::SelectObject(mem, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(mem);
-    ::ReleaseDC(control, dc);
+    DrawAboutFrame(m_hWnd ? ::GetDlgItem(m_hWnd, IDC_ABOUT_ICON) : nullptr, hIcon);
 }
 
 void CAboutDlg::OnDestroy() {

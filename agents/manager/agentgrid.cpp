@@ -12,6 +12,30 @@
 #include "platform/mfc/msgbox.h"
 #include "platform/spread/spreadprops.h"
 
+BOOL LoadAgentEntries(CMapStringToOb& agents) {
+    CRegistryKey key(CZelMgrApp::AgentRoot());
+    if (key.Open("Agents") != ERROR_SUCCESS) {
+        static_cast<CZelMgrApp*>(AfxGetApp())->ReportMissingComponent("Agents");
+        return FALSE;
+    }
+    for (CString name = key.EnumNextSubKey(); !name.IsEmpty(); name = key.EnumNextSubKey()) {
+        auto* entry = new DAdidoEntry;
+        entry->Load(name);
+        agents.SetAt(name, entry);
+    }
+    return TRUE;
+}
+
+void DeleteAgentEntries(CMapStringToOb& agents) {
+    CString key;
+    CObject* entry;
+    for (POSITION pos = agents.GetStartPosition(); pos;) {
+        agents.GetNextAssoc(pos, key, entry);
+        delete entry;
+    }
+    agents.RemoveAll();
+}
+
 IMPLEMENT_DYNAMIC(DAdidoGrid, CSpreadCtrl)
 IMPLEMENT_DYNAMIC(CMiniAgentGrid, CSpreadCtrl)
 
@@ -179,15 +203,7 @@ CMiniAgentGrid::CMiniAgentGrid() : CSpreadCtrl(IDR_GRID_POPUP) {}
 
 CMiniAgentGrid::~CMiniAgentGrid() { DeleteAgents(); }
 
-void CMiniAgentGrid::DeleteAgents() {
-    CString key;
-    CObject* entry;
-    for (POSITION pos = m_agents.GetStartPosition(); pos;) {
-        m_agents.GetNextAssoc(pos, key, entry);
-        delete entry;
-    }
-    m_agents.RemoveAll();
-}
+void CMiniAgentGrid::DeleteAgents() { DeleteAgentEntries(m_agents); }
 
 BOOL CMiniAgentGrid::Attach(CWnd* pDialog, UINT nID, BOOL bFlag) {
     SetLayoutFile("mini.zlm");
@@ -202,18 +218,7 @@ void CMiniAgentGrid::AddColumns() { AgentGrid_AddColumns(*this, 2); }
 void CMiniAgentGrid::ApplyColumns() {
     CSpreadCtrl::ApplyColumns();
     DeleteAgents();
-    CRegistryKey agents(CZelMgrApp::AgentRoot());
-    if (agents.Open("Agents") != ERROR_SUCCESS) {
-        static_cast<CZelMgrApp*>(AfxGetApp())->ReportMissingComponent("Agents");
-        return;
-    }
-    for (CString name = agents.EnumNextSubKey(); !name.IsEmpty(); name = agents.EnumNextSubKey()) {
-        auto* entry = new DAdidoEntry;
-        entry->Load(name);
-        m_agents.SetAt(name, entry);
-    }
-    agents.Close();
-    if (m_agents.IsEmpty()) return;
+    if (!LoadAgentEntries(m_agents) || m_agents.IsEmpty()) return;
     SetRowCount(m_agents.GetCount());
     long row = 0;
     CString key;

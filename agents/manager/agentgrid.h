@@ -6,6 +6,12 @@
 
 class DAdidoEntry;
 
+// The registered agents (the subkeys of the Agents key) added to the map by name as new
+// entries; FALSE, the missing component reported, when there is no Agents key.
+BOOL LoadAgentEntries(CMapStringToOb& agents);
+// Every entry of the map deleted, and the map emptied.
+void DeleteAgentEntries(CMapStringToOb& agents);
+
 class DAdidoGrid : public CSpreadCtrl {
     DECLARE_DYNAMIC(DAdidoGrid)
   public:

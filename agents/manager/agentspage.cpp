@@ -53,15 +53,7 @@ DAdidos::DAdidos(CWnd* pParentWnd) : CTabDlgs(IDD_AGENTS_PAGE, pParentWnd) {}
 
 DAdidos::~DAdidos() { DeleteAgents(); }
 
-void DAdidos::DeleteAgents() {
-    CString key;
-    CObject* entry;
-    for (POSITION pos = m_agents.GetStartPosition(); pos;) {
-        m_agents.GetNextAssoc(pos, key, entry);
-        delete entry;
-    }
-    m_agents.RemoveAll();
-}
+void DAdidos::DeleteAgents() { DeleteAgentEntries(m_agents); }
 
 BOOL DAdidos::OnInitDialog() {
     m_strPrefix = "agt";
@@ -78,18 +70,7 @@ BOOL DAdidos::OnInitDialog() {
     return TRUE;
 }
 
-void DAdidos::LoadAgents() {
-    CRegistryKey agents(CZelMgrApp::AgentRoot());
-    if (agents.Open("Agents") != ERROR_SUCCESS) {
-        AgentsPage_App()->ReportMissingComponent("Agents");
-        return;
-    }
-    for (CString name = agents.EnumNextSubKey(); !name.IsEmpty(); name = agents.EnumNextSubKey()) {
-        auto* entry = new DAdidoEntry;
-        entry->Load(name);
-        m_agents.SetAt(name, entry);
-    }
-}
+void DAdidos::LoadAgents() { LoadAgentEntries(m_agents); }
 
 void DAdidos::FillGrid() {
     if (m_agents.IsEmpty()) return;
@@ -248,11 +229,7 @@ LRESULT DAdidos::OnRegistryChanged(WPARAM wParam, LPARAM lParam) {
 void DAdidos::OnShowWindow(BOOL bShow, UINT) {
     Default();
     if (!bShow || !m_grid.m_hWnd) return;
-    CString face;
-    int size = 0, style = 0;
-    long colour = 0;
-    GetFontSettings(face, size, colour, style);
-    m_grid.ApplyFont(face, size, (COLORREF)colour, style);
+    ApplyFontSettings(m_grid);
 }
 
 BOOL DAdidos::PlaceInRect(const CRect& rect) {

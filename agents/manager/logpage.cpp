@@ -75,11 +75,7 @@ LRESULT CLog::OnGridEvent(WPARAM, LPARAM lParam) {
 void CLog::OnShowWindow(BOOL bShow, UINT) {
     Default();
     if (!bShow || !m_grid.m_hWnd) return;
-    CString face;
-    int size = 0, style = 0;
-    long colour = 0;
-    GetFontSettings(face, size, colour, style);
-    m_grid.ApplyFont(face, size, (COLORREF)colour, style);
+    ApplyFontSettings(m_grid);
     CRegComponent mgr("AgentMgr", IDS_AGENT_ROOT);
     mgr.Load();
     int special = 0;

@@ -5,6 +5,7 @@
 #include "agents/common/agentmessages.h"
 #include "agents/common/agentstrings.h"
 #include "agents/common/regcomponent.h"
+#include "agents/manager/spreadctrl.h"
 #include "platform/mfc/cfontdialog.h"
 
 IMPLEMENT_DYNAMIC(CTabDlgs, CDialog)
@@ -107,6 +108,14 @@ void CTabDlgs::GetFontSettings(CString& face, int& size, long& colour, int& styl
     mgr.GetIntProperty(m_strPrefix + "fontsize", size);
     mgr.GetLongProperty(m_strPrefix + "fontcolor", colour);
     mgr.GetIntProperty(m_strPrefix + "fontstyle", style);
+}
+
+void CTabDlgs::ApplyFontSettings(CSpreadCtrl& grid) {
+    CString face;
+    int size = 0, style = 0;
+    long colour = 0;
+    GetFontSettings(face, size, colour, style);
+    grid.ApplyFont(face, size, (COLORREF)colour, style);
 }
 
 void CTabDlgs::ChooseFont() {

@@ -4,6 +4,8 @@
 #pragma once
 #include "platform/mfc/cdialog.h"
 
+class CSpreadCtrl;
+
 class CTabDlgs : public CDialog {
     DECLARE_DYNAMIC(CTabDlgs)
   public:
@@ -20,6 +22,8 @@ class CTabDlgs : public CDialog {
     virtual BOOL CanLeave();
 
     void GetFontSettings(CString& face, int& size, long& colour, int& style);
+    // The page's font settings given to one of its grids.
+    void ApplyFontSettings(CSpreadCtrl& grid);
     // The page font dialog ("&Font..." of the preference sub-pages).
     void ChooseFont();
 

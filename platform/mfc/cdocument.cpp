@@ -143,6 +143,14 @@ void CDocument::ReleaseFile(CFile* pFile, BOOL bAbort) {
     delete pFile;
 }
 
+void CDocument::SerializeThrough(CFile* pFile, UINT nMode) {
+    CArchive ar(pFile, nMode | CArchive::bNoFlushOnDelete);
+    ar.m_pDocument = this;
+    ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    Serialize(ar);
+    ar.Close();
+}
+
 BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
     CFileException fe;
     CFile* pFile = GetFile(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &fe);
@@ -154,11 +162,7 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
     SetModifiedFlag(TRUE);  // the contents are in between until the load ends
     CFile* pOpen = pFile;
     try {
-        CArchive ar(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = this;
-        ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-        Serialize(ar);
-        ar.Close();
+        SerializeThrough(pFile, CArchive::load);
         pOpen = nullptr;  // ReleaseFile deletes it whether or not closing fails
         ReleaseFile(pFile, FALSE);
     } catch (CException& e) {
@@ -183,11 +187,7 @@ BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
     }
     CFile* pOpen = pFile;
     try {
-        CArchive ar(pFile, CArchive::store | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = this;
-        ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-        Serialize(ar);
-        ar.Close();
+        SerializeThrough(pFile, CArchive::store);
         pFile->Flush();
         pOpen = nullptr;  // ReleaseFile deletes it whether or not closing fails
         ReleaseFile(pFile, FALSE);

@@ -73,6 +73,10 @@ class CDocument : public CCmdTarget {
     BOOL m_bAutoDelete = TRUE;
 
   protected:
+    // Serialize through an archive on the file (CArchive::load or CArchive::store), closed
+    // when it is done, under the wait cursor.
+    void SerializeThrough(CFile* pFile, UINT nMode);
+
     CString m_strTitle;
     CString m_strPathName;
     CDocTemplate* m_pDocTemplate = nullptr;

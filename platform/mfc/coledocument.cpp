@@ -199,11 +199,7 @@ BOOL COleDocument::OnOpenDocument(LPCSTR lpszPathName) {
         if (FAILED(hr)) throw CArchiveException(CArchiveException::badSchema, lpszPathName);
         COleStreamFile contents(stream, lpszPathName);
         stream->Release();
-        CArchive ar(&contents, CArchive::load | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = this;
-        ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-        Serialize(ar);
-        ar.Close();
+        SerializeThrough(&contents, CArchive::load);
     } catch (CException& e) {
         DeleteContents();
         MakeRootStorage();
@@ -241,11 +237,7 @@ BOOL COleDocument::OnSaveDocument(LPCSTR lpszPathName) {
         if (FAILED(hr)) throw OleDocument_StorageError(hr, lpszPathName);
         COleStreamFile contents(stream, lpszPathName);
         stream->Release();
-        CArchive ar(&contents, CArchive::store | CArchive::bNoFlushOnDelete);
-        ar.m_pDocument = this;
-        ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-        Serialize(ar);
-        ar.Close();
+        SerializeThrough(&contents, CArchive::store);
         contents.Close();
         hr = out->Commit(STGC_DEFAULT);
         if (FAILED(hr)) throw OleDocument_StorageError(hr, lpszPathName);

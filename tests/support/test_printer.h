@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -87,6 +88,30 @@ inline std::string UnixPath(const std::string& dos) {
     std::string out = unix_path;
     HeapFree(GetProcessHeap(), 0, unix_path);
     return out;
+}
+
+// DEVNAMES for a printer of the spooler.
+inline HGLOBAL MakeDevNames(const std::string& device, const std::string& port) {
+    const std::string driver = "winspool";
+    size_t size = sizeof(DEVNAMES) + driver.size() + device.size() + port.size() + 3;
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* names = static_cast<DEVNAMES*>(::GlobalLock(h));
+    char* base = reinterpret_cast<char*>(names);
+    WORD at = sizeof(DEVNAMES);
+    names->wDriverOffset = at;
+    memcpy(base + at, driver.c_str(), driver.size() + 1);
+    at = (WORD)(at + driver.size() + 1);
+    names->wDeviceOffset = at;
+    memcpy(base + at, device.c_str(), device.size() + 1);
+    at = (WORD)(at + device.size() + 1);
+    names->wOutputOffset = at;
+    memcpy(base + at, port.c_str(), port.size() + 1);
+    ::GlobalUnlock(h);
+    return h;
+}
+
+inline bool Exists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace testprinter

@@ -1,6 +1,8 @@
 // Scripts that drive modal dialogs from inside their modal loop.
 #include "dialog_script.h"
 
+#include "platform/mfc/cstringlist.h"
+
 namespace {
 
 std::function<void(HWND)> g_script;
@@ -97,4 +99,10 @@ std::vector<std::string> ComboEntries(HWND hDlg, int nID) {
 
 std::vector<std::string> ListEntries(HWND hDlg, int nID) {
     return Entries(::GetDlgItem(hDlg, nID), LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT);
+}
+
+std::vector<std::string> Strings(const CStringList& list) {
+    std::vector<std::string> out;
+    for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos).str());
+    return out;
 }

@@ -9,6 +9,8 @@
 
 #include "platform/mfc/cwinapp.h"
 
+class CStringList;
+
 class DialogScript {
   public:
     explicit DialogScript(std::function<void(HWND)> script);
@@ -29,6 +31,8 @@ std::string TextOf(HWND hDlg, int nID);
 // A combo box's or list box's entries in order.
 std::vector<std::string> ComboEntries(HWND hDlg, int nID);
 std::vector<std::string> ListEntries(HWND hDlg, int nID);
+// A string list's strings in order.
+std::vector<std::string> Strings(const CStringList& list);
 
 // The application object of the dialog tests: message boxes are recorded and answered OK.
 class DialogsApp : public CWinApp {

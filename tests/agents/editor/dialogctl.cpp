@@ -14,30 +14,17 @@
 #include <cstring>
 #include <string>
 
+#include "editor_windows.h"
+
 namespace {
 
 const int kStatusBar = 0xE801;  // the frame's status bar
-
-HWND Editor() {
-    for (HWND h = ::FindWindowExA(nullptr, nullptr, "QuillMainFrame", nullptr); h;
-         h = ::FindWindowExA(nullptr, h, "QuillMainFrame", nullptr))
-        if (::IsWindowVisible(h)) return h;
-    return nullptr;
-}
 
 HWND Titled(const char* title) {
     for (HWND h = ::FindWindowExA(nullptr, nullptr, nullptr, title); h;
          h = ::FindWindowExA(nullptr, h, nullptr, title))
         if (::IsWindowVisible(h)) return h;
     return nullptr;
-}
-
-std::string TextOf(HWND h) {
-    int n = (int)::SendMessageA(h, WM_GETTEXTLENGTH, 0, 0);
-    std::string s((size_t)n + 1, '\0');
-    n = (int)::SendMessageA(h, WM_GETTEXT, (WPARAM)(n + 1), (LPARAM)&s[0]);
-    s.resize((size_t)(n > 0 ? n : 0));
-    return s;
 }
 
 HWND Item(int argc, char** argv) {

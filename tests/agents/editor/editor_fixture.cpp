@@ -270,3 +270,16 @@ void PumpMessages() {
         ::DispatchMessageA(&msg);
     }
 }
+
+std::string StringOf(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s.str();
+}
+
+void NewScriptTest::SetUp() {
+    RemoveEditorRecord();
+    ASSERT_TRUE(app.StartNew());
+    view = app.View();
+    frame = app.Frame();
+}

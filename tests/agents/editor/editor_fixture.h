@@ -3,6 +3,8 @@
 // the tests answer, a hidden top-level window that records the agent broadcasts, and the
 // Editor record of the registry.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -57,6 +59,16 @@ class EditorApp : public CWinApp {
     CString iniPath;
 };
 
+// A test of the editor's frame on a new script, started without an Editor record; the test
+// closes the frame.
+class NewScriptTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    EditorApp app;
+    CQuillView* view = nullptr;
+    CMainFrame* frame = nullptr;
+};
+
 // The agent messages as a hidden top-level window receives them.
 class BroadcastRecorder {
   public:
@@ -98,3 +110,5 @@ void PumpMessages();
 std::string LockNameOf(const std::string& path);
 // The text of an atom.
 std::string AtomText(ATOM atom);
+// A string of the program's string table.
+std::string StringOf(UINT id);

@@ -10,12 +10,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string StringOf(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s.str();
-}
-
 class SaveScript : public ::testing::Test {
   protected:
     void SetUp() override { RemoveEditorRecord(); }

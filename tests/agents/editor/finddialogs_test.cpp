@@ -14,12 +14,6 @@
 
 namespace {
 
-std::vector<std::string> Strings(const CStringList& list) {
-    std::vector<std::string> out;
-    for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos).str());
-    return out;
-}
-
 void Fill(CStringList& list, std::initializer_list<const char*> entries) {
     list.RemoveAll();
     for (const char* e : entries) list.AddTail(e);

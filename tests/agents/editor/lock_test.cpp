@@ -11,12 +11,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string StringOf(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s.str();
-}
-
 ATOM AtomOf(const std::string& path) { return ::GlobalFindAtomA(LockNameOf(path).c_str()); }
 
 // Another running editor: a window of the editors' class that claims one atom.

@@ -22,28 +22,8 @@ namespace {
 const char kPrinter[] = "Editor Test Printer";
 const int kLines = 130;  // three pages of 12-point Courier
 
-HGLOBAL MakeDevNames(const std::string& device, const std::string& port) {
-    const std::string driver = "winspool";
-    size_t size = sizeof(DEVNAMES) + driver.size() + device.size() + port.size() + 3;
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    auto* names = static_cast<DEVNAMES*>(::GlobalLock(h));
-    char* base = reinterpret_cast<char*>(names);
-    WORD at = sizeof(DEVNAMES);
-    names->wDriverOffset = at;
-    memcpy(base + at, driver.c_str(), driver.size() + 1);
-    at = (WORD)(at + driver.size() + 1);
-    names->wDeviceOffset = at;
-    memcpy(base + at, device.c_str(), device.size() + 1);
-    at = (WORD)(at + device.size() + 1);
-    names->wOutputOffset = at;
-    memcpy(base + at, port.c_str(), port.size() + 1);
-    ::GlobalUnlock(h);
-    return h;
-}
-
-bool Exists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using testprinter::Exists;
+using testprinter::MakeDevNames;
 
 // A page's text as ghostscript reads it, its blanks plain (it writes no-break spaces).
 std::string PageText(const std::string& path) {

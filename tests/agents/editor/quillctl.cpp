@@ -19,26 +19,13 @@
 #include <cstring>
 #include <string>
 
+#include "editor_windows.h"
+
 namespace {
 
 const UINT kPane = 0xE900;  // the frame's view
 
-HWND Editor() {
-    for (HWND h = ::FindWindowExA(nullptr, nullptr, "QuillMainFrame", nullptr); h;
-         h = ::FindWindowExA(nullptr, h, "QuillMainFrame", nullptr))
-        if (::IsWindowVisible(h)) return h;
-    return nullptr;
-}
-
 HWND EditOf(HWND frame) { return frame ? ::GetDlgItem(frame, (int)kPane) : nullptr; }
-
-std::string TextOf(HWND h) {
-    int n = (int)::SendMessageA(h, WM_GETTEXTLENGTH, 0, 0);
-    std::string s((size_t)n + 1, '\0');
-    n = (int)::SendMessageA(h, WM_GETTEXT, (WPARAM)(n + 1), (LPARAM)&s[0]);
-    s.resize((size_t)(n > 0 ? n : 0));
-    return s;
-}
 
 int State() {
     HWND frame = Editor();

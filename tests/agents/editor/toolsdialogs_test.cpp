@@ -19,12 +19,6 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-std::vector<std::string> Strings(const CStringList& list) {
-    std::vector<std::string> out;
-    for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos).str());
-    return out;
-}
-
 TEST(RunAgent, AddAndRemoveEditTheListThatOKHandsBackAndCancelDrops) {
     for (int button : {IDOK, IDCANCEL}) {
         DialogsApp app;

@@ -16,12 +16,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string StringOf(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s.str();
-}
-
 // What the frame answers the control's colour questions: the message and the text colour.
 struct ColourAnswer {
     UINT message;
@@ -38,14 +32,8 @@ LRESULT CALLBACK ColourRecorder(HWND h, UINT msg, WPARAM w, LPARAM l) {
     return result;
 }
 
-class View : public ::testing::Test {
+class View : public NewScriptTest {
   protected:
-    void SetUp() override {
-        RemoveEditorRecord();
-        ASSERT_TRUE(app.StartNew());
-        view = app.View();
-        frame = app.Frame();
-    }
     void TearDown() override {
         if (g_frameProc && frame && ::IsWindow(frame->m_hWnd))
             ::SetWindowLongPtrA(frame->m_hWnd, GWLP_WNDPROC, (LONG_PTR)g_frameProc);
@@ -106,10 +94,6 @@ class View : public ::testing::Test {
         return {s, e};
     }
     std::string Pane(int index) { return frame->GetStatusBar().GetPaneText(index).str(); }
-
-    EditorApp app;
-    CQuillView* view = nullptr;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(View, ColouringPiecesLieOnTheCharactersTheControlDraws) {

@@ -15,20 +15,8 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-std::vector<std::string> Strings(const CStringList& list) {
-    std::vector<std::string> out;
-    for (POSITION pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos).str());
-    return out;
-}
-
-class ViewDialogs : public ::testing::Test {
+class ViewDialogs : public NewScriptTest {
   protected:
-    void SetUp() override {
-        RemoveEditorRecord();
-        ASSERT_TRUE(app.StartNew());
-        view = app.View();
-        frame = app.Frame();
-    }
     void TearDown() override { app.CloseMainFrame(); }
     void SetText(const std::string& text, int caret = 0) {
         view->SetWindowText(text.c_str());
@@ -53,9 +41,6 @@ class ViewDialogs : public ::testing::Test {
         return context;
     }
     std::string Pane(int index) { return frame->GetStatusBar().GetPaneText(index).str(); }
-    EditorApp app;
-    CQuillView* view = nullptr;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(ViewDialogs, FindKeepsTextAndHistoryBetweenCommandsAndFindNextWindowOpensAtTheTop) {

@@ -13,29 +13,8 @@ namespace {
 // A printer of its own: other test programs print at the same time.
 const char kPrinter[] = "MFC Test Printer";
 
-// DEVNAMES for a printer of the spooler.
-HGLOBAL MakeDevNames(const std::string& device, const std::string& port) {
-    const std::string driver = "winspool";
-    size_t size = sizeof(DEVNAMES) + driver.size() + device.size() + port.size() + 3;
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    auto* names = static_cast<DEVNAMES*>(::GlobalLock(h));
-    char* base = reinterpret_cast<char*>(names);
-    WORD at = sizeof(DEVNAMES);
-    names->wDriverOffset = at;
-    memcpy(base + at, driver.c_str(), driver.size() + 1);
-    at = (WORD)(at + driver.size() + 1);
-    names->wDeviceOffset = at;
-    memcpy(base + at, device.c_str(), device.size() + 1);
-    at = (WORD)(at + device.size() + 1);
-    names->wOutputOffset = at;
-    memcpy(base + at, port.c_str(), port.size() + 1);
-    ::GlobalUnlock(h);
-    return h;
-}
-
-BOOL Exists(const std::string& path) {
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+using testprinter::Exists;
+using testprinter::MakeDevNames;
 
 class PrintTest : public ::testing::Test {
   protected:
