@@ -346,9 +346,10 @@ def main():
     args = parser.parse_args()
     ctx = Context(args)
 
+    # A prefix of their own, made as the other programs' scenarios make theirs: a copy of the
+    # shared one could catch the browser's scenarios writing their registry into it.
     def make():
-        error = scenarios.shared_prefix(args.top)
-        return error if error is not None else scenarios.copy_prefix(args.top, ctx.prefix)
+        scenarios.make_prefix(ctx.prefix, ".navora-kits-ready-1", fonts=True)
     results = scenarios.run(SCENARIOS, ctx, args.only, scenarios.gate(driver.have_tools(), make))
     return scenarios.report(args.results, "gui_kits", results)
 

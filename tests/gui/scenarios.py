@@ -178,23 +178,3 @@ def shared_prefix(top):
     make = subprocess.run([os.path.join(top, "scripts", "make-wineprefix"), "x11"],
                           capture_output=True, text=True, timeout=240)
     return make.stderr if make.returncode != 0 else None
-
-
-def copy_prefix(top, prefix):
-    """A copy of the shared X11 prefix for one script's scenarios alone: the browser's scenarios
-    run beside them and stop their prefix's wineserver, which would end these programs too.
-    Copied again when the shared prefix was made anew. An error text, or None."""
-    base = os.path.join(top, "build", "wineprefix-x11")
-    markers = [f for f in os.listdir(base) if f.startswith(".navora-ready")]
-    if not markers:
-        return "the X11 prefix is not ready"
-    if all(os.path.exists(os.path.join(prefix, m)) for m in markers):
-        return None
-    # Copied whole before it takes the name, so a copy cut short is never taken for ready.
-    partial = prefix + ".partial"
-    subprocess.run(["rm", "-rf", prefix, partial], check=True)
-    copy = subprocess.run(["cp", "-a", base, partial], capture_output=True, text=True)
-    if copy.returncode:
-        return copy.stderr or "the copy failed"
-    os.rename(partial, prefix)
-    return None

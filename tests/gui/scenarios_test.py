@@ -111,25 +111,6 @@ def only_and_the_check_before_each_scenario(tmp):
     check(made == [1], f"make ran {made}: once, and not while tools were missing")
 
 
-@case
-def the_shared_prefix_is_copied_once_and_again_when_remade(tmp):
-    top = os.path.join(tmp, "top")
-    base = os.path.join(top, "build", "wineprefix-x11")
-    mine = os.path.join(top, "build", "wineprefix-x11-mine")
-    os.makedirs(os.path.join(base, "drive_c"))
-    check(scenarios.copy_prefix(top, mine) == "the X11 prefix is not ready", "an unready base")
-    open(os.path.join(base, ".navora-ready-1"), "w").close()
-    open(os.path.join(base, "drive_c", "f"), "w").close()
-    check(scenarios.copy_prefix(top, mine) is None, "the first copy failed")
-    check(os.path.exists(os.path.join(mine, "drive_c", "f")), "the copy lacks the files")
-    check(not os.path.exists(mine + ".partial"), "the partial copy was left")
-    open(os.path.join(mine, "mine"), "w").close()
-    check(scenarios.copy_prefix(top, mine) is None, "the second call failed")
-    check(os.path.exists(os.path.join(mine, "mine")), "a ready copy was made again")
-    os.rename(os.path.join(base, ".navora-ready-1"), os.path.join(base, ".navora-ready-2"))
-    check(scenarios.copy_prefix(top, mine) is None, "the copy after a remake failed")
-    check(not os.path.exists(os.path.join(mine, "mine"))
-          and os.path.exists(os.path.join(mine, ".navora-ready-2")), "a remade base was not copied")
 
 
 def main():
