@@ -6,7 +6,10 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace testprinter {
 
@@ -34,7 +37,30 @@ constexpr const char* kPPD =
     "*DefaultPaperDimension: Letter\n*PaperDimension Letter/US Letter: \"612 792\"\n"
     "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004)\" Standard ROM\n";
 
-inline void Remove(const char* name = kName) {
+// Wine's spooler runs inside each program, and the jobs of two programs printing at once in one
+// prefix can take the same spool file. So a test program holds the prefix's printers, through a
+// named mutex, from its first Install to its last Remove; another waits for them.
+inline HANDLE PrintersMutex() {
+    static HANDLE mutex = CreateMutexA(nullptr, FALSE, "navora-test-printers");
+    return mutex;
+}
+
+// The printers this program installed and holds the mutex for.
+inline std::set<std::string>& Held() {
+    static std::set<std::string> held;
+    return held;
+}
+
+inline void Hold(const char* name) {
+    if (!PrintersMutex() || !Held().insert(name).second) return;
+    WaitForSingleObject(PrintersMutex(), 300000);
+}
+
+inline void Release(const char* name) {
+    if (PrintersMutex() && Held().erase(name)) ReleaseMutex(PrintersMutex());
+}
+
+inline void Delete(const char* name) {
     HANDLE printer = nullptr;
     if (OpenPrinterA(const_cast<char*>(name), &printer, nullptr)) {
         DeletePrinter(printer);
@@ -42,17 +68,46 @@ inline void Remove(const char* name = kName) {
     }
 }
 
-// Installs the driver (its PPD goes where the driver reads it) and the printer `name` on `port`,
-// replacing one of the same name; optionally the default printer. True when it is there.
+inline void Remove(const char* name = kName) {
+    Delete(name);
+    Release(name);
+}
+
+inline bool HoldsText(const std::string& path, const char* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return held == text;
+}
+
+// True when the driver `name` is registered with `data_file` as its PPD.
+inline bool DriverHasDataFile(const char* name, const std::string& data_file) {
+    DWORD need = 0, count = 0;
+    EnumPrinterDriversA(nullptr, nullptr, 3, nullptr, 0, &need, &count);
+    if (!need) return false;
+    std::vector<BYTE> buffer(need);
+    if (!EnumPrinterDriversA(nullptr, nullptr, 3, buffer.data(), need, &need, &count)) return false;
+    const auto* drivers = reinterpret_cast<const DRIVER_INFO_3A*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i)
+        if (drivers[i].pName && lstrcmpiA(drivers[i].pName, name) == 0 && drivers[i].pDataFile &&
+            lstrcmpiA(drivers[i].pDataFile, data_file.c_str()) == 0)
+            return true;
+    return false;
+}
+
+// Installs the driver (its PPD goes where the driver reads it, and is rewritten only when it
+// differs: other programs' jobs read it) and the printer `name` on `port`, replacing one of the
+// same name; optionally the default printer. True when it is there.
 inline bool Install(const std::string& port, bool make_default = false, const char* name = kName) {
     char drivers[MAX_PATH];
     DWORD need = 0;
     if (!GetPrinterDriverDirectoryA(nullptr, nullptr, 1, (BYTE*)drivers, sizeof drivers, &need))
         return false;
+    Hold(name);
     const std::string ppd_dir = std::string(drivers) + "\\3";
     CreateDirectoryA(ppd_dir.c_str(), nullptr);
     const std::string ppd = ppd_dir + "\\testps.ppd";
-    std::ofstream(ppd, std::ios::binary) << kPPD;
+    if (!HoldsText(ppd, kPPD)) std::ofstream(ppd, std::ios::binary) << kPPD;
     DRIVER_INFO_3A driver = {};
     driver.cVersion = 3;
     driver.pName = const_cast<char*>("Wine PostScript Driver");
@@ -60,8 +115,9 @@ inline bool Install(const std::string& port, bool make_default = false, const ch
     driver.pDriverPath = const_cast<char*>("wineps.drv");
     driver.pDataFile = const_cast<char*>(ppd.c_str());
     driver.pConfigFile = const_cast<char*>("wineps.drv");
-    AddPrinterDriverExA(nullptr, 3, (BYTE*)&driver, APD_COPY_NEW_FILES);
-    Remove(name);
+    if (!DriverHasDataFile(driver.pName, ppd))
+        AddPrinterDriverExA(nullptr, 3, (BYTE*)&driver, APD_COPY_NEW_FILES);
+    Delete(name);
     PRINTER_INFO_2A info = {};
     info.pPrinterName = const_cast<char*>(name);
     info.pPortName = const_cast<char*>(port.c_str());
@@ -69,7 +125,10 @@ inline bool Install(const std::string& port, bool make_default = false, const ch
     info.pPrintProcessor = const_cast<char*>("WinPrint");
     info.pDatatype = const_cast<char*>("RAW");
     HANDLE added = AddPrinterA(nullptr, 2, (BYTE*)&info);
-    if (!added) return false;
+    if (!added) {
+        Release(name);
+        return false;
+    }
     ClosePrinter(added);
     if (make_default) SetDefaultPrinterA(name);
     return true;
