@@ -14,6 +14,9 @@ TYPE = "application/x-test-notes"
 SUFFIX = ".tnt"
 PATH = "/files/notes" + SUFFIX
 BODY = b"notes for the helper\r\n" + bytes(range(256)) * 8
+IDC_FILE_TYPE_DESCRIPTION = 1249
+FILE_TYPE_CONTROLS = [1, 2, *range(1249, 1259)]  # OK, Cancel, the fields and buttons
+HELPERS_CONTROLS = range(1265, 1271)  # the list, its buttons and its note
 
 
 def wine_path(unix):
@@ -26,6 +29,13 @@ def register(gui):
     def closed(browser, title):
         driver.wait_until(lambda: not browser.windows(f"^{title}$") or None, 20,
                           what=f"{title} closed")
+
+    def focused(ctx, browser, controls, what):
+        """Waits until the browser's focus is on one of the dialog's controls: keys sent then
+        reach that dialog (Enter reaching Helpers instead would close both)."""
+        wanted = {str(control) for control in controls}
+        driver.wait_until(lambda: ctx.ctl(browser, "focus").stdout.decode().strip() in wanted
+                          or None, 10, step=0.1, what=what)
 
     @gui.scenario
     def helpers_adds_a_type_whose_helper_then_starts_on_a_download(ctx, display):
@@ -72,15 +82,25 @@ def register(gui):
                     time.sleep(0.5)
                     ctx.shot(browser, edit, "configure-file-type")
                     browser.xdotool("windowactivate", "--sync", edit)
+                    # Enter in the description field is the default button, OK.
+                    focused(ctx, browser, FILE_TYPE_CONTROLS, "the focus in Configure File Type")
+                    browser.key("alt+d")
+                    focused(ctx, browser, [IDC_FILE_TYPE_DESCRIPTION], "the focus on Description")
                     browser.key("Return")
                     closed(browser, "Configure File Type")
                     time.sleep(0.5)
                     ctx.shot(browser, helpers, "helpers")
                     browser.xdotool("windowactivate", "--sync", helpers)
+                    focused(ctx, browser, HELPERS_CONTROLS, "the focus in Helpers")
                     browser.key("alt+c")
                     closed(browser, "Helpers")
-                    settings = browser.read_ini()
                     command = f'"{wine_path(helper)}" %s'
+                    try:
+                        driver.wait_until(lambda: TYPE in browser.read_ini().get("Viewers", {}),
+                                          10, what="the type in navora.ini")
+                    except driver.Timeout:
+                        pass
+                    settings = browser.read_ini()
                     check(settings.get("Viewers", {}).get(TYPE, "").lower() == command.lower(),
                           f"[Viewers] {settings.get('Viewers')}")
                     check(settings.get("Suffixes", {}).get(TYPE) == SUFFIX,
