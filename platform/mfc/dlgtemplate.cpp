@@ -3,17 +3,20 @@
 
 #include <cstring>
 
-DialogTemplateBuilder::DialogTemplateBuilder(LPCSTR lpszTitle, short cx, short cy, DWORD dwStyle) {
+DialogTemplateBuilder::DialogTemplateBuilder(LPCSTR lpszTitle, short cx, short cy, DWORD dwStyle,
+                                             LPCSTR lpszFont, WORD nPointSize) {
     DLGTEMPLATE t = {};
-    t.style = dwStyle | DS_SETFONT;
+    t.style = lpszFont ? dwStyle | DS_SETFONT : dwStyle;
     t.cx = cx;
     t.cy = cy;
     Put(&t, sizeof t);
     Word(0);  // no menu
     Word(0);  // the dialog class
     Text(lpszTitle);
-    Word(8);
-    Text("MS Sans Serif");
+    if (lpszFont) {
+        Word(nPointSize);
+        Text(lpszFont);
+    }
 }
 
 void DialogTemplateBuilder::Add(LPCSTR lpszClass, WORD nID, DWORD dwStyle, short x, short y,

@@ -7,8 +7,10 @@
 
 class DialogTemplateBuilder {
   public:
-    // Sizes in dialog units; the font is "MS Sans Serif" 8 points.
-    DialogTemplateBuilder(LPCSTR lpszTitle, short cx, short cy, DWORD dwStyle);
+    // Sizes in dialog units; the font is "MS Sans Serif" 8 points unless another is given (none:
+    // the system font).
+    DialogTemplateBuilder(LPCSTR lpszTitle, short cx, short cy, DWORD dwStyle,
+                          LPCSTR lpszFont = "MS Sans Serif", WORD nPointSize = 8);
     // A control of a system class ("BUTTON", "STATIC", "EDIT", ...).
     void Add(LPCSTR lpszClass, WORD nID, DWORD dwStyle, short x, short y, short cx, short cy,
              LPCSTR lpszText = "");
