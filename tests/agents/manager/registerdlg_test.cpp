@@ -71,9 +71,14 @@ TEST_F(RegisterDialogTest, RegisterRefusesRegisteredAndMissingScriptsAndNamesByT
     Script script{"Register an agent",
                   {
                       [](HWND d) { Type(d, edt1, "known.stp"), Ok(d); },
-                      [](HWND d) { Type(d, edt1, "nosuch.stp"), Ok(d); },
+                      // The focus is read as the refusal returns: by the next tick another
+                      // program's window may have taken the activation and given it back.
                       [&](HWND d) {
+                          Type(d, edt1, "nosuch.stp");
+                          SendMessageA(d, WM_COMMAND, IDOK, 0);
                           focusOnFiles = GetFocus() == GetDlgItem(d, lst1);
+                      },
+                      [&](HWND d) {
                           Type(d, IDC_REG_DESCRIPTION, "Finds fresh things");
                           Type(d, edt1, "fresh"), Ok(d);
                       },
