@@ -175,6 +175,42 @@ TEST_F(View, ColouringShowsThePiecesWhetherTheControlIsWritableOrReadOnly) {
     EXPECT_EQ(QuillGetPaintColour(), colours.text);
 }
 
+// The control's draws of its text: asked to print into a bitmap, or to paint itself.
+int g_draws = 0;
+WNDPROC g_viewProc = nullptr;
+
+LRESULT CALLBACK DrawCounter(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_PRINTCLIENT || msg == WM_PAINT) ++g_draws;
+    return ::CallWindowProcA(g_viewProc, h, msg, w, l);
+}
+
+TEST_F(View, AColouringPassDrawsTheControlsTextOnceForAllItsPieces) {
+    frame->MoveWindow(0, 0, 800, 600);
+    std::string text;
+    for (int i = 0; i < 400; ++i) {
+        const char* lines[] = {":(s,name,<value>)", "\t:(ai,:(r,name),1) <* add one *>",
+                               "<* a note that runs on", "   and ends here *> :(o,:(fpbi,2))"};
+        text += std::string(lines[i % 4]) + "\r\n";
+    }
+    SetText(text, 0);
+    view->SendMessage(EM_LINESCROLL, 0, 200);
+    app.Idle();
+    g_draws = 0;
+    g_viewProc = (WNDPROC)::SetWindowLongPtrA(view->m_hWnd, GWLP_WNDPROC, (LONG_PTR)DrawCounter);
+    QuillSetRecolour();
+    view->PaintColorCoding();
+    ::SetWindowLongPtrA(view->m_hWnd, GWLP_WNDPROC, (LONG_PTR)g_viewProc);
+    // A screen of pieces of every kind, and one draw of the text for all of them.
+    const std::vector<QuillColourRun>& runs = view->GetLastRuns();
+    EXPECT_GT(runs.size(), 40u);
+    for (QuillColourKind kind : {kQuillComment, kQuillTwiddle, kQuillPrimitive, kQuillSuffix})
+        EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [&](const QuillColourRun& r) {
+            return r.kind == kind;
+        })) << kind;
+    EXPECT_EQ(g_draws, 1);
+    EXPECT_EQ(view->GetLastPaints(), 1);
+}
+
 TEST_F(View, ColouringOffPaintsNothingAndATipAsksForColours) {
     app.Command(ID_VIEW_COLOR_CODING);
     EXPECT_FALSE(view->IsColorCoding());
