@@ -146,6 +146,9 @@ TEST_F(FrameTest, MouseActivationByBusyLevel) {
     POINT on = {20, area.top + 20};
     ClientToScreen(w->frame, &on);
     SetWindowPos(stop, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Above the windows of the test programs that run beside this one: the frame finds the
+    // control under the pointer on the screen.
+    SetWindowPos(w->frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ASSERT_TRUE(SetCursorPos(on.x, on.y));
     ASSERT_EQ(WindowFromPoint(on), stop);
     EXPECT_EQ(SendMessageA(w->frame, WM_MOUSEACTIVATE, (WPARAM)w->frame,
@@ -185,6 +188,7 @@ TEST_F(FrameTest, DocumentScrollBarTakesClicksWhileBusy) {
     POINT inside = {client.right / 2, client.bottom / 2};
     ClientToScreen(w->doc_window, &bar);
     ClientToScreen(w->doc_window, &inside);
+    SetWindowPos(w->frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (int level : {0, 3}) {
         SCOPED_TRACE(level);
         SetLevel(level);
