@@ -148,12 +148,12 @@ class Manager(driver.Browser):
                 state[key] = rest
         return state
 
-    def wait_state(self, predicate, what, timeout=30):
+    def wait_state(self, predicate, what, timeout=30, step=0.3):
         def ready():
             s = self.state()
             return s if s and predicate(s) else None
         try:
-            return driver.wait_until(ready, timeout, step=0.3, what=what)
+            return driver.wait_until(ready, timeout, step=step, what=what)
         except driver.Timeout:
             raise AssertionError(f"timed out waiting for {what}; the state: {self.state()}")
 
@@ -409,10 +409,15 @@ def manager_tooltip_waits_then_follows_and_a_key_hides_it(ctx, display):
         frame = rect_of(s["framerect"])
         m.shot_rect((frame[0], frame[1], max(frame[2], tip[2]), max(frame[1] + 120, tip[3])),
                     "manager-tooltip")
+        # The next tip follows after a short settle, not after the delay again: read often, it
+        # is seen hidden once or twice, where the delay would have it seen hidden many times (a
+        # slow machine reads less often, and that errs on the side of passing).
+        seen = []
         m.xdotool("mousemove", "--sync", *m.point("button", 6))
-        moved = time.monotonic()
-        s = m.wait_state(lambda s: s["tooltip"] == "1 Help", "the next tip", timeout=10)
-        check(time.monotonic() - moved < 0.9 + 0.6, "the next tip waited for the delay again")
+        m.wait_state(lambda s: seen.append(s["tooltip"]) or s["tooltip"] == "1 Help",
+                     "the next tip", timeout=10, step=0.05)
+        check(sum(1 for t in seen if t.startswith("0")) < 3,
+              f"the next tip waited for the delay again: {seen}")
         m.key("shift")
         m.wait_state(lambda s: s["tooltip"].startswith("0"), "the tip gone after a key", 10)
         m.close_manager()
