@@ -98,6 +98,16 @@ class SpinControl : public ::testing::Test {
         Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, y));
     }
     void Up(int y) { Send(WM_LBUTTONUP, 0, MAKELPARAM(5, y)); }
+    // A drag to there with the button held; the pointer goes along, or the move that Wine makes
+    // up when another program's window changes would bring the old place back.
+    void Drag(int y) {
+        POINT p = {5, y};
+        ClientToScreen(spin, &p);
+        SetCursorPos(p.x, p.y);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, y));
+    }
     // Dispatches messages until the condition holds or the time is up; the condition's value.
     bool PumpUntil(DWORD ms, bool (*done)()) {
         DWORD end = GetTickCount() + ms;
@@ -166,11 +176,11 @@ TEST_F(SpinControl, HoldingAnArrowRepeatsWhileThePointerStaysOnIt) {
     EXPECT_EQ(GetCapture(), spin);
     EXPECT_TRUE(PumpUntil(5000, [] { return g_scrolls.size() >= 3; })) << "repeated steps";
     // Off the arrow (onto the other one) the steps stop, and start again back on it.
-    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 18));
+    Drag(18);
     size_t off = g_scrolls.size();
     PumpUntil(300, [] { return false; });
     EXPECT_EQ(g_scrolls.size(), off);
-    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 2));
+    Drag(2);
     EXPECT_TRUE(PumpUntil(5000, [] { return g_scrolls.size() >= 5; }));
     Up(2);
     EXPECT_NE(GetCapture(), spin);
