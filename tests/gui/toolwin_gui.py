@@ -98,6 +98,16 @@ def register(gui):
         browser.key("Return")
         driver.wait_until(lambda: not browser.windows(r"^Preferences$") or None, 20,
                           what="Preferences closed")
+
+        # Written as the dialog goes, which may be just after its window has gone.
+        def stored():
+            settings = browser.read_ini()
+            return (settings.get("Main", {}).get("Home Page") == home
+                    and settings.get("Settings", {}).get("Anchor Color") == "255,0,255")
+        try:
+            driver.wait_until(stored, 10, what="the settings in navora.ini")
+        except driver.Timeout:
+            pass
         settings = browser.read_ini()
         check(settings.get("Main", {}).get("Home Page") == home, f"[Main] {settings.get('Main')}")
         check(settings.get("Settings", {}).get("Anchor Color") == "255,0,255",
