@@ -179,6 +179,20 @@ void CALLBACK Sock_ConnectTimeout(HWND window, UINT, UINT_PTR timer, DWORD) {
     KillTimer(window, timer);  // its attempt has ended: nothing may wait on it any more
 }
 
+// Starts the time-out of a wait on the socket once (`*timer` is 0 until then) and gives it to
+// the socket's slot of this thread, where the time-out finds it.
+static void Sock_StartWaitTimer(int32_t socket, int32_t timeout, UINT_PTR* timer) {
+    if (!*timer) {
+        HWND window = App.hidden_window;
+        if (++s_timerSerial > 0x0FFFFFFF) s_timerSerial = 1;
+        UINT_PTR id = 0x40000000u | s_timerSerial;
+        UINT_PTR got = SetTimer(window, id, (UINT)timeout, Sock_ConnectTimeout);
+        *timer = got ? (window ? id : got) : 0;
+    }
+    for (SocketSlot& slot : s_slots)
+        if (slot.socket == socket && slot.thread == Thread_Current()) slot.timer = *timer;
+}
+
 int32_t Sock_Create(int family, int type, int protocol) {
     SOCKET s = WSock_Socket(family, type, protocol);
     u_long nonBlocking = 1;
@@ -305,15 +319,7 @@ static int Connect_Wait(ConnectRequest* r) {
         Connect_CloseSocket(r);
         return Connect_Closed(r);
     }
-    if (!r->timer) {
-        HWND window = App.hidden_window;
-        if (++s_timerSerial > 0x0FFFFFFF) s_timerSerial = 1;
-        UINT_PTR id = 0x40000000u | s_timerSerial;
-        UINT_PTR got = SetTimer(window, id, (UINT)r->timeout, Sock_ConnectTimeout);
-        r->timer = got ? (window ? id : got) : 0;
-    }
-    for (SocketSlot& slot : s_slots)
-        if (slot.socket == r->socket && slot.thread == Thread_Current()) slot.timer = r->timer;
+    Sock_StartWaitTimer(r->socket, r->timeout, &r->timer);
     return 1;
 }
 
@@ -508,15 +514,7 @@ static int Recv_Wait(RecvRequest* r) {
     if (!Sock_WaitSocket(r->socket)) return Recv_End(r, -1);
     if (r->timeout > 0) {
         // One timer for the whole wait: notifications that bring no data do not restart it.
-        if (!r->timer) {
-            HWND window = App.hidden_window;
-            if (++s_timerSerial > 0x0FFFFFFF) s_timerSerial = 1;
-            UINT_PTR id = 0x40000000u | s_timerSerial;
-            UINT_PTR got = SetTimer(window, id, (UINT)r->timeout, Sock_ConnectTimeout);
-            r->timer = got ? (window ? id : got) : 0;
-        }
-        for (SocketSlot& slot : s_slots)
-            if (slot.socket == r->socket && slot.thread == Thread_Current()) slot.timer = r->timer;
+        Sock_StartWaitTimer(r->socket, r->timeout, &r->timer);
     }
     return 1;
 }
